@@ -1,0 +1,59 @@
+# Kestovar. The two commands a user needs:
+#   make run    set everything up on Debian 12 and open the program on the data folder play/
+#   make test   set everything up and run every test (unit, headless screen, end to end, fuzz replay)
+# Every target is phony: CMake decides what to rebuild.
+
+BUILD ?= build
+FUZZ_BUILD ?= build-fuzz
+DEPS ?= $(CURDIR)/deps
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS ?= 10
+CMAKE_ARGS ?=
+
+.PHONY: all build run test fuzz fuzz-smoke deps deps-test deps-fuzz configure clean distclean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh build
+	@scripts/get-raylib.sh $(DEPS)/raylib-src
+
+deps-test: deps
+	@scripts/install-deps.sh test
+
+deps-fuzz:
+	@scripts/install-deps.sh fuzz
+
+configure: deps
+	cmake -S . -B $(BUILD) -DKESTOVAR_DEPS_DIR=$(DEPS) $(CMAKE_ARGS)
+
+build: configure
+	cmake --build $(BUILD) --target kestovar -j $(JOBS)
+
+run: build
+	@scripts/prepare-play.sh play
+	cd play && ../$(BUILD)/kestovar
+
+test: deps-test
+	cmake -S . -B $(BUILD) -DKESTOVAR_DEPS_DIR=$(DEPS) -DKESTOVAR_TESTS=ON $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) </dev/null
+	$(MAKE) fuzz-smoke
+
+# Every fuzz target for FUZZ_SECONDS each.
+fuzz: deps-fuzz
+	cmake -S . -B $(FUZZ_BUILD) -DKESTOVAR_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The short run `make test` does: the seed corpus replayed and a few seconds of new inputs per target.
+fuzz-smoke:
+	$(MAKE) fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
+
+clean:
+	rm -rf $(BUILD) $(FUZZ_BUILD)
+
+# Also forgets the raylib source and builds under deps/ (never play/, which holds your data).
+distclean: clean
+	rm -rf $(DEPS)

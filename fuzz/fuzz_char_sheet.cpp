@@ -1,0 +1,18 @@
+// The character sheet readers: any bytes in any of the five files.
+#include "char_sheet.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    FuzzEnterFolder();
+    static const char *const files[] = {PATH_LEVELS, PATH_SKILLS, PATH_ATTRIBUTES, PATH_STATS, PATH_PLAYER};
+    // The first byte picks the file; all files are read, as at start-up.
+    size_t which = size ? data[0] % 5 : 0;
+    for (size_t i = 0; i < 5; i++) remove(files[i]);
+    FuzzWriteFile(files[which], size ? data + 1 : data, size ? size - 1 : 0);
+    CharacterSheet cs;
+    CharacterSheetDefaults(&cs);
+    LoadCharacterSheet(&cs);
+    RecomputeStats(&cs);
+    (void)LevelRequirement(&cs, cs.level);
+    return 0;
+}

@@ -1,0 +1,26 @@
+#include "fuzz_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void FuzzEnterFolder(void) {
+    static bool done = false;
+    if (done) return;
+    // /dev/shm keeps the per-input file writes in memory where it exists.
+    char tmpl[] = "/dev/shm/kvfuzz.XXXXXX";
+    char tmpl2[] = "/tmp/kvfuzz.XXXXXX";
+    const char *dir = mkdtemp(tmpl);
+    if (!dir) dir = mkdtemp(tmpl2);
+    if (!dir || chdir(dir) != 0) abort();
+    for (const char *d : {"saves", "levels", "quests", "data"}) mkdir(d, 0755);
+    done = true;
+}
+
+void FuzzWriteFile(const char *path, const uint8_t *data, size_t size) {
+    FILE *f = fopen(path, "wb");
+    if (!f) abort();
+    if (size && fwrite(data, 1, size, f) != size) abort();
+    fclose(f);
+}

@@ -1,0 +1,11 @@
+// Fuzz support: every target works in a private folder with the program's four data folders, and
+// hands its input to a reader as the content of one file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Changes into a fresh private folder (once per process) holding saves/, levels/, quests/ and data/.
+void FuzzEnterFolder(void);
+// Replaces the file at path (relative to that folder) with the bytes.
+void FuzzWriteFile(const char *path, const uint8_t *data, size_t size);

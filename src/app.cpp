@@ -1,0 +1,314 @@
+// app: start-up, the frame, the chrome (header, sidebar, content panel, footer) and shutdown.
+#include "app.h"
+
+#include "chains.h"
+#include "classes.h"
+#include "common.h"
+#include "guild_register.h"
+#include "name_pool.h"
+#include "quest_gen.h"
+#include "quest_journal.h"
+#include "tab_attributes.h"
+#include "tab_classes.h"
+#include "tab_comingsoon.h"
+#include "tab_guild.h"
+#include "tab_quests.h"
+#include "tab_register.h"
+#include "tab_skills.h"
+#include "tab_stats.h"
+
+#include "raylib.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+// ---------------------------------------------------------------------------------------------
+// Constants
+// ---------------------------------------------------------------------------------------------
+
+static const char *const WINDOW_TITLE = "Kestovar \u2014 Character Menu";
+constexpr int WINDOW_W = 1440;
+constexpr int WINDOW_H = 960;
+constexpr int WINDOW_MIN_W = 720;
+constexpr int WINDOW_MIN_H = 480;
+constexpr Color CANVAS_CLEAR = {10, 10, 20, 255};
+constexpr Color WINDOW_CLEAR = {4, 4, 10, 255};
+
+// ---------------------------------------------------------------------------------------------
+// State
+// ---------------------------------------------------------------------------------------------
+
+static CharacterSheet sheet;
+static KeyModes keys;
+static RenderTexture2D canvas;
+static int rememberedW = WINDOW_W;
+static int rememberedH = WINDOW_H;
+
+// ---------------------------------------------------------------------------------------------
+// Canvas and window
+// ---------------------------------------------------------------------------------------------
+
+CanvasFit FitCanvas(float sw, float sh) {
+    CanvasFit fit;
+    fit.s = fmaxf(0.1f, fminf(sw / (float)CANVAS_W, sh / (float)CANVAS_H));
+    fit.ox = (sw - (float)CANVAS_W * fit.s) * 0.5f;
+    fit.oy = (sh - (float)CANVAS_H * fit.s) * 0.5f;
+    return fit;
+}
+
+static void HandleFullscreenKey(void) {
+    if (!IsKeyPressed(KEY_F11)) return;
+    if (IsWindowFullscreen()) {
+        ToggleFullscreen();
+        SetWindowSize(rememberedW, rememberedH);
+    } else {
+        rememberedW = GetScreenWidth();
+        rememberedH = GetScreenHeight();
+        int m = GetCurrentMonitor();
+        SetWindowSize(GetMonitorWidth(m), GetMonitorHeight(m));
+        ToggleFullscreen();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keyboard step
+// ---------------------------------------------------------------------------------------------
+
+// Quest modals never stay open behind another tab.
+static void CloseQuestModals(void) {
+    quest_create = false;
+    quest_view = -1;
+}
+
+// Escape goes to the active tab's open modal or page; a tab that holds the keyboard keeps the edit
+// keys and the sidebar from acting in this frame, even when this Escape closed its last modal.
+static bool RouteEscape(int tab, bool escape) {
+    bool held = false;
+    switch (tab) {
+    case 3:
+        held = showModal;
+        if (escape && showModal) CancelClassModal();
+        break;
+    case TAB_QUESTS:
+        held = quest_create || quest_view >= 0 || ChainModalOpen();
+        if (!escape) break;
+        if (quest_create) quest_create = false;
+        else if (quest_view >= 0) quest_view = -1;
+        else if (ChainModalOpen()) ChainHandleEscape();
+        break;
+    case 5:
+        held = guild_view != 0;
+        if (!escape) break;
+        if (guild_req_modal >= 0) guild_req_modal = -1;
+        else if (guild_view != 0) GuildHandleEscape();
+        break;
+    default:
+        break;
+    }
+    return held;
+}
+
+static KeyInput ReadKeys(void) {
+    KeyInput in;
+    in.oPressed = IsKeyPressed(KEY_O);
+    in.pPressed = IsKeyPressed(KEY_P);
+    in.upPressed = IsKeyPressed(KEY_UP);
+    in.downPressed = IsKeyPressed(KEY_DOWN);
+    in.leftPressed = IsKeyPressed(KEY_LEFT);
+    in.rightPressed = IsKeyPressed(KEY_RIGHT);
+    in.leftDown = IsKeyDown(KEY_LEFT);
+    in.rightDown = IsKeyDown(KEY_RIGHT);
+    in.shift = IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT);
+    in.ctrl = IsKeyDown(KEY_LEFT_CONTROL) || IsKeyDown(KEY_RIGHT_CONTROL);
+    return in;
+}
+
+// Returns whether the sidebar takes clicks in this frame.
+static bool KeyboardStep(float dt) {
+    if (RouteEscape(keys.activeTab, IsKeyPressed(KEY_ESCAPE))) return false;
+    KeyInput in = ReadKeys();
+    KeyStepResult r = KeyModesStep(&keys, &sheet, &in, dt);
+    if (r.savePlayer) SavePlayerStats(sheet.level, sheet.xp, sheet.cp);
+    if (r.saveData) SaveData(sheet.attributes, sheet.skills, sheet.stats);
+    if (r.tabChanged && keys.activeTab != TAB_QUESTS) CloseQuestModals();
+    return r.clicksAllowed;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Chrome
+// ---------------------------------------------------------------------------------------------
+
+static void DrawHeader(void) {
+    DrawRectangle(0, 0, 900, 108, C_HEADER);
+    DrawLine(0, 108, 900, 108, C_BORDER);
+    DrawRectangle(0, 0, 4, 108, C_GOLD);
+    DrawText("ORSIND", 22, 14, 28, C_GOLD_L);
+    DrawText("\"N_Hale\"", 22, 46, 14, C_MUTED);
+
+    char buf[32];
+    bool lvlHi = keys.playerEdit && keys.playerField == 0;
+    snprintf(buf, sizeof buf, "LEVEL  %d", sheet.level);
+    Badge(200, 18, buf, lvlHi ? C_GOLD_D : C_VIOLET, lvlHi ? C_GOLD_L : C_TEXT);
+
+    int need = LevelRequirement(&sheet, sheet.level);
+    if (need < 0) need = 0;
+    snprintf(buf, sizeof buf, "XP  %d / %d", sheet.xp, need);
+    DrawText(buf, 200, 46, 14, (keys.playerEdit && keys.playerField == 1) ? C_GOLD_L : C_TEXT);
+    float frac = need > 0 ? (float)sheet.xp / (float)need : 0.0f;
+    ProgBar(Rectangle{200, 68, 340, 8}, frac, C_GOLD);
+
+    bool cpHi = keys.playerEdit && keys.playerField == 2;
+    snprintf(buf, sizeof buf, "CP  %d", sheet.cp);
+    Badge(580, 18, buf, cpHi ? C_GOLD_D : C_VIOLET, cpHi ? C_GOLD_L : C_TEXT);
+}
+
+static void DrawSidebar(bool clicksAllowed) {
+    DrawRectangle(0, 110, 192, 490, C_PANEL);
+    DrawLine(192, 110, 192, 600, C_BORDER);
+    Vector2 mouse = GetMousePosition();
+    bool editing = keys.playerEdit || keys.tabEdit;
+    for (int i = 0; i < TAB_COUNT; i++) {
+        int top = 118 + 46 * i;
+        Rectangle row = {0, (float)top, 192, 38};
+        int ly = 128 + 46 * i;
+        if (i == keys.activeTab) {
+            DrawRectangleRec(row, C_VIOLET);
+            DrawRectangle(0, top, 4, 38, C_GOLD);
+            if (editing) DrawRectangle(188, top, 4, 38, C_GOLD);
+            DrawText(tab_names[i], 18, ly, 18, C_GOLD_L);
+            if (keys.tabEdit) Badge(26 + MeasureText(tab_names[i], 18), ly - 1, "EDIT", C_GOLD_D, C_GOLD_L);
+            continue;
+        }
+        bool hover = CheckCollisionPointRec(mouse, row);
+        DrawRectangleRec(row, hover ? C_LIFT : C_PANEL);
+        DrawText(tab_names[i], 18, ly, 18, C_TEXT);
+        if (clicksAllowed && hover && IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) {
+            keys.activeTab = i;
+            if (i != TAB_QUESTS) CloseQuestModals();
+        }
+    }
+}
+
+static void DrawContentPanel(void) {
+    DrawRectangle(193, 109, 707, 463, C_PANEL);
+    DrawLine(193, 109, 193, 572, C_BORDER);
+    DrawLine(193, 572, 900, 572, C_BORDER);
+}
+
+static void DrawFooter(void) {
+    DrawRectangle(0, 572, 900, 28, C_HEADER);
+    DrawLine(0, 572, 900, 572, C_BORDER);
+    const char *hint = keys.playerEdit ? "[ p ] TAB EDIT   |   [ O ] EXIT PLAYER EDIT   |   [ F11 ] FULLSCREEN"
+                       : keys.tabEdit  ? "[ P ] EXIT TAB EDIT   |   [ O ] PLAYER EDIT   |   [ F11 ] FULLSCREEN"
+                                       : "[ P ] TAB EDIT   |   [ O ] PLAYER EDIT   |   [ F11 ] FULLSCREEN";
+    DrawText(hint, 14, 578, 13, C_MUTED);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tab dispatch
+// ---------------------------------------------------------------------------------------------
+
+static void DrawActiveTab(float dt) {
+    const int x = CONTENT_X, y = CONTENT_Y;
+    switch (keys.activeTab) {
+    case 0: DrawTabStats(x, y, sheet.stats, sheet.gearStats, keys.statSel, keys.tabEdit); break;
+    case 1: DrawTabAttributes(x, y, sheet.attributes, keys.attrSel, keys.tabEdit); break;
+    case 2: DrawTabSkills(x, y, sheet.skills, keys.skillSel, keys.tabEdit); break;
+    case 3: DrawTabClasses(x, y); break;
+    case 4: DrawTabQuests(x, y, dt, sheet.level); break;
+    case 5: DrawTabGuild(x, y, sheet.attributes, sheet.skills, sheet.totalStats); break;
+    case 9: DrawTabRegister(x, y, sheet.skills); break;
+    default: DrawComingSoon(x, y, keys.activeTab); break;
+    }
+}
+
+static void DrawActiveModals(float dt) {
+    switch (keys.activeTab) {
+    case 3:
+        if (showModal) DrawClassModal();
+        break;
+    case TAB_QUESTS:
+        if (quest_create) {
+            if (quest_tab == 0) DrawQuestBuilderModal(dt);
+            else DrawQuestCreateModal(1, dt);
+        }
+        if (quest_view >= 0) DrawQuestViewModal();
+        if (ChainModalOpen()) DrawChainModals(dt);
+        break;
+    case 5:
+        if (guild_req_modal >= 0) DrawGuildReqModal(sheet.attributes, sheet.skills, sheet.totalStats);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Public
+// ---------------------------------------------------------------------------------------------
+
+void AppOpenWindow(void) {
+    SetConfigFlags(FLAG_WINDOW_RESIZABLE | FLAG_MSAA_4X_HINT);
+    InitWindow(WINDOW_W, WINDOW_H, WINDOW_TITLE);
+    SetWindowMinSize(WINDOW_MIN_W, WINDOW_MIN_H);
+    SetExitKey(KEY_NULL);
+    SetTargetFPS(60);
+}
+
+void AppStart(void) {
+    srand((unsigned)time(nullptr));
+    canvas = LoadRenderTexture(CANVAS_W, CANVAS_H);
+    SetTextureFilter(canvas.texture, TEXTURE_FILTER_BILINEAR);
+    CharacterSheetDefaults(&sheet);
+    LoadCharacterSheet(&sheet);
+    QuestLoad();
+    QuestGenInit();
+    ChainLoad();
+    LoadClassState();
+    EnsureNamePool();
+    GuildLoad();
+    KeyModesReset(&keys);
+    rememberedW = WINDOW_W;
+    rememberedH = WINDOW_H;
+}
+
+void AppFrame(float dt) {
+    HandleFullscreenKey();
+    CanvasFit fit = FitCanvas((float)GetScreenWidth(), (float)GetScreenHeight());
+    SetMouseOffset(-(int)fit.ox, -(int)fit.oy);
+    SetMouseScale(1.0f / fit.s, 1.0f / fit.s);
+    RecomputeStats(&sheet);
+    UpdateTotalXP(sheet.level, sheet.xp, sheet.levelTable);
+    bool clicksAllowed = KeyboardStep(dt);
+
+    BeginTextureMode(canvas);
+    ClearBackground(CANVAS_CLEAR);
+    DrawHeader();
+    DrawSidebar(clicksAllowed);
+    DrawContentPanel();
+    DrawActiveTab(dt);
+    DrawFooter();
+    DrawActiveModals(dt);
+    DrawNotifToast(dt);
+    EndTextureMode();
+
+    BeginDrawing();
+    ClearBackground(WINDOW_CLEAR);
+    DrawTexturePro(canvas.texture, Rectangle{0, 0, (float)CANVAS_W, -(float)CANVAS_H},
+                   Rectangle{fit.ox, fit.oy, (float)CANVAS_W * fit.s, (float)CANVAS_H * fit.s}, Vector2{0, 0}, 0.0f,
+                   WHITE);
+    EndDrawing();
+}
+
+void AppStop(void) {
+    SaveData(sheet.attributes, sheet.skills, sheet.stats);
+    SavePlayerStats(sheet.level, sheet.xp, sheet.cp);
+    SaveClassState();
+    GuildSave();
+    UnloadRenderTexture(canvas);
+}
+
+CharacterSheet *AppSheet(void) { return &sheet; }
+KeyModes *AppKeys(void) { return &keys; }

@@ -1,0 +1,35 @@
+// app: the application shell around the frame.
+//
+// Owns: the character sheet and the key-mode state for the whole run, the 900 x 600 canvas, start-up
+// and shutdown, the per-frame order (F11, canvas fit, derived stats, keyboard step, drawing, present),
+// the header, the sidebar, the content panel and the footer, and the tab dispatch. Depends on: every
+// tab module and the models they load. main() is a thin loop around AppFrame; headless tests open
+// their own window and call AppStart and AppFrame with exact frame times.
+#pragma once
+
+#include "char_sheet.h"
+#include "key_modes.h"
+
+constexpr int CANVAS_W = 900;
+constexpr int CANVAS_H = 600;
+constexpr int CONTENT_X = 200;
+constexpr int CONTENT_Y = 122;
+
+// Scale and offset that fit the canvas into a window of sw x sh pixels.
+struct CanvasFit {
+    float s, ox, oy;
+};
+CanvasFit FitCanvas(float sw, float sh);
+
+// Start-up steps 1-5: the window itself (main only; tests open their own).
+void AppOpenWindow(void);
+// Start-up steps 6-10: seed, canvas, every file, initial state.
+void AppStart(void);
+// One frame, dt in seconds: input, drawing into the canvas and presenting it.
+void AppFrame(float dt);
+// The exit saves, in order, and the canvas unloaded. The window is left to the caller.
+void AppStop(void);
+
+// The shell's state, for tests.
+CharacterSheet *AppSheet(void);
+KeyModes *AppKeys(void);

@@ -1,0 +1,4 @@
+// chains: not built yet.
+#include "chains.h"
+
+void ChainLoad(void) {}

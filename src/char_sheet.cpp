@@ -1,0 +1,76 @@
+// char_sheet: defaults, readers and writers of the character sheet files.
+#include "char_sheet.h"
+
+#include "storage.h"
+
+#include <cstring>
+
+const char *const stats_names[STAT_COUNT] = {
+    "HEALTH", "DEFENSE", "STRENGTH", "ATTACK SPEED", "CRIT DAMAGE",    "SPEED",
+    "MANA",   "REGENERATION", "RANGE", "FORTUNE", "BREAKING POWER", "LABOR SPEED",
+};
+const char *const stats_units[STAT_COUNT] = {
+    "HP", "DEF", "STR", "%", "%", "SPD", "MP", "HP/min", "m", "LUCK", "BP", "LSPD",
+};
+const char *const attributes_names[ATTRIBUTE_COUNT] = {
+    "STRENGTH", "AGILITY", "VITALITY", "INTELLECT", "RESOLVE", "KARMA",
+};
+const char *const skill_names[SKILL_COUNT] = {
+    "Mining",  "Combat",  "Trading", "Farming",    "Crafting",   "Building", "Forestry", "Enchanting",
+    "Alchemy", "Fishing", "Casting", "Cooking",    "Taming",     "Stealth",  "Music",    "Exploration",
+    "Excavation", "Archery", "Defense", "Agility", "Dungeoneering", "Questing",
+};
+
+void CharacterSheetDefaults(CharacterSheet *cs) {
+    memset(cs, 0, sizeof *cs);
+    cs->level = 4;
+    cs->xp = 1673;
+    cs->cp = 1650;
+}
+
+void LoadCharacterSheet(CharacterSheet *cs) {
+    ReadIntFile(PATH_LEVELS, cs->levelTable, LEVEL_TABLE_SIZE);
+    ReadIntFile(PATH_SKILLS, cs->skills, SKILL_COUNT);
+    ReadIntFile(PATH_ATTRIBUTES, cs->attributes, ATTRIBUTE_COUNT);
+    ReadIntFile(PATH_STATS, cs->stats, STAT_COUNT);
+    int player[3] = {cs->level, cs->xp, cs->cp};
+    ReadIntFile(PATH_PLAYER, player, 3);
+    cs->level = player[0];
+    cs->xp = player[1];
+    cs->cp = player[2];
+}
+
+void RecomputeStats(CharacterSheet *cs) {
+    for (int i = 0; i < STAT_COUNT; i++) {
+        cs->gearStats[i] = cs->stats[i];
+        // Saturate instead of overflowing: the base stats have no bounds.
+        long long sum = (long long)cs->stats[i] + cs->gearStats[i];
+        cs->totalStats[i] = sum > 2147483647LL ? 2147483647 : sum < -2147483648LL ? (-2147483647 - 1) : (int)sum;
+    }
+}
+
+int LevelRequirement(const CharacterSheet *cs, int level) {
+    if (level < 0 || level > LEVEL_MAX) return 0;
+    return cs->levelTable[level];
+}
+
+static bool WriteIntArray(const char *path, const int *values, int count) {
+    SafeWriter w;
+    if (!SafeWriterOpen(&w, path)) return false;
+    for (int i = 0; i < count; i++) SafeWriterPrintf(&w, "%d ", values[i]);
+    return SafeWriterCommit(&w);
+}
+
+bool SaveData(const int *attributes, const int *skills, const int *stats) {
+    bool ok = WriteIntArray(PATH_SKILLS, skills, SKILL_COUNT);
+    ok = WriteIntArray(PATH_ATTRIBUTES, attributes, ATTRIBUTE_COUNT) && ok;
+    ok = WriteIntArray(PATH_STATS, stats, STAT_COUNT) && ok;
+    return ok;
+}
+
+bool SavePlayerStats(int level, int xp, int cp) {
+    SafeWriter w;
+    if (!SafeWriterOpen(&w, PATH_PLAYER)) return false;
+    SafeWriterPrintf(&w, "%d %d %d", level, xp, cp);
+    return SafeWriterCommit(&w);
+}

@@ -1,0 +1,157 @@
+// common: palette helpers, widgets, text box and toast.
+#include "common.h"
+
+#include "storage.h"
+
+#include <cmath>
+#include <cstring>
+
+// ---------------------------------------------------------------------------------------------
+// State
+// ---------------------------------------------------------------------------------------------
+
+static char notifMsg[NOTIF_CAP];
+static float notifTimer = 0.0f;
+
+// ---------------------------------------------------------------------------------------------
+// Widgets
+// ---------------------------------------------------------------------------------------------
+
+Color SignColor(int value) { return value > 0 ? C_GREEN_L : value < 0 ? C_RED_L : C_MUTED; }
+
+Color Brighten(Color c, float f) {
+    auto ch = [f](unsigned char v) { return (unsigned char)fminf((float)v * f, 255.0f); };
+    return Color{ch(c.r), ch(c.g), ch(c.b), c.a};
+}
+
+void Panel(Rectangle r, Color fill, Color border) {
+    DrawRectangleRounded(r, 0.06f, 8, fill);
+    DrawRectangleRoundedLinesEx(r, 0.06f, 8, 1.5f, border);
+}
+
+static void PillBadge(int x, int y, const char *text, Color fill, Color textColor, int size, int height) {
+    int w = MeasureText(text, size) + 16;
+    DrawRectangleRounded(Rectangle{(float)x, (float)y, (float)w, (float)height}, 0.5f, 8, fill);
+    DrawText(text, x + 8, y + 4, size, textColor);
+}
+
+void Badge(int x, int y, const char *text, Color fill, Color textColor) {
+    PillBadge(x, y, text, fill, textColor, 12, 20);
+}
+
+void ClsBadge(int x, int y, const char *text, Color fill, Color textColor) {
+    PillBadge(x, y, text, fill, textColor, 13, 22);
+}
+
+// The two push buttons differ only in their pressed shade, roundness and label size.
+static bool PushButton(Rectangle r, const char *label, Color fill, Color labelColor, bool pressedShade,
+                       float roundness, int size) {
+    bool hover = CheckCollisionPointRec(GetMousePosition(), r);
+    Color draw = fill;
+    if (hover) draw = (pressedShade && IsMouseButtonDown(MOUSE_BUTTON_LEFT)) ? Brighten(fill, 0.78f) : Brighten(fill, 1.28f);
+    DrawRectangleRounded(r, roundness, 8, draw);
+    int tx = (int)(r.x + (r.width - (float)MeasureText(label, size)) * 0.5f);
+    int ty = (int)(r.y + (r.height - (float)size) * 0.5f);
+    DrawText(label, tx, ty, size, labelColor);
+    return hover && IsMouseButtonPressed(MOUSE_BUTTON_LEFT);
+}
+
+bool Btn(Rectangle r, const char *label, Color fill, Color labelColor) {
+    return PushButton(r, label, fill, labelColor, true, 0.18f, 16);
+}
+
+bool SmallBtn(Rectangle r, const char *label, Color fill, Color labelColor) {
+    return PushButton(r, label, fill, labelColor, false, 0.2f, 13);
+}
+
+float ProgBarFillWidth(float width, float t) { return t > 0.001f ? width * fminf(t, 1.0f) : 0.0f; }
+
+void ProgBar(Rectangle r, float t, Color fill) {
+    DrawRectangleRounded(r, 0.5f, 8, C_VIOLET);
+    if (t > 0.001f) DrawRectangleRounded(Rectangle{r.x, r.y, ProgBarFillWidth(r.width, t), r.height}, 0.5f, 8, fill);
+}
+
+void HDivider(int x, int y, int w) {
+    DrawLineEx(Vector2{(float)x, (float)y}, Vector2{(float)(x + w), (float)y}, 1.0f, C_BORDER);
+}
+
+void DrawXMark(Rectangle r, float thickness, Color color) {
+    float m = 0.28f * r.width;
+    DrawLineEx(Vector2{r.x + m, r.y + m}, Vector2{r.x + r.width - m, r.y + r.height - m}, thickness, color);
+    DrawLineEx(Vector2{r.x + m, r.y + r.height - m}, Vector2{r.x + r.width - m, r.y + m}, thickness, color);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text box
+// ---------------------------------------------------------------------------------------------
+
+bool TBoxTypeChar(TextBox *box, int codepoint) {
+    if (codepoint < 32) return false;
+    size_t len = strlen(box->text);
+    if (len >= TEXTBOX_CAP - 1) return false;
+    box->text[len] = (char)(codepoint & 0xFF);
+    box->text[len + 1] = 0;
+    return true;
+}
+
+bool TBoxBackspace(TextBox *box) {
+    size_t len = strlen(box->text);
+    if (len == 0) return false;
+    box->text[len - 1] = 0;
+    return true;
+}
+
+void TBoxTick(TextBox *box, Rectangle r) {
+    if (IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) box->active = CheckCollisionPointRec(GetMousePosition(), r);
+    if (!box->active) return;
+    for (int c = GetCharPressed(); c != 0; c = GetCharPressed()) TBoxTypeChar(box, c);
+    if (IsKeyPressed(KEY_BACKSPACE)) TBoxBackspace(box);
+    if (IsKeyPressed(KEY_ESCAPE)) box->active = false;
+}
+
+void TBoxDraw(const TextBox *box, Rectangle r, const char *placeholder) {
+    DrawRectangleRounded(r, 0.12f, 8, Color{12, 12, 24, 255});
+    DrawRectangleRoundedLinesEx(r, 0.12f, 8, 1.5f, box->active ? Color{62, 112, 192, 255} : C_BORDER);
+    int tx = (int)r.x + 10;
+    int ty = (int)(r.y + (r.height - 18.0f) * 0.5f);
+    if (box->text[0] == 0) {
+        DrawText(placeholder, tx, ty, 18, C_MUTED);
+        return;
+    }
+    DrawText(box->text, tx, ty, 18, C_TEXT);
+    if (box->active && ((long long)(2.0 * GetTime())) % 2 == 0)
+        DrawRectangle((int)r.x + MeasureText(box->text, 18) + 11, ty, 2, 18, C_TEXT);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Notification toast
+// ---------------------------------------------------------------------------------------------
+
+void ShowNotif(const char *text) {
+    safe_strncpy(notifMsg, text, sizeof notifMsg);
+    notifTimer = 2.5f;
+}
+
+const char *NotifText(void) { return notifMsg; }
+float NotifTimeLeft(void) { return notifTimer; }
+
+ToastLook NotifLook(float t, int tw) {
+    float a = t > 0.4f ? 1.0f : fmaxf(t / 0.4f, 0.0f);
+    float p = t > 2.2f ? fmaxf(0.0f, (2.5f - t) / 0.3f) : 1.0f;
+    ToastLook look;
+    look.w = tw + 26;
+    look.x = 886 - look.w;
+    look.y = (int)(558.0f - 44.0f * p);
+    look.boxAlpha = (unsigned char)(165.0f * a);
+    look.textAlpha = (unsigned char)(255.0f * a);
+    return look;
+}
+
+void DrawNotifToast(float dt) {
+    if (notifTimer <= 0.0f) return;
+    notifTimer -= dt;
+    ToastLook look = NotifLook(notifTimer, MeasureText(notifMsg, 14));
+    DrawRectangleRounded(Rectangle{(float)look.x, (float)look.y, (float)look.w, 34.0f}, 0.35f, 6,
+                         Color{40, 170, 80, look.boxAlpha});
+    DrawText(notifMsg, look.x + 13, look.y + 9, 14, Color{255, 255, 255, look.textAlpha});
+}

@@ -1,0 +1,130 @@
+// list_tidy: trimming, de-duplication and sorting of list files.
+#include "list_tidy.h"
+
+#include "storage.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// ---------------------------------------------------------------------------------------------
+// State: fixed buffers reused by every call (one thread).
+// ---------------------------------------------------------------------------------------------
+
+static char header[TIDY_HEADER_CAP];
+static char lines[TIDY_MAX_ENTRIES][TIDY_ENTRY_CAP];
+static int order[TIDY_MAX_ENTRIES];
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------------------------
+
+static inline unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? (unsigned char)(c + 32) : c; }
+
+int DedupeSortStrCmpCI(const char *a, const char *b) {
+    const unsigned char *p = (const unsigned char *)a, *q = (const unsigned char *)b;
+    for (; *p && *q; p++, q++) {
+        int d = Fold(*p) - Fold(*q);
+        if (d != 0) return d;
+    }
+    return (int)Fold(*p) - (int)Fold(*q);
+}
+
+int DedupeSortRowCmp(const void *a, const void *b) {
+    return DedupeSortStrCmpCI((const char *)a, (const char *)b);
+}
+
+// Equal names sort by file position, so the first form of a name leads its run.
+static int OrderCmp(const void *a, const void *b) {
+    int i = *(const int *)a, j = *(const int *)b;
+    int d = DedupeSortStrCmpCI(lines[i], lines[j]);
+    return d != 0 ? d : i - j;
+}
+
+// Reads one physical line into buf (line break included). *len is its length in bytes; false at end
+// of file. A line that does not fit in cap - 1 bytes, or holds a NUL byte, sets *tooLong.
+static bool ReadRawLine(FILE *f, char *buf, size_t cap, size_t *len, bool *bad) {
+    size_t n = 0;
+    int c;
+    while ((c = fgetc(f)) != EOF) {
+        if (n >= cap - 1 || c == 0) {
+            *bad = true;
+            break;
+        }
+        buf[n++] = (char)c;
+        if (c == '\n') break;
+    }
+    buf[n] = 0;
+    *len = n;
+    return n > 0 || *bad;
+}
+
+static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// ---------------------------------------------------------------------------------------------
+// Public
+// ---------------------------------------------------------------------------------------------
+
+TidyResult DedupeSortTextFile(const char *path) {
+    FILE *f = fopen(path, "r");
+    if (!f) return TIDY_MISSING;
+
+    size_t headerLen = 0;
+    int count = 0;
+    bool inHeader = true;
+    bool bad = false;
+    // The file is already tidy when every entry line is trimmed, ends with a line break and sorts
+    // strictly after the one before it; then there is nothing to rewrite.
+    bool tidy = true;
+    char buf[TIDY_LINE_CAP];
+    size_t len;
+    header[0] = 0;
+    while (ReadRawLine(f, buf, sizeof buf, &len, &bad) && !bad) {
+        const char *p = buf;
+        while (IsBlank(*p)) p++;
+        if (inHeader && (*p == 0 || *p == '\n' || *p == '\r' || *p == '#')) {
+            if (headerLen + len > TIDY_HEADER_CAP - 1) {
+                bad = true;
+                break;
+            }
+            memcpy(header + headerLen, buf, len + 1);
+            headerLen += len;
+            continue;
+        }
+        inHeader = false;
+        size_t end = len;
+        while (end > 0 && (IsBlank(buf[end - 1]) || buf[end - 1] == '\n' || buf[end - 1] == '\r')) end--;
+        size_t start = (size_t)(p - buf);
+        if (start >= end) {
+            tidy = false; // a blank line among the entries
+            continue;
+        }
+        size_t n = end - start;
+        if (n > TIDY_ENTRY_CAP - 1 || count >= TIDY_MAX_ENTRIES) {
+            bad = true;
+            break;
+        }
+        memcpy(lines[count], buf + start, n);
+        lines[count][n] = 0;
+        if (start != 0 || len != n + 1 || buf[len - 1] != '\n') tidy = false;
+        if (count > 0 && DedupeSortStrCmpCI(lines[count - 1], lines[count]) >= 0) tidy = false;
+        count++;
+    }
+    fclose(f);
+    if (bad) return TIDY_TOO_LARGE;
+    if (tidy) return TIDY_UNCHANGED;
+
+    for (int i = 0; i < count; i++) order[i] = i;
+    qsort(order, (size_t)count, sizeof order[0], OrderCmp);
+
+    SafeWriter w;
+    if (!SafeWriterOpen(&w, path)) return TIDY_WRITE_FAILED;
+    SafeWriterWrite(&w, header, headerLen);
+    for (int k = 0; k < count; k++) {
+        // Keep the first of each run of equal names.
+        if (k > 0 && DedupeSortStrCmpCI(lines[order[k - 1]], lines[order[k]]) == 0) continue;
+        SafeWriterWrite(&w, lines[order[k]], strlen(lines[order[k]]));
+        SafeWriterWrite(&w, "\n", 1);
+    }
+    return SafeWriterCommit(&w) ? TIDY_REWRITTEN : TIDY_WRITE_FAILED;
+}

@@ -1,0 +1,27 @@
+// list_tidy: the tidy-up of the word-list files a user may edit by hand.
+//
+// Owns: DedupeSortTextFile and its case-folding comparison. A list file is a leading block of blank
+// and '#' lines, kept byte for byte, then one entry per line; the tidy-up trims the entries, drops
+// blank lines and case-insensitive repeats (the first form wins) and sorts the rest. Depends on:
+// storage. No raylib.
+#pragma once
+
+constexpr int TIDY_LINE_CAP = 256;    // a physical line holds at most 255 bytes
+constexpr int TIDY_ENTRY_CAP = 128;   // an entry holds at most 127 bytes
+constexpr int TIDY_MAX_ENTRIES = 2048;
+constexpr int TIDY_HEADER_CAP = 4096; // the comment block holds at most 4095 bytes
+
+enum TidyResult {
+    TIDY_MISSING,      // could not be opened: nothing changed
+    TIDY_UNCHANGED,    // already tidy: not rewritten
+    TIDY_REWRITTEN,    // rewritten tidied
+    TIDY_TOO_LARGE,    // beyond the limits above (or holding a NUL byte): left untouched
+    TIDY_WRITE_FAILED, // could not be rewritten: the old file stays
+};
+
+TidyResult DedupeSortTextFile(const char *path);
+
+// Byte order after folding 'A'..'Z' to lower case; a proper prefix sorts first.
+int DedupeSortStrCmpCI(const char *a, const char *b);
+// The same, in the form qsort takes, for rows of TIDY_ENTRY_CAP bytes.
+int DedupeSortRowCmp(const void *a, const void *b);

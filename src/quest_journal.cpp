@@ -1,0 +1,4 @@
+// quest_journal: not built yet.
+#include "quest_journal.h"
+
+void QuestLoad(void) {}

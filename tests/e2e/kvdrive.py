@@ -1,0 +1,190 @@
+"""End-to-end driver: the real build/kestovar in a private data folder under its own Xvfb.
+
+A test makes a KestovarSession, optionally writes files into its folder, starts the program, drives
+it with xdotool (keys, typing, clicks in canvas units), closes it through WM_DELETE_WINDOW as the
+close button does, and then checks the files the program left behind.
+"""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+TITLE = "Kestovar \u2014 Character Menu"
+CANVAS_W, CANVAS_H = 900, 600
+
+
+def _need(tool):
+    path = shutil.which(tool)
+    if not path:
+        raise unittest.SkipTest(f"{tool} is not installed")
+    return path
+
+
+class Xvfb:
+    """One private X server; the display number is picked by Xvfb itself."""
+
+    def __init__(self, width=1600, height=1000):
+        _need("Xvfb")
+        r, w = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
+            pass_fds=(w,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        with os.fdopen(r) as f:
+            num = f.readline().strip()
+        if not num:
+            self.proc.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + num
+
+    def stop(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+
+
+class KestovarSession:
+    def __init__(self, folders=("saves", "levels", "quests", "data")):
+        self.bin = os.environ.get("KESTOVAR_BIN") or os.path.join(
+            os.path.dirname(__file__), "..", "..", "build", "kestovar")
+        self.wm_close = os.environ.get("KV_WM_CLOSE") or os.path.join(
+            os.path.dirname(__file__), "..", "..", "build", "tests", "kv_wm_close")
+        _need("xdotool")
+        self.dir = tempfile.mkdtemp(prefix="kv-e2e.")
+        for d in folders:
+            os.makedirs(os.path.join(self.dir, d), exist_ok=True)
+        self.x = None
+        self.proc = None
+        self.wid = None
+
+    # -- files -------------------------------------------------------------------------------
+    def path(self, rel):
+        return os.path.join(self.dir, rel)
+
+    def write(self, rel, text):
+        with open(self.path(rel), "w", newline="") as f:
+            f.write(text)
+
+    def read(self, rel):
+        with open(self.path(rel), newline="") as f:
+            return f.read()
+
+    def exists(self, rel):
+        return os.path.exists(self.path(rel))
+
+    # -- process -----------------------------------------------------------------------------
+    def env(self):
+        e = dict(os.environ)
+        e["DISPLAY"] = self.x.display
+        return e
+
+    def start(self):
+        if self.x is None:
+            self.x = Xvfb()
+        self.log = open(self.path("../" + os.path.basename(self.dir) + ".log"), "w")
+        self.proc = subprocess.Popen([os.path.abspath(self.bin)], cwd=self.dir, env=self.env(),
+                                     stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT)
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            if self.proc.poll() is not None:
+                raise RuntimeError(f"kestovar exited early with {self.proc.returncode}")
+            out = subprocess.run(["xdotool", "search", "--name", "^" + TITLE + "$"], env=self.env(),
+                                 capture_output=True, text=True).stdout.split()
+            if out:
+                self.wid = out[0]
+                break
+            time.sleep(0.1)
+        else:
+            raise RuntimeError("the window did not appear")
+        # A few frames so the first one has been presented.
+        time.sleep(0.5)
+        self.xdo("windowfocus", "--sync", self.wid)
+        return self
+
+    def running(self):
+        return self.proc is not None and self.proc.poll() is None
+
+    def close(self, timeout=15):
+        """Closes the window as its close button does and waits for the exit saves."""
+        subprocess.run([self.wm_close, self.wid], env=self.env(), check=True)
+        rc = self.proc.wait(timeout)
+        self.proc = None
+        return rc
+
+    def kill(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        self.proc = None
+
+    def cleanup(self):
+        self.kill()
+        if self.x:
+            self.x.stop()
+        shutil.rmtree(self.dir, ignore_errors=True)
+        try:
+            self.log.close()
+            os.unlink(self.log.name)
+        except Exception:
+            pass
+
+    # -- input -------------------------------------------------------------------------------
+    def xdo(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env(), check=True)
+
+    def geometry(self):
+        out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.wid], env=self.env(),
+                             capture_output=True, text=True, check=True).stdout
+        g = dict(line.split("=", 1) for line in out.split())
+        return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+
+    def key(self, name, hold=0.12, mods=()):
+        """A key tap held long enough for a frame to see it; modifiers go down first."""
+        for m in mods:
+            self.xdo("keydown", m)
+        if mods:
+            time.sleep(0.06)
+        self.xdo("keydown", name)
+        time.sleep(hold)
+        self.xdo("keyup", name)
+        for m in mods:
+            self.xdo("keyup", m)
+        time.sleep(0.08)
+
+    def type(self, text):
+        self.xdo("type", "--delay", "40", "--window", self.wid, text)
+        time.sleep(0.1)
+
+    def to_window(self, cx, cy):
+        """Canvas units to screen pixels, as the program fits its canvas into the window."""
+        x, y, w, h = self.geometry()
+        s = max(0.1, min(w / CANVAS_W, h / CANVAS_H))
+        ox, oy = int((w - CANVAS_W * s) / 2), int((h - CANVAS_H * s) / 2)
+        return x + ox + int(cx * s + s / 2), y + oy + int(cy * s + s / 2)
+
+    def click(self, cx, cy):
+        sx, sy = self.to_window(cx, cy)
+        self.xdo("mousemove", str(sx), str(sy))
+        time.sleep(0.05)
+        self.xdo("mousedown", "1")
+        time.sleep(0.1)
+        self.xdo("mouseup", "1")
+        time.sleep(0.1)
+
+    def screenshot(self, out):
+        _need("import")
+        subprocess.run(["import", "-window", "root", out], env=self.env(), check=True)
+
+
+class E2ETest(unittest.TestCase):
+    """Gives each test a session in self.k and cleans it up."""
+
+    def setUp(self):
+        if not os.path.exists(os.environ.get("KESTOVAR_BIN", "../../build/kestovar")):
+            self.skipTest("build/kestovar is not built")
+        self.k = KestovarSession()
+        self.addCleanup(self.k.cleanup)

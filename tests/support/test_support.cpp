@@ -1,0 +1,106 @@
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+TempDir::TempDir(bool folders) {
+    char buf[4096];
+    if (getcwd(buf, sizeof buf)) oldCwd_ = buf;
+    char tmpl[] = "/tmp/kvtest.XXXXXX";
+    if (!mkdtemp(tmpl)) ADD_FAILURE() << "mkdtemp: " << strerror(errno);
+    path_ = tmpl;
+    if (chdir(path_.c_str()) != 0) ADD_FAILURE() << "chdir: " << strerror(errno);
+    if (folders)
+        for (const char *d : {"saves", "levels", "quests", "data"}) mkdir(d, 0755);
+}
+
+static std::vector<std::string> mounted;
+
+TempDir::~TempDir() {
+    for (auto it = mounted.rbegin(); it != mounted.rend(); ++it) umount2(it->c_str(), MNT_DETACH);
+    mounted.clear();
+    if (!oldCwd_.empty() && chdir(oldCwd_.c_str()) != 0) {
+    }
+    std::string cmd = "rm -rf '" + path_ + "'";
+    if (system(cmd.c_str()) != 0) {
+    }
+}
+
+std::string ReadFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFile(const std::string &path, const std::string &content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+bool FileExists(const std::string &path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+std::string TempLeftovers(const std::string &dir) {
+    std::string found;
+    DIR *d = opendir(dir.c_str());
+    if (!d) return found;
+    while (dirent *e = readdir(d)) {
+        size_t n = strlen(e->d_name);
+        if (n > 4 && strcmp(e->d_name + n - 4, ".tmp") == 0) found += std::string(e->d_name) + " ";
+    }
+    closedir(d);
+    return found;
+}
+
+static std::string PrivateMounts() {
+    static bool done = false;
+    if (done) return "";
+    if (unshare(CLONE_NEWNS) != 0) return std::string("no private mount namespace: ") + strerror(errno);
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return std::string("cannot make mounts private: ") + strerror(errno);
+    done = true;
+    return "";
+}
+
+static std::string Absolute(const std::string &dir) {
+    if (!dir.empty() && dir[0] == '/') return dir;
+    char buf[4096];
+    return std::string(getcwd(buf, sizeof buf) ? buf : ".") + "/" + dir;
+}
+
+std::string MakeReadOnly(const std::string &dir) {
+    std::string why = PrivateMounts();
+    if (!why.empty()) return why;
+    std::string abs = Absolute(dir);
+    if (mount(abs.c_str(), abs.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        return std::string("bind mount failed: ") + strerror(errno);
+    if (mount(nullptr, abs.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+        return std::string("read-only remount failed: ") + strerror(errno);
+    mounted.push_back(abs);
+    return "";
+}
+
+std::string MountTinyDisk(const std::string &dir, int kilobytes) {
+    std::string why = PrivateMounts();
+    if (!why.empty()) return why;
+    std::string abs = Absolute(dir);
+    std::string opts = "size=" + std::to_string(kilobytes) + "k";
+    if (mount("tmpfs", abs.c_str(), "tmpfs", 0, opts.c_str()) != 0)
+        return std::string("tmpfs mount failed: ") + strerror(errno);
+    mounted.push_back(abs);
+    return "";
+}

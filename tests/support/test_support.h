@@ -1,0 +1,32 @@
+// Test support: a private temporary working folder per test, small file helpers, and the mounts
+// that fault tests need (a read-only folder, a tiny full disk) in a mount namespace of their own.
+#pragma once
+
+#include <string>
+
+// Makes a fresh folder under /tmp, changes into it, and removes it again at the end of the test.
+class TempDir {
+public:
+    // With folders = true, saves/, levels/, quests/ and data/ are made, as `make run` does.
+    explicit TempDir(bool folders = true);
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+    const std::string &Path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string oldCwd_;
+};
+
+std::string ReadFile(const std::string &path);
+void WriteFile(const std::string &path, const std::string &content);
+bool FileExists(const std::string &path);
+// Names in a folder that end in .tmp (leftovers of a save).
+std::string TempLeftovers(const std::string &dir);
+
+// Mount helpers: they first move the test process into a private mount namespace so nothing
+// outlives it. Each returns an empty string on success or the reason it could not (the test then
+// skips with that reason).
+std::string MakeReadOnly(const std::string &dir);
+std::string MountTinyDisk(const std::string &dir, int kilobytes);

@@ -1,0 +1,120 @@
+// The UI kit's rules that need no window: colour brightening, the progress bar's threshold, the text
+// box's byte rules and the toast's timeline.
+#include "common.h"
+#include "app.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+bool Same(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+TEST(Brighten, CapsAndTruncatesEachChannel) {
+    struct {
+        Color in;
+        float f;
+        Color out;
+    } cases[] = {
+        {{200, 100, 50, 128}, 1.28f, {255, 128, 64, 128}},
+        {{178, 138, 42, 255}, 0.78f, {138, 107, 32, 255}},
+        {{10, 20, 30, 40}, 0.0f, {0, 0, 0, 40}},
+        {{255, 255, 255, 255}, 1.0f, {255, 255, 255, 255}},
+    };
+    for (auto &c : cases) {
+        Color got = Brighten(c.in, c.f);
+        EXPECT_TRUE(Same(got, c.out)) << (int)got.r << "," << (int)got.g << "," << (int)got.b << "," << (int)got.a;
+    }
+}
+
+TEST(ProgBar, FillAppearsOnlyAboveTheThreshold) {
+    EXPECT_EQ(ProgBarFillWidth(1000, 0.001f), 0.0f);
+    EXPECT_EQ(ProgBarFillWidth(1000, -2.0f), 0.0f);
+    EXPECT_NEAR(ProgBarFillWidth(1000, 0.0011f), 1.1f, 1e-4);
+    EXPECT_EQ(ProgBarFillWidth(340, 3.0f), 340.0f);
+}
+
+TEST(SignColor, PositiveNegativeZero) {
+    EXPECT_TRUE(Same(SignColor(5), C_GREEN_L));
+    EXPECT_TRUE(Same(SignColor(-1), C_RED_L));
+    EXPECT_TRUE(Same(SignColor(0), C_MUTED));
+}
+
+TEST(TextBox, KeepsThe127FirstBytes) {
+    TextBox box = {};
+    for (int i = 0; i < 130; i++) TBoxTypeChar(&box, 'a' + i % 26);
+    EXPECT_EQ(strlen(box.text), 127u);
+    EXPECT_EQ(box.text[126], 'a' + 126 % 26);
+}
+
+TEST(TextBox, ByteRules) {
+    TextBox box = {};
+    EXPECT_FALSE(TBoxTypeChar(&box, '\t')) << "control characters are ignored";
+    EXPECT_FALSE(TBoxTypeChar(&box, 31));
+    EXPECT_TRUE(TBoxTypeChar(&box, ' ')) << "a space is accepted";
+    EXPECT_TRUE(TBoxTypeChar(&box, 0x20AC)) << "above 255: the low eight bits";
+    EXPECT_EQ((unsigned char)box.text[1], 0xACu);
+    EXPECT_TRUE(TBoxBackspace(&box));
+    EXPECT_TRUE(TBoxBackspace(&box));
+    EXPECT_FALSE(TBoxBackspace(&box)) << "nothing left to remove";
+    EXPECT_STREQ(box.text, "");
+}
+
+TEST(Toast, CopiesAtMost127Bytes) {
+    std::string longText(200, 'x');
+    ShowNotif(longText.c_str());
+    EXPECT_EQ(strlen(NotifText()), 127u);
+    EXPECT_FLOAT_EQ(NotifTimeLeft(), 2.5f);
+}
+
+TEST(Toast, SecondMessageInAFrameWins) {
+    ShowNotif("first");
+    ShowNotif("second");
+    EXPECT_STREQ(NotifText(), "second");
+    EXPECT_FLOAT_EQ(NotifTimeLeft(), 2.5f);
+}
+
+TEST(Toast, SlidesInThenFades) {
+    struct {
+        float t;
+        int y, boxAlpha, textAlpha;
+    } cases[] = {
+        {2.5f, 558, 165, 255},      // just shown
+        {2.5f - 1.0f / 60.0f, 555, 165, 255},
+        {2.2f, 514, 165, 255},      // slid in
+        {1.0f, 514, 165, 255},
+        {0.2f, 514, 82, 127},       // half faded
+        {0.0f, 514, 0, 0},
+        {-0.01f, 514, 0, 0},
+    };
+    for (auto &c : cases) {
+        ToastLook look = NotifLook(c.t, 100);
+        EXPECT_EQ(look.y, c.y) << "t=" << c.t;
+        EXPECT_EQ(look.boxAlpha, c.boxAlpha) << "t=" << c.t;
+        EXPECT_EQ(look.textAlpha, c.textAlpha) << "t=" << c.t;
+        EXPECT_EQ(look.x, 760) << "the right edge stays at 886";
+        EXPECT_EQ(look.w, 126);
+    }
+}
+
+TEST(CanvasFit, ScalesWithTheAspectKept) {
+    struct {
+        float w, h, s, ox, oy;
+    } cases[] = {
+        {1440, 960, 1.6f, 0, 0},
+        {720, 480, 0.8f, 0, 0},
+        {2000, 600, 1.0f, 550, 0},
+        {900, 1000, 1.0f, 0, 200},
+        {0, 0, 0.1f, -45, -30},
+    };
+    for (auto &c : cases) {
+        CanvasFit fit = FitCanvas(c.w, c.h);
+        EXPECT_NEAR(fit.s, c.s, 1e-5) << c.w << "x" << c.h;
+        EXPECT_NEAR(fit.ox, c.ox, 1e-3) << c.w << "x" << c.h;
+        EXPECT_NEAR(fit.oy, c.oy, 1e-3) << c.w << "x" << c.h;
+    }
+}
+
+} // namespace

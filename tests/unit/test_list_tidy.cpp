@@ -1,0 +1,128 @@
+// The tidy-up of hand-edited list files: what it keeps, drops and sorts, and that files beyond its
+// limits lose nothing.
+#include "list_tidy.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+namespace {
+
+struct TidyCase {
+    const char *name;
+    std::string before;
+    std::string after;
+};
+
+class Tidy : public ::testing::TestWithParam<TidyCase> {};
+
+TEST_P(Tidy, RewritesTheFile) {
+    TempDir dir;
+    WriteFile("quests/list.txt", GetParam().before);
+    DedupeSortTextFile("quests/list.txt");
+    EXPECT_EQ(ReadFile("quests/list.txt"), GetParam().after);
+    EXPECT_EQ(TempLeftovers("quests"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Tidy,
+    ::testing::Values(
+        TidyCase{"header_kept_blank_and_repeat_dropped", "# Names\n#\nZed\nanna\nBryn\nbryn  \n\n",
+                 "# Names\n#\nanna\nBryn\nZed\n"},
+        TidyCase{"no_comment_lines_no_header", "b\na\n", "a\nb\n"},
+        TidyCase{"only_comment_lines_unchanged", "# one\n\n  # two\n", "# one\n\n  # two\n"},
+        TidyCase{"hash_after_first_entry_is_an_entry", "# head\nzeta\n#late\nalpha\n", "# head\n#late\nalpha\nzeta\n"},
+        TidyCase{"leading_blanks_removed", "  Mara\n\tOrin\n", "Mara\nOrin\n"},
+        TidyCase{"first_form_of_a_name_wins", "Bryn\nBRYN\nbryn\n", "Bryn\n"},
+        TidyCase{"prefix_sorts_first", "anna\nAnn\n", "Ann\nanna\n"},
+        TidyCase{"crlf_entries_trimmed_header_kept", "# h\r\nb\r\na\r\n", "# h\r\na\nb\n"},
+        TidyCase{"last_line_without_break_gets_one", "b\na", "a\nb\n"},
+        TidyCase{"bytes_above_127_compare_as_they_are", "\xc3\xa9t\xc3\xa9\nzed\nEcho\n", "Echo\nzed\n\xc3\xa9t\xc3\xa9\n"},
+        TidyCase{"empty_file_stays_empty", "", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Tidy, MissingFileStaysMissing) {
+    TempDir dir;
+    EXPECT_EQ(DedupeSortTextFile("quests/none.txt"), TIDY_MISSING);
+    EXPECT_FALSE(FileExists("quests/none.txt"));
+}
+
+TEST(Tidy, TidyFileIsNotRewritten) {
+    TempDir dir;
+    WriteFile("quests/list.txt", "# h\nalpha\nBeta\n");
+    EXPECT_EQ(DedupeSortTextFile("quests/list.txt"), TIDY_UNCHANGED);
+}
+
+TEST(Tidy, CompareFoldsOnlyAsciiCapitals) {
+    EXPECT_EQ(DedupeSortStrCmpCI("BRYN", "bryn"), 0);
+    EXPECT_LT(DedupeSortStrCmpCI("Ann", "anna"), 0);
+    EXPECT_GT(DedupeSortStrCmpCI("anna", "Ann"), 0);
+    EXPECT_LT(DedupeSortStrCmpCI("#x", "0"), 0) << "'#' sorts before digits and letters";
+    EXPECT_NE(DedupeSortStrCmpCI("\xc3\x89", "\xc3\xa9"), 0) << "bytes above 127 are not folded";
+}
+
+// Files beyond the limits are left byte for byte as they were.
+struct LimitCase {
+    const char *name;
+    std::string content;
+};
+
+static std::string Entries(int n) {
+    std::string s;
+    for (int i = n; i > 0; i--) s += "name" + std::to_string(i) + "\n";
+    return s;
+}
+
+static std::string BigHeader() {
+    std::string h;
+    for (int i = 0; i < 50; i++) h += "# " + std::string(100, 'c') + "\n";
+    return h;
+}
+
+class TidyLimits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(TidyLimits, LeavesTheFileUntouched) {
+    TempDir dir;
+    WriteFile("data/list.txt", GetParam().content);
+    EXPECT_EQ(DedupeSortTextFile("data/list.txt"), TIDY_TOO_LARGE);
+    EXPECT_EQ(ReadFile("data/list.txt"), GetParam().content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TidyLimits,
+    ::testing::Values(LimitCase{"line_over_255_bytes", "b\n" + std::string(300, 'x') + "\na\n"},
+                      LimitCase{"comment_line_over_255_bytes", "#" + std::string(300, 'x') + "\nb\na\n"},
+                      LimitCase{"entry_over_127_bytes", "b\n" + std::string(128, 'y') + "\na\n"},
+                      LimitCase{"more_than_2048_entries", Entries(2049)},
+                      LimitCase{"header_over_4095_bytes", BigHeader() + "b\na\n"},
+                      LimitCase{"nul_byte_in_an_entry", std::string("b\nx\0y\na\n", 8)}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TidyLimits, ExactlyAtTheLimitsIsTidied) {
+    TempDir dir;
+    std::string entry127(127, 'q');
+    WriteFile("data/list.txt", Entries(2047) + entry127 + "\n");
+    EXPECT_EQ(DedupeSortTextFile("data/list.txt"), TIDY_REWRITTEN);
+    std::string out = ReadFile("data/list.txt");
+    EXPECT_NE(out.find(entry127 + "\n"), std::string::npos);
+}
+
+TEST(TidyLimits, FullListWithRepeatsTidiesWithinAFrame) {
+    TempDir dir;
+    std::string text = "# names\n";
+    for (int i = 0; i < 2048; i++) text += (i % 2 ? "NAME" : "name") + std::to_string((i * 7919) % 1500) + "\n";
+    WriteFile("data/list.txt", text);
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(DedupeSortTextFile("data/list.txt"), TIDY_REWRITTEN);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    RecordProperty("tidy_ms", std::to_string(ms));
+    printf("tidy of 2048 entries: %.2f ms\n", ms);
+    EXPECT_LT(ms, 16.0);
+    std::string out = ReadFile("data/list.txt");
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1 + 1500);
+}
+
+} // namespace
