@@ -2,6 +2,8 @@
 #include "char_sheet.h"
 #include "fuzz_support.h"
 
+#include <cstdio>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzEnterFolder();
     static const char *const files[] = {PATH_LEVELS, PATH_SKILLS, PATH_ATTRIBUTES, PATH_STATS, PATH_PLAYER};

@@ -1,6 +1,7 @@
 #include "fuzz_support.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 # committed seed corpus (fuzz/corpus/<reader>) and a working corpus kept in the build folder.
 #   scripts/run-fuzz.sh BUILD_DIR SECONDS
 set -eu
-build=$1
+build=$(cd "$1" && pwd)
 seconds=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
 status=0

@@ -92,10 +92,13 @@ class KestovarSession:
         while time.time() < deadline:
             if self.proc.poll() is not None:
                 raise RuntimeError(f"kestovar exited early with {self.proc.returncode}")
-            out = subprocess.run(["xdotool", "search", "--name", "^" + TITLE + "$"], env=self.env(),
+            # WM_NAME holds the title's UTF-8 bytes as Latin-1, so xdotool cannot match the dash;
+            # the exact title is checked in _NET_WM_NAME.
+            out = subprocess.run(["xdotool", "search", "--name", "^Kestovar "], env=self.env(),
                                  capture_output=True, text=True).stdout.split()
-            if out:
-                self.wid = out[0]
+            found = [w for w in out if self.title_of(w) == TITLE]
+            if found:
+                self.wid = found[0]
                 break
             time.sleep(0.1)
         else:
@@ -104,6 +107,12 @@ class KestovarSession:
         time.sleep(0.5)
         self.xdo("windowfocus", "--sync", self.wid)
         return self
+
+    def title_of(self, wid):
+        out = subprocess.run(["xprop", "-id", wid, "-notype", "_NET_WM_NAME"], env=self.env(),
+                             capture_output=True).stdout.decode("utf-8", "replace").strip()
+        # _NET_WM_NAME = "Kestovar — Character Menu"
+        return out.split(" = ", 1)[1].strip('"') if " = " in out else ""
 
     def running(self):
         return self.proc is not None and self.proc.poll() is None

@@ -5,6 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+// raylib keeps its automation event numbers private to rcore.c; these mirror raylib 6.0's.
+enum {
+    INPUT_KEY_UP = 1,
+    INPUT_KEY_DOWN = 2,
+    INPUT_MOUSE_BUTTON_UP = 5,
+    INPUT_MOUSE_BUTTON_DOWN = 6,
+    INPUT_MOUSE_POSITION = 7,
+    INPUT_MOUSE_WHEEL_MOTION = 8,
+};
+
 static void Play(int type, int p0 = 0, int p1 = 0) {
     AutomationEvent e = {};
     e.type = (unsigned int)type;

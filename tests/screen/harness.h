@@ -53,6 +53,9 @@ private:
 bool SameColor(Color a, Color b, int tolerance = 0);
 std::string ColorText(Color c);
 
-// EXPECT_COLOR(pixel, expected): compares RGB, printing both.
+// EXPECT_COLOR(pixel, expected): compares RGB, printing both. Fills are exact; lines are blended by the
+// software renderer, so EXPECT_COLOR_NEAR allows a few steps per channel.
 #define EXPECT_COLOR(actual, expected)                                                                   \
     EXPECT_TRUE(SameColor((actual), (expected))) << "got " << ColorText(actual) << ", want " << ColorText(expected)
+#define EXPECT_COLOR_NEAR(actual, expected)                                                              \
+    EXPECT_TRUE(SameColor((actual), (expected), 3)) << "got " << ColorText(actual) << ", want " << ColorText(expected)

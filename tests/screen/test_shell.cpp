@@ -13,7 +13,7 @@ TEST_F(Shell, HeaderStripAndActiveRowAtTheirPoints) {
     Frames(1);
     EXPECT_COLOR(Pixel(880, 100), C_HEADER);       // header bar, right of everything drawn on it
     EXPECT_COLOR(Pixel(2, 60), C_GOLD);            // accent strip
-    EXPECT_COLOR(Pixel(450, 108), C_BORDER);       // the header's bottom line
+    EXPECT_COLOR_NEAR(Pixel(450, 108), C_BORDER);      // the header's bottom line
     EXPECT_COLOR(Pixel(150, 150), C_VIOLET);       // row 0 (Stats) is active
     EXPECT_COLOR(Pixel(2, 130), C_GOLD);           // its gold bar
     EXPECT_COLOR(Pixel(150, 150 + 46), C_PANEL);   // row 1, not hovered

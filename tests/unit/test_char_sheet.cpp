@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"stats_stop_at_a_bad_token", PATH_STATS, "1 2 oops 4", 4, 1673, 1650, {1, 2}},
         ReadCase{"empty_file_keeps_defaults", PATH_STATS, "", 4, 1673, 1650, {}},
         ReadCase{"binary_bytes_keep_defaults", PATH_STATS, std::string("\x00\xff\x01", 3), 4, 1673, 1650, {}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST(CharSheet, NoFilesGiveTheDefaults) {
     TempDir dir(false);

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         TidyCase{"last_line_without_break_gets_one", "b\na", "a\nb\n"},
         TidyCase{"bytes_above_127_compare_as_they_are", "\xc3\xa9t\xc3\xa9\nzed\nEcho\n", "Echo\nzed\n\xc3\xa9t\xc3\xa9\n"},
         TidyCase{"empty_file_stays_empty", "", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST(Tidy, MissingFileStaysMissing) {
     TempDir dir;
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"more_than_2048_entries", Entries(2049)},
                       LimitCase{"header_over_4095_bytes", BigHeader() + "b\na\n"},
                       LimitCase{"nul_byte_in_an_entry", std::string("b\nx\0y\na\n", 8)}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST(TidyLimits, ExactlyAtTheLimitsIsTidied) {
     TempDir dir;

@@ -1,0 +1,32 @@
+#!/bin/sh
+# Takes the README's screenshot: the real program under a private Xvfb, on a copy of a data folder.
+#   scripts/screenshot.sh [DATA_FOLDER] [OUT.png] [KEYS...]
+# KEYS are xdotool key names pressed, in order, before the shot (e.g. Down Down to show Skills).
+set -eu
+src=${1:-play}
+out=${2:-docs/screenshot.png}
+shift 2 2>/dev/null || shift $#
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+cp -r "$src" "$work/data"
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+sleep 1
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+(cd "$work/data" && exec "$root/build/kestovar" >/dev/null 2>&1 </dev/null) &
+app=$!
+for _ in $(seq 50); do
+    wid=$(xdotool search --name '^Kestovar ' 2>/dev/null | head -n 1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.1
+done
+xdotool windowfocus --sync "$wid"
+for k in "$@"; do
+    xdotool keydown "$k"; sleep 0.12; xdotool keyup "$k"; sleep 0.15
+done
+sleep 0.5
+import -window "$wid" "$root/$out"
+echo "screenshot: $out"
