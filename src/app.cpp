@@ -8,6 +8,7 @@
 #include "name_pool.h"
 #include "quest_gen.h"
 #include "quest_journal.h"
+#include "rng.h"
 #include "tab_attributes.h"
 #include "tab_classes.h"
 #include "tab_comingsoon.h"
@@ -21,7 +22,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 // ---------------------------------------------------------------------------------------------
@@ -258,7 +258,7 @@ void AppOpenWindow(void) {
 }
 
 void AppStart(void) {
-    srand((unsigned)time(nullptr));
+    RandomSeed((unsigned)time(nullptr));
     canvas = LoadRenderTexture(CANVAS_W, CANVAS_H);
     SetTextureFilter(canvas.texture, TEXTURE_FILTER_BILINEAR);
     CharacterSheetDefaults(&sheet);
