@@ -1,17 +1,19 @@
 # Kestovar. The two commands a user needs:
 #   make run    set everything up on Debian 12 and open the program on the data folder play/
-#   make test   set everything up and run every test (unit, headless screen, end to end, fuzz replay)
+#   make test   set everything up and run every test (unit, headless screen, end to end, the first
+#               two again under sanitizers, and a short fuzz run of every file reader)
 # Every target is phony: CMake decides what to rebuild.
 
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
+SAN_BUILD ?= build-san
 DEPS ?= $(CURDIR)/deps
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 10
 CMAKE_ARGS ?=
 
-.PHONY: all build run test fuzz fuzz-smoke deps deps-test deps-fuzz configure clean distclean
+.PHONY: all build run test test-sanitize fuzz fuzz-smoke deps deps-test deps-fuzz configure clean distclean
 
 all: build
 
@@ -39,7 +41,14 @@ test: deps-test
 	cmake -S . -B $(BUILD) -DKESTOVAR_DEPS_DIR=$(DEPS) -DKESTOVAR_TESTS=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) </dev/null
+	$(MAKE) test-sanitize
 	$(MAKE) fuzz-smoke
+
+# The unit and headless screen tests again, built with address and undefined-behaviour sanitizers.
+test-sanitize: deps-test
+	cmake -S . -B $(SAN_BUILD) -DKESTOVAR_DEPS_DIR=$(DEPS) -DKESTOVAR_TESTS=ON -DKESTOVAR_SANITIZE=ON $(CMAKE_ARGS)
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target kv_unit kv_screen
+	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L 'unit|screen' </dev/null
 
 # Every fuzz target for FUZZ_SECONDS each.
 fuzz: deps-fuzz
@@ -52,7 +61,7 @@ fuzz-smoke:
 	$(MAKE) fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SAN_BUILD)
 
 # Also forgets the raylib source and builds under deps/ (never play/, which holds your data).
 distclean: clean
