@@ -12,8 +12,9 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 10
 CMAKE_ARGS ?=
+PREFIX ?= $(HOME)/.local
 
-.PHONY: all build run test test-sanitize fuzz fuzz-smoke deps deps-test deps-fuzz configure clean distclean
+.PHONY: all build run install uninstall test test-sanitize fuzz fuzz-smoke deps deps-test deps-fuzz configure clean distclean
 
 all: build
 
@@ -36,6 +37,18 @@ build: configure
 run: build
 	@scripts/prepare-play.sh play
 	cd play && ../$(BUILD)/kestovar
+
+# The program, a launcher that uses $$XDG_DATA_HOME/kestovar as its data folder, a desktop entry and an
+# icon, under PREFIX (default ~/.local).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+	-@command -v update-desktop-database >/dev/null 2>&1 && update-desktop-database $(PREFIX)/share/applications
+
+# Removes what install put there; never the data folder.
+uninstall:
+	rm -f $(PREFIX)/bin/kestovar $(PREFIX)/share/applications/kestovar.desktop \
+	      $(PREFIX)/share/icons/hicolor/256x256/apps/kestovar.png
+	rm -rf $(PREFIX)/libexec/kestovar $(PREFIX)/share/kestovar
 
 test: deps-test
 	cmake -S . -B $(BUILD) -DKESTOVAR_DEPS_DIR=$(DEPS) -DKESTOVAR_TESTS=ON $(CMAKE_ARGS)

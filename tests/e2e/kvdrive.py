@@ -82,11 +82,18 @@ class KestovarSession:
         e["DISPLAY"] = self.x.display
         return e
 
-    def start(self):
+    def start(self, cmd=None, cwd=None, extra_env=None):
+        """Starts build/kestovar in the session's folder, or another command (the installed launcher)."""
         if self.x is None:
             self.x = Xvfb()
         self.log = open(self.path("../" + os.path.basename(self.dir) + ".log"), "w")
-        self.proc = subprocess.Popen([os.path.abspath(self.bin)], cwd=self.dir, env=self.env(),
+        env = self.env()
+        for k, v in (extra_env or {}).items():
+            if v is None:
+                env.pop(k, None)  # None unsets a variable
+            else:
+                env[k] = v
+        self.proc = subprocess.Popen(cmd or [os.path.abspath(self.bin)], cwd=cwd or self.dir, env=env,
                                      stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT)
         deadline = time.time() + 30
         while time.time() < deadline:
