@@ -47,26 +47,45 @@ class StoryQuestTest(E2ETest):
         rgb = out.splitlines()[-1].split("(", 1)[1].split(")", 1)[0]
         return tuple(int(float(v)) for v in rgb.split(",")[:3])
 
+    # A busy machine may stall a frame past kvdrive's short taps: hold keys and buttons longer.
+    def key(self, name):
+        self.k.key(name, hold=0.35)
+
+    def click(self, cx, cy):
+        sx, sy = self.k.to_window(cx, cy)
+        self.k.xdo("mousemove", str(sx), str(sy))
+        time.sleep(0.1)
+        self.k.xdo("mousedown", "1")
+        time.sleep(0.35)
+        self.k.xdo("mouseup", "1")
+        time.sleep(0.15)
+
+    def type_text(self, text):
+        """Types in short bursts: a frame that stalls on a busy machine takes at most 16 characters."""
+        for i in range(0, len(text), 6):
+            self.k.type(text[i:i + 6])
+            time.sleep(0.2)
+
     def open_story_quests(self):
-        self.k.click(*QUESTS_TAB)
-        self.k.click(*STORY_SUBTAB)
+        self.click(*QUESTS_TAB)
+        self.click(*STORY_SUBTAB)
 
     def test_create_complete_and_keep_a_story_quest(self):
         self.k.start()
         self.open_story_quests()
-        self.k.click(*NEW_STORY_QUEST)
+        self.click(*NEW_STORY_QUEST)
         time.sleep(0.4)
-        self.k.type("Slay the dragon")
-        self.k.key("Tab")
-        self.k.type("Before the harvest festival")
-        self.k.key("Tab")
-        self.k.type("1-2a0")  # the CP field keeps the digits only
-        self.k.key("Tab")
-        self.k.type("45")
-        self.k.key("Return")
+        self.type_text("Slay the dragon")
+        self.key("Tab")
+        self.type_text("Before the harvest festival")
+        self.key("Tab")
+        self.type_text("1-2a0")  # the CP field keeps the digits only
+        self.key("Tab")
+        self.type_text("45")
+        self.key("Return")
         self.wait_for(HEADER + block(0))
 
-        self.k.click(*FIRST_CHECK_BOX)
+        self.click(*FIRST_CHECK_BOX)
         self.wait_for(HEADER + block(1))
         self.assertEqual(self.k.close(), 0)
         self.assertEqual(self.k.read(JOURNAL), HEADER + block(1), "nothing more written at exit")
@@ -76,7 +95,7 @@ class StoryQuestTest(E2ETest):
         time.sleep(0.3)
         r, g, b = self.pixel(*FIRST_CARD)
         self.assertLessEqual(abs(r - 10) + abs(g - 35) + abs(b - 18), 6, "the completed card is listed")
-        self.k.click(*FIRST_CHECK_BOX)
+        self.click(*FIRST_CHECK_BOX)
         self.wait_for(HEADER + block(0))
         self.assertEqual(self.k.close(), 0)
 
