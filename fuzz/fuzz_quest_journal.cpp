@@ -3,7 +3,6 @@
 #include "fuzz_support.h"
 #include "quest_journal.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -28,11 +27,7 @@ static void CheckLimits(void) {
 
 static size_t SaveAndRead(char *buf, size_t cap) {
     if (!QuestSave()) abort();
-    FILE *f = fopen(PATH_QUESTS, "rb");
-    if (!f) abort();
-    size_t n = fread(buf, 1, cap, f);
-    fclose(f);
-    return n;
+    return FuzzReadFile(PATH_QUESTS, buf, cap);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
