@@ -19,15 +19,13 @@ static int order[TIDY_MAX_ENTRIES];
 // Helpers
 // ---------------------------------------------------------------------------------------------
 
-static inline unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? (unsigned char)(c + 32) : c; }
-
 int DedupeSortStrCmpCI(const char *a, const char *b) {
     const unsigned char *p = (const unsigned char *)a, *q = (const unsigned char *)b;
     for (; *p && *q; p++, q++) {
-        int d = Fold(*p) - Fold(*q);
+        int d = FoldAZ(*p) - FoldAZ(*q);
         if (d != 0) return d;
     }
-    return (int)Fold(*p) - (int)Fold(*q);
+    return (int)FoldAZ(*p) - (int)FoldAZ(*q);
 }
 
 int DedupeSortRowCmp(const void *a, const void *b) {

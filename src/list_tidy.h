@@ -21,6 +21,9 @@ enum TidyResult {
 
 TidyResult DedupeSortTextFile(const char *path);
 
+// 'A'..'Z' to lower case; every other byte as it is.
+inline unsigned char FoldAZ(unsigned char c) { return (c >= 'A' && c <= 'Z') ? (unsigned char)(c + 32) : c; }
+
 // Byte order after folding 'A'..'Z' to lower case; a proper prefix sorts first.
 int DedupeSortStrCmpCI(const char *a, const char *b);
 // The same, in the form qsort takes, for rows of TIDY_ENTRY_CAP bytes.
