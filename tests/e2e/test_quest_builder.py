@@ -152,6 +152,9 @@ class QuestGeneratorTest(E2ETest):
         self.k.type("goblin")
         self.click(PICKER_ADD)
         self.wait_for(MOBS, lambda t: t == MOBS_HEADER + "Dragon\nGoblin\nSkeleton\nWolf\nZombie\n")
+        # The frame that wrote the file is still syncing and reading it back; a click sent while it
+        # stalls could come and go within one later frame.
+        time.sleep(1.0)
         self.click(PICKER_CLOSE)
         self.click(ADD_OBJECTIVE)
         self.click(CREATE_QUEST)
