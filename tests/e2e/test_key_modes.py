@@ -1,0 +1,102 @@
+"""The keyboard edit modes end to end: what O, P and the arrows leave in the character files."""
+import time
+import unittest
+
+from kvdrive import E2ETest
+
+
+class KeyModesTest(E2ETest):
+    def tap(self, name, mods=()):
+        """A tap held long enough for a slow frame to see it, yet shorter than any repeat delay."""
+        self.k.key(name, hold=0.3, mods=mods)
+
+    def wait_for(self, rel, want, timeout=5.0):
+        """Polls a file until it holds `want`; returns what it last held."""
+        deadline = time.time() + timeout
+        got = None
+        while time.time() < deadline:
+            if self.k.exists(rel):
+                got = self.k.read(rel)
+                if got == want:
+                    break
+            time.sleep(0.05)
+        return got
+
+    def player(self):
+        return [int(v) for v in self.k.read("saves/player_stats.txt").split()]
+
+    def test_player_edit_changes_level_and_xp(self):
+        self.k.start()
+        self.tap("o")
+        self.tap("Right")
+        self.assertEqual(self.wait_for("saves/player_stats.txt", "5 1673 1650"), "5 1673 1650")
+        self.tap("Down")
+        for _ in range(3):
+            self.tap("Right")
+        self.assertEqual(self.wait_for("saves/player_stats.txt", "5 1676 1650"), "5 1676 1650")
+        self.tap("Left", mods=("ctrl",))
+        self.assertEqual(self.wait_for("saves/player_stats.txt", "5 0 1650"), "5 0 1650")
+        self.assertEqual(self.k.close(), 0)
+
+    def test_held_right_on_xp_repeats_after_the_delay(self):
+        self.k.write("saves/player_stats.txt", "4 0 0")
+        self.k.start()
+        self.tap("o")
+        self.tap("Down")
+        self.k.key("Right", hold=0.3)
+        time.sleep(0.3)
+        self.assertEqual(self.player()[1], 1, "a short hold is one step")
+        self.k.key("Right", hold=2.0)
+        time.sleep(0.3)
+        xp = self.player()[1]
+        # One step on the press, then one per frame from 0.6 s on: about 1.4 s of frames, however
+        # slow they come, and never more than 60 a second.
+        self.assertTrue(1 + 1 + 10 <= xp <= 1 + 1 + 90, xp)
+        self.k.close()
+
+    def test_tab_edit_on_attributes_stops_at_100(self):
+        self.k.write("saves/attributes.txt", "95 0 0 0 0 0")
+        self.k.start()
+        self.tap("Down")
+        self.tap("p")
+        self.tap("Right", mods=("shift",))
+        self.assertEqual(self.wait_for("saves/attributes.txt", "100 0 0 0 0 0 "), "100 0 0 0 0 0 ")
+        self.tap("Right", mods=("shift",))
+        self.tap("Down")
+        self.tap("Left")
+        self.assertEqual(self.wait_for("saves/attributes.txt", "100 -1 0 0 0 0 "), "100 -1 0 0 0 0 ")
+        self.k.close()
+
+    def test_held_right_on_a_skill_repeats_every_fifty_milliseconds(self):
+        self.k.start()
+        self.tap("Down")
+        self.tap("Down")
+        self.tap("p")
+        self.k.key("Right", hold=1.5)
+        time.sleep(0.3)
+        first = int(self.k.read("saves/skills.txt").split()[0])
+        # The press, then a step at 0.45 s and every 0.05 s after: about 22, fewer when frames are slow.
+        self.assertTrue(5 <= first <= 25, first)
+        self.k.close()
+
+    def test_up_and_down_switch_tabs(self):
+        self.k.start()
+        # Up from Stats wraps to Register, where P and the arrows change nothing.
+        self.tap("Up")
+        self.tap("p")
+        self.tap("Right")
+        time.sleep(0.3)
+        self.assertFalse(self.k.exists("saves/stats.txt"))
+        # Down wraps back to Stats, then on to Skills.
+        self.tap("Down")
+        self.tap("Down")
+        self.tap("Down")
+        self.tap("p")
+        self.tap("Right")
+        self.assertEqual(self.wait_for("saves/skills.txt", "1 " + "0 " * 21), "1 " + "0 " * 21)
+        self.assertEqual(self.k.read("saves/stats.txt"), "0 " * 12)
+        self.k.close()
+
+
+if __name__ == "__main__":
+    unittest.main()
