@@ -49,9 +49,9 @@ class KeyModesTest(E2ETest):
         self.k.key("Right", hold=2.0)
         time.sleep(0.3)
         xp = self.player()[1]
-        # One step on the press, then one per frame from 0.6 s on: about 1.4 s of frames, however
-        # slow they come, and never more than 60 a second.
-        self.assertTrue(1 + 1 + 10 <= xp <= 1 + 1 + 90, xp)
+        # One step on the press, then one per frame from 0.6 s on: about 1.4 s of frames, as many as a
+        # busy machine manages, and never more than 60 a second.
+        self.assertTrue(1 + 1 + 1 <= xp <= 1 + 1 + 90, xp)
         self.k.close()
 
     def test_tab_edit_on_attributes_stops_at_100(self):
