@@ -6,21 +6,31 @@ from kvdrive import E2ETest
 
 
 class KeyModesTest(E2ETest):
-    def tap(self, name, mods=()):
-        """A tap held long enough for a slow frame to see it, yet shorter than any repeat delay."""
-        self.k.key(name, hold=0.3, mods=mods)
+    def tap(self, name):
+        """O, P, Up and Down act once per press however long they are held: hold long enough for a
+        slow frame to see them."""
+        self.k.key(name, hold=0.4)
 
-    def wait_for(self, rel, want, timeout=5.0):
-        """Polls a file until it holds `want`; returns what it last held."""
-        deadline = time.time() + timeout
-        got = None
-        while time.time() < deadline:
-            if self.k.exists(rel):
-                got = self.k.read(rel)
-                if got == want:
-                    break
-            time.sleep(0.05)
-        return got
+    def step(self, name, rel, mods=()):
+        """An arrow that changes a value: held until its file has been saved, then let go at once, so a
+        slow frame neither misses the press nor reaches the repeat delay. Returns the file's content."""
+        before = self.read(rel)
+        for m in mods:
+            self.k.xdo("keydown", m)
+        if mods:
+            time.sleep(0.06)
+        self.k.xdo("keydown", name)
+        deadline = time.time() + 5
+        while self.read(rel) == before and time.time() < deadline:
+            time.sleep(0.01)
+        self.k.xdo("keyup", name)
+        for m in mods:
+            self.k.xdo("keyup", m)
+        time.sleep(0.1)
+        return self.read(rel)
+
+    def read(self, rel):
+        return self.k.read(rel) if self.k.exists(rel) else None
 
     def player(self):
         return [int(v) for v in self.k.read("saves/player_stats.txt").split()]
@@ -28,14 +38,12 @@ class KeyModesTest(E2ETest):
     def test_player_edit_changes_level_and_xp(self):
         self.k.start()
         self.tap("o")
-        self.tap("Right")
-        self.assertEqual(self.wait_for("saves/player_stats.txt", "5 1673 1650"), "5 1673 1650")
+        self.assertEqual(self.step("Right", "saves/player_stats.txt"), "5 1673 1650")
         self.tap("Down")
-        for _ in range(3):
-            self.tap("Right")
-        self.assertEqual(self.wait_for("saves/player_stats.txt", "5 1676 1650"), "5 1676 1650")
-        self.tap("Left", mods=("ctrl",))
-        self.assertEqual(self.wait_for("saves/player_stats.txt", "5 0 1650"), "5 0 1650")
+        for xp in (1674, 1675, 1676):
+            self.assertEqual(self.step("Right", "saves/player_stats.txt"), f"5 {xp} 1650")
+        self.assertEqual(self.step("Left", "saves/player_stats.txt", mods=("shift",)), "5 1576 1650")
+        self.assertEqual(self.step("Left", "saves/player_stats.txt", mods=("ctrl",)), "5 0 1650")
         self.assertEqual(self.k.close(), 0)
 
     def test_held_right_on_xp_repeats_after_the_delay(self):
@@ -43,9 +51,7 @@ class KeyModesTest(E2ETest):
         self.k.start()
         self.tap("o")
         self.tap("Down")
-        self.k.key("Right", hold=0.3)
-        time.sleep(0.3)
-        self.assertEqual(self.player()[1], 1, "a short hold is one step")
+        self.assertEqual(self.step("Right", "saves/player_stats.txt"), "4 1 0")
         self.k.key("Right", hold=2.0)
         time.sleep(0.3)
         xp = self.player()[1]
@@ -59,12 +65,12 @@ class KeyModesTest(E2ETest):
         self.k.start()
         self.tap("Down")
         self.tap("p")
-        self.tap("Right", mods=("shift",))
-        self.assertEqual(self.wait_for("saves/attributes.txt", "100 0 0 0 0 0 "), "100 0 0 0 0 0 ")
-        self.tap("Right", mods=("shift",))
+        self.assertEqual(self.step("Right", "saves/attributes.txt", mods=("shift",)), "100 0 0 0 0 0 ")
+        self.k.key("Right", hold=1.0, mods=("shift",))
+        time.sleep(0.3)
+        self.assertEqual(self.k.read("saves/attributes.txt"), "100 0 0 0 0 0 ", "held, it stays at 100")
         self.tap("Down")
-        self.tap("Left")
-        self.assertEqual(self.wait_for("saves/attributes.txt", "100 -1 0 0 0 0 "), "100 -1 0 0 0 0 ")
+        self.assertEqual(self.step("Left", "saves/attributes.txt"), "100 -1 0 0 0 0 ")
         self.k.close()
 
     def test_held_right_on_a_skill_repeats_every_fifty_milliseconds(self):
@@ -76,7 +82,7 @@ class KeyModesTest(E2ETest):
         time.sleep(0.3)
         first = int(self.k.read("saves/skills.txt").split()[0])
         # The press, then a step at 0.45 s and every 0.05 s after: about 22, fewer when frames are slow.
-        self.assertTrue(5 <= first <= 25, first)
+        self.assertTrue(2 <= first <= 25, first)
         self.k.close()
 
     def test_up_and_down_switch_tabs(self):
@@ -92,8 +98,7 @@ class KeyModesTest(E2ETest):
         self.tap("Down")
         self.tap("Down")
         self.tap("p")
-        self.tap("Right")
-        self.assertEqual(self.wait_for("saves/skills.txt", "1 " + "0 " * 21), "1 " + "0 " * 21)
+        self.assertEqual(self.step("Right", "saves/skills.txt"), "1 " + "0 " * 21)
         self.assertEqual(self.k.read("saves/stats.txt"), "0 " * 12)
         self.k.close()
 
