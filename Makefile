@@ -1,17 +1,20 @@
 # Kestovar. The two commands a user needs:
 #   make run    set everything up on Debian 12 and open the program on the data folder play/
-#   make test   set everything up and run every test (unit, headless screen, end to end, fuzz replay)
+#   make test   set everything up and run every test (unit, headless screen, end to end, the first
+#               two again under sanitizers, and a short fuzz run of every file reader)
 # Every target is phony: CMake decides what to rebuild.
 
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
+SAN_BUILD ?= build-san
 DEPS ?= $(CURDIR)/deps
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 10
 CMAKE_ARGS ?=
+PREFIX ?= $(HOME)/.local
 
-.PHONY: all build run test fuzz fuzz-smoke deps deps-test deps-fuzz configure clean distclean
+.PHONY: all build run install uninstall test test-sanitize fuzz fuzz-smoke deps deps-test deps-fuzz configure clean distclean
 
 all: build
 
@@ -35,11 +38,30 @@ run: build
 	@scripts/prepare-play.sh play
 	cd play && ../$(BUILD)/kestovar
 
+# The program, a launcher that uses $$XDG_DATA_HOME/kestovar as its data folder, a desktop entry and an
+# icon, under PREFIX (default ~/.local).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+	-@command -v update-desktop-database >/dev/null 2>&1 && update-desktop-database $(PREFIX)/share/applications
+
+# Removes what install put there; never the data folder.
+uninstall:
+	rm -f $(PREFIX)/bin/kestovar $(PREFIX)/share/applications/kestovar.desktop \
+	      $(PREFIX)/share/icons/hicolor/256x256/apps/kestovar.png
+	rm -rf $(PREFIX)/libexec/kestovar $(PREFIX)/share/kestovar
+
 test: deps-test
 	cmake -S . -B $(BUILD) -DKESTOVAR_DEPS_DIR=$(DEPS) -DKESTOVAR_TESTS=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) </dev/null
+	$(MAKE) test-sanitize
 	$(MAKE) fuzz-smoke
+
+# The unit and headless screen tests again, built with address and undefined-behaviour sanitizers.
+test-sanitize: deps-test
+	cmake -S . -B $(SAN_BUILD) -DKESTOVAR_DEPS_DIR=$(DEPS) -DKESTOVAR_TESTS=ON -DKESTOVAR_SANITIZE=ON $(CMAKE_ARGS)
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target kv_unit kv_screen
+	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L 'unit|screen' </dev/null
 
 # Every fuzz target for FUZZ_SECONDS each.
 fuzz: deps-fuzz
@@ -52,7 +74,7 @@ fuzz-smoke:
 	$(MAKE) fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SAN_BUILD)
 
 # Also forgets the raylib source and builds under deps/ (never play/, which holds your data).
 distclean: clean

@@ -25,3 +25,11 @@ void FuzzWriteFile(const char *path, const uint8_t *data, size_t size) {
     if (size && fwrite(data, 1, size, f) != size) abort();
     fclose(f);
 }
+
+size_t FuzzReadFile(const char *path, char *buf, size_t cap) {
+    FILE *f = fopen(path, "rb");
+    if (!f) abort();
+    size_t n = fread(buf, 1, cap, f);
+    fclose(f);
+    return n;
+}

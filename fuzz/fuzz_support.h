@@ -9,3 +9,5 @@
 void FuzzEnterFolder(void);
 // Replaces the file at path (relative to that folder) with the bytes.
 void FuzzWriteFile(const char *path, const uint8_t *data, size_t size);
+// Reads at most cap bytes of the file at path into buf; aborts when it cannot be opened.
+size_t FuzzReadFile(const char *path, char *buf, size_t cap);

@@ -1,5 +1,64 @@
 // quest_journal: the quest record and the quest journal file saves/quest_save.txt.
-// Depends on: storage. No raylib.
+//
+// Owns: Quest and QuestObjective, the journal array `quests` with its count, the reader QuestLoad,
+// the writer QuestSave (through the safe writer), append and delete. Depends on: storage. No raylib:
+// the screens show the save error themselves.
+//
+// Counts and the difficulty read from a file are kept inside the record when read (objectives
+// 0..4, reward items 0..3, difficulty 0..4), so nothing that walks a quest can pass a table's end.
 #pragma once
 
+constexpr int MAX_QUESTS = 200;
+constexpr int MAX_QUEST_OBJECTIVES = 4;
+constexpr int MAX_QUEST_REWARD_ITEMS = 3;
+constexpr int QUEST_NAME_CAP = 64;
+constexpr int QUEST_DESC_CAP = 300;
+constexpr int QUEST_WORD_CAP = 48;    // objective type, target and reward item names
+constexpr int QUEST_CUSTOM_CAP = 128; // a custom objective's free text
+constexpr int QUEST_DIFF_MAX = 4;     // difficulties are 0..4, "Easy" to "Legendary"
+
+// Quest types as the lists show them.
+constexpr int QUEST_TYPE_ORDINARY = 0;
+constexpr int QUEST_TYPE_STORY = 1;
+
+#define PATH_QUESTS "saves/quest_save.txt"
+
+struct QuestObjective {
+    char typeName[QUEST_WORD_CAP];
+    char target[QUEST_WORD_CAP];
+    int amount;
+    int progress; // complete when progress >= amount
+    char customText[QUEST_CUSTOM_CAP];
+};
+
+struct Quest {
+    char name[QUEST_NAME_CAP];
+    char desc[QUEST_DESC_CAP];
+    int cp;
+    int xp;
+    bool done;
+    int type; // QUEST_TYPE_*; other values are kept and saved but listed nowhere
+    bool gen; // built or generated: lvl, diff and the objectives mean something
+    int lvl;
+    int diff;
+    QuestObjective objectives[MAX_QUEST_OBJECTIVES];
+    int objectiveCount;
+    char rewardItems[MAX_QUEST_REWARD_ITEMS][QUEST_WORD_CAP];
+    int rewardItemCount;
+};
+
+extern Quest quests[MAX_QUESTS];
+extern int questCount;
+
+// Replaces the journal with the file's quests (the first 200 blocks). A missing file gives an
+// empty journal.
 void QuestLoad(void);
+// Rewrites the file from every held quest. False when it could not be written; the old file then
+// stays as it was.
+bool QuestSave(void);
+
+// A cleared record appended at the end, or nullptr when 200 are held. Does not save.
+Quest *QuestAppend(void);
+// Removes quest k, moving the later ones forward. False for an index that names no quest. Does not
+// save.
+bool QuestDelete(int k);

@@ -1,14 +1,55 @@
-// tab_quests: the Quests tab, its quest lists and the quest, builder and chain modals.
+// tab_quests: the Quests tab and the two modals of the quest log.
+//
+// Owns: the tab's title and four sub-tabs, the quest lists of the "Quests" and "Story Quests"
+// sub-tabs (scroll, complete and reopen, view, delete), the "Tree Quests" placeholder, the
+// story-quest create modal and the quest view modal, and the flags the shell reads to draw them.
+// Depends on: common, quest_widgets, quest_journal, quest_gen (objective texts), and the two
+// neighbours that own the rest of the tab: tab_quests_builder (builder and one-click generation)
+// and tab_quests_chains (the "Chain Quests" page and the chain modals); this header brings in both
+// so the shell needs only this one.
 #pragma once
+
+#include "quest_journal.h"
+#include "tab_quests_builder.h"
+#include "tab_quests_chains.h"
 
 extern bool quest_create; // the create or builder modal is open (which one: quest_tab)
 extern int quest_view;    // index of the quest shown in the view modal, -1 for none
 extern int quest_tab;     // selected sub-tab 0..3
+extern int quest_scroll;  // scroll offset of the quest lists, shared by sub-tabs 0 and 1
 
 void DrawTabQuests(int x, int y, float dt, int level);
-void DrawQuestBuilderModal(float dt);
+// The quests of one type in a list 660 wide, with their controls.
+void DrawQuestList(int x, int y, int height, int type);
 void DrawQuestCreateModal(int type, float dt);
 void DrawQuestViewModal(void);
-bool ChainModalOpen(void);
-void DrawChainModals(float dt);
-void ChainHandleEscape(void);
+
+// The create modal's working state; "+ New Story-Quest" clears it before each opening.
+struct QuestCreateForm {
+    char name[QUEST_NAME_CAP];
+    char desc[QUEST_DESC_CAP];
+    char cp[8];
+    char xp[8];
+    int focus;    // 0 name, 1 description, 2 CP, 3 XP
+    float mscale; // opening progress 0..1
+};
+QuestCreateForm *QuestCreateFormState(void);
+
+// ---------------------------------------------------------------------------------------------
+// Rules of these screens, apart from raylib
+// ---------------------------------------------------------------------------------------------
+
+// The list row's description line: the whole text up to 44 characters, else its first 44 and "...".
+constexpr int QUEST_DESC_LINE_CAP = 48;
+void QuestListDescLine(const char *desc, char *out);
+// quest_scroll after a delete: one row less when it is past the first row.
+int QuestScrollAfterDelete(int scroll);
+// The create modal's opening step: advances *mscale by 6 dt and returns the panel's scale.
+float QuestCreateScale(float *mscale, float dt);
+
+// Word wrap of the view modal's description: words are split at spaces (longer than 63 characters:
+// after the 63rd); a word that would make the line wider than maxWidth starts the next line. Each
+// finished line goes to emit.
+typedef int (*TextWidthFn)(const char *text, int fontSize);
+typedef void (*WrapLineFn)(const char *line, void *ctx);
+void WrapDescription(const char *text, int maxWidth, int fontSize, TextWidthFn measure, WrapLineFn emit, void *ctx);

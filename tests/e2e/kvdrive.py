@@ -87,13 +87,14 @@ class KestovarSession:
         e["DISPLAY"] = self.x.display
         return e
 
-    def start(self):
+    def start(self, cmd=None, cwd=None, extra_env=None):
+        """Starts build/kestovar in the session's folder, or another command (the installed launcher)."""
         # raylib's X11 start-up does not check that the display opened: now and then, on a busy machine,
         # it dies of a signal inside InitWindow, before the program has read or written anything. That
         # one case gets a second try on a fresh X server; any other early exit fails the test.
         for attempt in (1, 2):
             try:
-                return self._launch()
+                return self._launch(cmd, cwd, extra_env)
             except _DiedInWindowSetUp as e:
                 if attempt == 2:
                     raise RuntimeError(str(e))
@@ -101,11 +102,17 @@ class KestovarSession:
                 self.x.stop()
                 self.x = None
 
-    def _launch(self):
+    def _launch(self, cmd, cwd, extra_env):
         if self.x is None:
             self.x = Xvfb()
         self.log = open(self.path("../" + os.path.basename(self.dir) + ".log"), "w")
-        self.proc = subprocess.Popen([os.path.abspath(self.bin)], cwd=self.dir, env=self.env(),
+        env = self.env()
+        for k, v in (extra_env or {}).items():
+            if v is None:
+                env.pop(k, None)  # None unsets a variable
+            else:
+                env[k] = v
+        self.proc = subprocess.Popen(cmd or [os.path.abspath(self.bin)], cwd=cwd or self.dir, env=env,
                                      stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT)
         deadline = time.time() + 30
         while time.time() < deadline:

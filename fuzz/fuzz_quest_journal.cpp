@@ -1,0 +1,49 @@
+// The quest journal reader: any file content. What it loads stays inside the record's limits, and
+// once saved and read back the journal is stable: saving it again writes the same bytes.
+#include "fuzz_support.h"
+#include "quest_journal.h"
+
+#include <cstdlib>
+#include <cstring>
+
+static bool Terminated(const char *text, size_t cap) { return memchr(text, 0, cap) != nullptr; }
+
+static void CheckLimits(void) {
+    if (questCount < 0 || questCount > MAX_QUESTS) abort();
+    for (int k = 0; k < questCount; k++) {
+        const Quest *q = &quests[k];
+        if (q->objectiveCount < 0 || q->objectiveCount > MAX_QUEST_OBJECTIVES) abort();
+        if (q->rewardItemCount < 0 || q->rewardItemCount > MAX_QUEST_REWARD_ITEMS) abort();
+        if (q->diff < 0 || q->diff > QUEST_DIFF_MAX) abort();
+        if (!Terminated(q->name, sizeof q->name) || !Terminated(q->desc, sizeof q->desc)) abort();
+        for (const QuestObjective &o : q->objectives)
+            if (!Terminated(o.typeName, sizeof o.typeName) || !Terminated(o.target, sizeof o.target) ||
+                !Terminated(o.customText, sizeof o.customText))
+                abort();
+        for (const char *item : q->rewardItems)
+            if (!Terminated(item, QUEST_WORD_CAP)) abort();
+    }
+}
+
+static size_t SaveAndRead(char *buf, size_t cap) {
+    if (!QuestSave()) abort();
+    return FuzzReadFile(PATH_QUESTS, buf, cap);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    FuzzEnterFolder();
+    static char first[1 << 20], second[1 << 20];
+    FuzzWriteFile(PATH_QUESTS, data, size);
+    QuestLoad();
+    CheckLimits();
+    // The first save may still differ from the input (cut texts, dropped lines); from then on the
+    // file is a fixed point of reading and writing.
+    SaveAndRead(first, sizeof first);
+    QuestLoad();
+    CheckLimits();
+    size_t n1 = SaveAndRead(first, sizeof first);
+    QuestLoad();
+    size_t n2 = SaveAndRead(second, sizeof second);
+    if (n1 != n2 || memcmp(first, second, n1) != 0) abort();
+    return 0;
+}

@@ -1,0 +1,158 @@
+// quest_widgets: text field, typing, buttons, badges and difficulty colours of the quest screens.
+#include "quest_widgets.h"
+
+#include "quest_journal.h"
+#include "storage.h"
+
+#include <cstdio>
+#include <cstring>
+
+// ---------------------------------------------------------------------------------------------
+// Constants and state
+// ---------------------------------------------------------------------------------------------
+
+const char *const difficultyNames[DIFFICULTY_COUNT] = {"Easy", "Normal", "Hard", "Elite", "Legendary"};
+
+constexpr float BS_FIRST_REPEAT = 0.5f; // a held backspace repeats once held longer than this
+constexpr float BS_REPEAT_FROM = 0.42f; // ... and then every 0.08 s
+constexpr int FIELD_SHOWN_MAX = 255;
+
+// One timer serves every field: only one is edited at a time.
+static float q_bs = 0.0f;
+
+// ---------------------------------------------------------------------------------------------
+// Difficulty
+// ---------------------------------------------------------------------------------------------
+
+const char *DifficultyName(int diff) {
+    if (diff < 0) diff = 0;
+    if (diff >= DIFFICULTY_COUNT) diff = DIFFICULTY_COUNT - 1;
+    return difficultyNames[diff];
+}
+
+Color DifficultyColor(int diff) {
+    switch (diff) {
+    case 0: return C_GREEN_L;
+    case 1: return C_BLUE_L;
+    case 2: return Q_CP;
+    case 3: return C_RED_L;
+    default: return Q_GPALE;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text field
+// ---------------------------------------------------------------------------------------------
+
+void QInputBox(Rectangle r, const char *label, const char *text, bool active) {
+    DrawText(label, (int)r.x, (int)r.y - 16, 12, Q_TDIM);
+    DrawRectangleRec(r, Color{7, 5, 14, 255});
+    if (active) {
+        DrawRectangleLinesEx(r, 1.5f, C_GOLD);
+        DrawRectangleLinesEx(Rectangle{r.x - 1, r.y - 1, r.width + 2, r.height + 2}, 1.0f, Color{C_GOLD.r, C_GOLD.g, C_GOLD.b, 70});
+    } else {
+        DrawRectangleLinesEx(r, 1.5f, C_BORDER);
+    }
+    // The field shows the beginning of its text, as much as fits.
+    char shown[FIELD_SHOWN_MAX + 1];
+    safe_strncpy(shown, text, sizeof shown);
+    size_t len = strlen(shown);
+    int room = (int)r.width - 11;
+    while (len > 0 && MeasureText(shown, 14) >= room) shown[--len] = 0;
+    DrawText(shown, (int)r.x + 6, (int)(r.y + r.height / 2 - 7), 14, C_TEXT);
+    if (active && ((long long)(GetTime() * 2.0)) % 2 == 0) {
+        float cx = r.x + 6 + (float)MeasureText(shown, 14);
+        DrawLineEx(Vector2{cx, r.y + 5}, Vector2{cx, r.y + r.height - 5}, 1.0f, C_GOLD);
+    }
+}
+
+bool TypeIntoChar(char *buffer, int capacity, bool digitsOnly, int codepoint) {
+    bool ok = digitsOnly ? (codepoint >= '0' && codepoint <= '9') : (codepoint >= 32 && codepoint <= 125);
+    if (!ok || capacity < 1) return false;
+    size_t len = strlen(buffer);
+    if ((int)len >= capacity - 1) return false;
+    buffer[len] = (char)codepoint;
+    buffer[len + 1] = 0;
+    return true;
+}
+
+static void RemoveLast(char *buffer) {
+    size_t len = strlen(buffer);
+    if (len > 0) buffer[len - 1] = 0;
+}
+
+void TypeIntoBackspace(char *buffer, float *timer, bool pressed, bool down, float dt) {
+    if (pressed) {
+        RemoveLast(buffer);
+        *timer = 0.0f;
+    } else if (down) {
+        *timer += dt;
+        if (*timer > BS_FIRST_REPEAT) {
+            *timer = BS_REPEAT_FROM;
+            RemoveLast(buffer);
+        }
+    } else {
+        *timer = 0.0f;
+    }
+}
+
+void TypeInto(char *buffer, int capacity, bool digitsOnly, float dt) {
+    for (int c = GetCharPressed(); c != 0; c = GetCharPressed()) TypeIntoChar(buffer, capacity, digitsOnly, c);
+    TypeIntoBackspace(buffer, &q_bs, IsKeyPressed(KEY_BACKSPACE), IsKeyDown(KEY_BACKSPACE), dt);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons and badges
+// ---------------------------------------------------------------------------------------------
+
+static unsigned char Lift(unsigned char v, int by) { return (unsigned char)(v + by > 255 ? 255 : v + by); }
+
+Color QButtonFill(Color fill, bool hot) {
+    if (!hot) return fill;
+    return Color{Lift(fill.r, 20), Lift(fill.g, 15), Lift(fill.b, 30), fill.a};
+}
+
+void QButton(Rectangle r, const char *label, Color fill, Color accent, bool hot) {
+    DrawRectangleRounded(r, 0.35f, 6, QButtonFill(fill, hot));
+    DrawRectangleRoundedLinesEx(r, 0.35f, 6, 1.0f, accent);
+    int tx = (int)(r.x + r.width / 2 - (float)(MeasureText(label, 12) / 2));
+    int ty = (int)(r.y + r.height / 2 - 6);
+    DrawText(label, tx, ty, 12, accent);
+}
+
+void QBadge(int x, int y, const char *label, int value, Color fill, Color accent) {
+    char text[32];
+    snprintf(text, sizeof text, "%s %d", label, value);
+    Rectangle pill = {(float)x, (float)y, (float)(MeasureText(text, 11) + 10), 18.0f};
+    DrawRectangleRounded(pill, 0.5f, 6, fill);
+    DrawRectangleRoundedLinesEx(pill, 0.5f, 6, 1.0f, accent);
+    DrawText(text, x + 5, y + 3, 11, accent);
+}
+
+void QuestLevelBadges(int x, int y, int lvl, int diff) {
+    char level[16];
+    snprintf(level, sizeof level, "Lv %d", lvl);
+    Badge(x, y, level, C_VIOLET, C_GOLD_L);
+    Color c = DifficultyColor(diff);
+    Badge(x + MeasureText(level, 12) + 22, y, DifficultyName(diff), Color{c.r, c.g, c.b, 40}, c);
+}
+
+void QuestPageButton(Rectangle r, const char *label, Color fill, Color hotOutline, Color hotLabel, bool hot) {
+    DrawRectangleRounded(r, 0.2f, 6, fill);
+    DrawRectangleRoundedLinesEx(r, 0.2f, 6, 1.0f, hot ? hotOutline : Q_BORDER2);
+    int tx = (int)r.x + (int)r.width / 2 - MeasureText(label, 15) / 2;
+    DrawText(label, tx, (int)r.y + 11, 15, hot ? hotLabel : Q_TDIM);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+// ---------------------------------------------------------------------------------------------
+
+bool QuestSaveAndNotify(const char *done) {
+    if (!QuestSave()) {
+        ShowNotif("ERROR: Could not save quests!");
+        return false;
+    }
+    if (done) ShowNotif(done);
+    return true;
+}

@@ -1,0 +1,58 @@
+// quest_widgets: the small widgets every quest screen draws with (the Quests tab, the create and
+// view modals, the quest builder and the chain modals).
+//
+// Owns: the text field QInputBox and its keyboard editor TypeInto with the one backspace-repeat
+// timer, the rounded QButton, the QBadge pill, the level and difficulty badges, the difficulty names
+// and colours, the Quests tab's bottom-row buttons, and the journal save that reports its failure.
+// Depends on: raylib, common, quest_journal. None of these widgets tests the mouse: the caller
+// decides focus, hot and clicks, so a screen can go deaf while a modal is over it.
+#pragma once
+
+#include "common.h"
+
+constexpr int DIFFICULTY_COUNT = 5;
+extern const char *const difficultyNames[DIFFICULTY_COUNT];
+
+// A difficulty's name; values outside 0..4 read as the nearest end.
+const char *DifficultyName(int diff);
+Color DifficultyColor(int diff);
+
+// ---------------------------------------------------------------------------------------------
+// Text field
+// ---------------------------------------------------------------------------------------------
+
+void QInputBox(Rectangle r, const char *label, const char *text, bool active);
+// Edits buffer (capacity bytes, terminator included) from this frame's typed characters and
+// backspace. Call it once per frame for the focused field only.
+void TypeInto(char *buffer, int capacity, bool digitsOnly, float dt);
+
+// TypeInto's rules apart from raylib's queues. A character is taken when digitsOnly and it is
+// '0'..'9', or when not digitsOnly and its code is 32..125, and there is room; returns whether
+// it was appended.
+bool TypeIntoChar(char *buffer, int capacity, bool digitsOnly, int codepoint);
+// Backspace for one frame: removes a character at the press, again once the key has been held
+// more than half a second, then every further 0.08 s. timer is the repeat timer.
+void TypeIntoBackspace(char *buffer, float *timer, bool pressed, bool down, float dt);
+
+// ---------------------------------------------------------------------------------------------
+// Buttons and badges
+// ---------------------------------------------------------------------------------------------
+
+void QButton(Rectangle r, const char *label, Color fill, Color accent, bool hot);
+// QButton's fill: a hot button is lifted by (20, 15, 30).
+Color QButtonFill(Color fill, bool hot);
+void QBadge(int x, int y, const char *label, int value, Color fill, Color accent);
+// A built or generated quest's "Lv n" pill and its difficulty pill beside it.
+void QuestLevelBadges(int x, int y, int lvl, int diff);
+
+// The wide buttons along the bottom of the Quests tab's pages. hot: hovered and enabled, when the
+// outline and label take the given colours; otherwise they are dim.
+void QuestPageButton(Rectangle r, const char *label, Color fill, Color hotOutline, Color hotLabel, bool hot);
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+// ---------------------------------------------------------------------------------------------
+
+// Rewrites the journal. On success shows `done` (when given); on failure shows "ERROR: Could not
+// save quests!" instead, so a failed save is never reported as done. Returns whether it saved.
+bool QuestSaveAndNotify(const char *done);

@@ -1,0 +1,50 @@
+"""The installed program: the desktop entry starts it on its own data folder; uninstalling keeps it."""
+import os
+import shlex
+import subprocess
+import unittest
+
+from kvdrive import E2ETest
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+
+class InstallTest(E2ETest):
+    def test_desktop_entry_starts_on_the_users_data_folder(self):
+        build = os.path.dirname(os.path.abspath(self.k.bin))
+        prefix = self.k.path("prefix")
+        home = self.k.path("home")
+        os.makedirs(home)
+        subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True, capture_output=True)
+
+        entry = dict(line.split("=", 1) for line in open(os.path.join(prefix, "share/applications/kestovar.desktop"))
+                     .read().splitlines() if "=" in line)
+        self.assertEqual(entry["Icon"], "kestovar")
+        self.assertTrue(os.path.exists(os.path.join(prefix, "share/icons/hicolor/256x256/apps/kestovar.png")))
+        self.k.start(cmd=shlex.split(entry["Exec"]), cwd="/", extra_env={"HOME": home, "XDG_DATA_HOME": None})
+        self.assertEqual(self.k.close(), 0)
+
+        data = os.path.join(home, ".local/share/kestovar")
+        for d in ("saves", "levels", "quests", "data"):
+            self.assertTrue(os.path.isdir(os.path.join(data, d)), d)
+        levels = open(os.path.join(data, "levels/levels.txt")).read().split()
+        self.assertEqual(len(levels), 101)
+        self.assertEqual(open(os.path.join(data, "saves/player_stats.txt")).read(), "4 1673 1650")
+
+        subprocess.run(["make", "-s", "-C", ROOT, "uninstall", "PREFIX=" + prefix], check=True, capture_output=True)
+        for rel in ("bin/kestovar", "libexec/kestovar", "share/kestovar", "share/applications/kestovar.desktop"):
+            self.assertFalse(os.path.exists(os.path.join(prefix, rel)), rel)
+        self.assertTrue(os.path.exists(os.path.join(data, "saves/player_stats.txt")), "the user's data stays")
+
+    def test_xdg_data_home_is_honoured(self):
+        build = os.path.dirname(os.path.abspath(self.k.bin))
+        prefix = self.k.path("prefix")
+        subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True, capture_output=True)
+        xdg = self.k.path("xdg")
+        self.k.start(cmd=[os.path.join(prefix, "bin/kestovar")], cwd="/", extra_env={"XDG_DATA_HOME": xdg})
+        self.k.close()
+        self.assertTrue(os.path.exists(os.path.join(xdg, "kestovar/saves/skills.txt")))
+
+
+if __name__ == "__main__":
+    unittest.main()
