@@ -28,5 +28,6 @@ for k in "$@"; do
     xdotool keydown "$k"; sleep 0.12; xdotool keyup "$k"; sleep 0.15
 done
 sleep 0.5
-import -window "$wid" "$root/$out"
+case $out in /*) ;; *) out="$root/$out" ;; esac
+import -window "$wid" "$out"
 echo "screenshot: $out"

@@ -7,6 +7,7 @@ close button does, and then checks the files the program left behind.
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -47,6 +48,10 @@ class Xvfb:
             self.proc.kill()
 
 
+class _DiedInWindowSetUp(Exception):
+    pass
+
+
 class KestovarSession:
     def __init__(self, folders=("saves", "levels", "quests", "data")):
         self.bin = os.environ.get("KESTOVAR_BIN") or os.path.join(
@@ -84,6 +89,20 @@ class KestovarSession:
 
     def start(self, cmd=None, cwd=None, extra_env=None):
         """Starts build/kestovar in the session's folder, or another command (the installed launcher)."""
+        # raylib's X11 start-up does not check that the display opened: now and then, on a busy machine,
+        # it dies of a signal inside InitWindow, before the program has read or written anything. That
+        # one case gets a second try on a fresh X server; any other early exit fails the test.
+        for attempt in (1, 2):
+            try:
+                return self._launch(cmd, cwd, extra_env)
+            except _DiedInWindowSetUp as e:
+                if attempt == 2:
+                    raise RuntimeError(str(e))
+                sys.stderr.write(f"kvdrive: {e}; trying once more on a fresh X server\n")
+                self.x.stop()
+                self.x = None
+
+    def _launch(self, cmd, cwd, extra_env):
         if self.x is None:
             self.x = Xvfb()
         self.log = open(self.path("../" + os.path.basename(self.dir) + ".log"), "w")
@@ -98,7 +117,13 @@ class KestovarSession:
         deadline = time.time() + 30
         while time.time() < deadline:
             if self.proc.poll() is not None:
-                raise RuntimeError(f"kestovar exited early with {self.proc.returncode}")
+                rc = self.proc.returncode
+                self.log.flush()
+                with open(self.log.name) as f:
+                    opened = "DISPLAY: Device initialized" in f.read()
+                if rc < 0 and not opened:
+                    raise _DiedInWindowSetUp(f"kestovar died of signal {-rc} while opening its window")
+                raise RuntimeError(f"kestovar exited early with {rc}")
             # WM_NAME holds the title's UTF-8 bytes as Latin-1, so xdotool cannot match the dash;
             # the exact title is checked in _NET_WM_NAME.
             out = subprocess.run(["xdotool", "search", "--name", "^Kestovar "], env=self.env(),
