@@ -19,6 +19,7 @@
 #include "tab_stats.h"
 
 #include "raylib.h"
+#include "rlgl.h"
 
 #include <cmath>
 #include <cstdio>
@@ -296,9 +297,14 @@ void AppFrame(float dt) {
 
     BeginDrawing();
     ClearBackground(WINDOW_CLEAR);
+    // The canvas is an opaque picture: translucent shapes have already been blended into it, but they
+    // also lowered its alpha, which would let the window's clear colour darken them a second time.
+    rlSetBlendFactors(RL_ONE, RL_ZERO, RL_FUNC_ADD);
+    BeginBlendMode(BLEND_CUSTOM);
     DrawTexturePro(canvas.texture, Rectangle{0, 0, (float)CANVAS_W, -(float)CANVAS_H},
                    Rectangle{fit.ox, fit.oy, (float)CANVAS_W * fit.s, (float)CANVAS_H * fit.s}, Vector2{0, 0}, 0.0f,
                    WHITE);
+    EndBlendMode();
     EndDrawing();
 }
 

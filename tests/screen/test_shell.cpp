@@ -66,3 +66,4 @@ TEST_F(Shell, ExitSavesWriteTheCharacterFiles) {
 }
 
 } // namespace
+
