@@ -200,7 +200,7 @@ static void DrawJoined(Guild *g) {
     int s = (int)gs.guildScroll;
     int newLeader = -2; // -2: unchanged
 
-    BeginScissorMode(200, top, 672, LIST_BOTTOM - top);
+    BeginClip(200, top, 672, LIST_BOTTOM - top);
     int rowTop = top - s;
     RoundedBox(Rectangle{200, (float)rowTop, 672, 26}, 0.15f, 6, C_ROSTER, 1.0f, C_GOLD_D);
     DrawText("You  (N_Hale)", 212, rowTop + 5, 15, C_GOLD_L);
@@ -214,7 +214,7 @@ static void DrawJoined(Guild *g) {
         snprintf(buf, sizeof buf, "#%d", i + 2);
         DrawText(buf, 858 - MeasureText(buf, 13), rowTop + 7, 13, C_MUTED);
     }
-    EndScissorMode();
+    EndClip();
 
     bool leave = PageClick(Btn(Rectangle{200, 524, 200, 38}, "Leave Guild", C_RED, C_TEXT));
 
@@ -335,13 +335,13 @@ static void DrawJoinPage(const int *attributes, const int *skills, const int *to
         gs.joinScroll = GuildScroll(gs.joinScroll, GetMouseWheelMove(), CARD_WHEEL, CARD_PITCH * (float)guildCount,
                                     JOIN_LIST.height);
     int s = (int)gs.joinScroll;
-    BeginScissorMode(197, 166, 678, 402);
+    BeginClip(197, 166, 678, 402);
     for (int i = 0; i < guildCount; i++) {
         int c = 166 - s + (int)CARD_PITCH * i;
         if (c + 104 < 166 || c > 566) continue;
         if (!DrawGuildCard(i, c, attributes, skills, totalStats)) break;
     }
-    EndScissorMode();
+    EndClip();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -378,7 +378,7 @@ static void DrawReqEditor(const int *attributes, const int *skills, const int *t
     const int *player = cat == 0 ? attributes : cat == 1 ? skills : totalStats;
     int *mins = ReqEditorValues(ed, cat);
     int stepRow = -1, stepDir = 0;
-    BeginScissorMode(200, 350, 672, 164);
+    BeginClip(200, 350, 672, 164);
     for (int j = 0; j < rows; j++) {
         int r = 350 - (int)ed->createScroll + (int)EDITOR_PITCH * j;
         if (r + 36 < 350 || r > LIST_BOTTOM) continue;
@@ -395,7 +395,7 @@ static void DrawReqEditor(const int *attributes, const int *skills, const int *t
         snprintf(buf, sizeof buf, "%d", mins[j]);
         DrawText(buf, 757 + (70 - MeasureText(buf, 16)) / 2, r + 8, 16, on ? C_GOLD_L : C_MUTED);
     }
-    EndScissorMode();
+    EndClip();
     if (stepRow >= 0) ReqEditorStep(ed, cat, stepRow, stepDir, ShiftDown());
 }
 
@@ -499,7 +499,7 @@ void DrawGuildReqModal(const int *attributes, const int *skills, const int *tota
     if (MouseIn(MODAL_LIST))
         gs.reqModalScroll = GuildScroll(gs.reqModalScroll, GetMouseWheelMove(), MODAL_PITCH,
                                         MODAL_PITCH * (float)g->reqCount, MODAL_LIST.height);
-    BeginScissorMode(170, 164, 560, 298);
+    BeginClip(170, 164, 560, 298);
     for (int i = 0; i < g->reqCount; i++) {
         int r = 164 - (int)gs.reqModalScroll + (int)MODAL_PITCH * i;
         if (r < 132 || r > 462) continue;
@@ -513,7 +513,7 @@ void DrawGuildReqModal(const int *attributes, const int *skills, const int *tota
         snprintf(buf, sizeof buf, "%d", GuildReqPlayerValue(req, attributes, skills, totalStats));
         TextCentred(buf, 608, 90, r + 7, 14, met ? C_GREEN_L : C_RED_L);
     }
-    EndScissorMode();
+    EndClip();
 
     bool close = Btn(Rectangle{360, 474, 180, 36}, "Close", C_VIOLET, C_TEXT);
     if (close && !modalJustOpened) guild_req_modal = -1;
