@@ -139,16 +139,18 @@ TEST_F(GuildTab, DisbandAsksFirstAndKeepsThePlayerInTheirGuild) {
 
 // A card scrolled up under the page's title must not take the clicks meant for "< Back".
 TEST_F(GuildTab, HiddenPartOfACardDoesNotCatchClicks) {
-    Open(Register(-1, {Guild("A", -1, {}, 0), Guild("B", -1, {}, 0), Guild("C", -1, {}, 0), Guild("D", -1, {}, 0)}), 2);
-    Click(855, CardTop(0) + 17);
-    ASSERT_EQ(GuildScreenState()->deleteConfirmGuild, 0);
+    std::vector<std::string> five;
+    for (int i = 0; i < 5; i++) five.push_back(Guild("G" + std::to_string(i), -1, {}, 0));
+    Open(Register(-1, five), 2);
     MoveMouse(500, 400);
     Wheel(-1);
-    ASSERT_FLOAT_EQ(GuildScreenState()->joinScroll, 46.0f);
-    // Card 0's "Yes" now lies at (808, 126) under "< Back".
-    Click(820, 134);
+    MoveMouse(500, 400);
+    Wheel(-1);
+    ASSERT_FLOAT_EQ(GuildScreenState()->joinScroll, 92.0f);
+    // Card 0's "Join" now spans y 130..166, hidden under "< Back".
+    Click(800, 140);
     EXPECT_EQ(guild_view, 0);
-    EXPECT_EQ(guildCount, 4);
+    EXPECT_EQ(joinedGuild, -1);
 }
 
 TEST_F(GuildTab, NoGuildsOffersToCreateOneWithAFreshForm) {
