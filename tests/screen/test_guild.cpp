@@ -52,6 +52,17 @@ protected:
         MoveMouse(60, 590); // over nothing that reacts
         Frames(1);
     }
+    // Five guilds on the Join / Switch page, scrolled down by two notches (92).
+    void OpenFiveScrolledTwoNotches(const std::vector<std::string> &reqs) {
+        std::vector<std::string> five;
+        for (int i = 0; i < 5; i++) five.push_back(Guild("G" + std::to_string(i), -1, reqs, 0));
+        Open(Register(-1, five), 2);
+        for (int n = 0; n < 2; n++) {
+            MoveMouse(500, 400);
+            Wheel(-1);
+        }
+        ASSERT_FLOAT_EQ(GuildScreenState()->joinScroll, 92.0f);
+    }
     // A colour somewhere in a small box around a point: for outlines, which the renderer blends.
     bool Near(int x, int y, Color c) { return AnyPixel(x - 2, y - 2, 5, 5, c, 12); }
 };
@@ -139,14 +150,7 @@ TEST_F(GuildTab, DisbandAsksFirstAndKeepsThePlayerInTheirGuild) {
 
 // A card scrolled up under the page's title must not take the clicks meant for "< Back".
 TEST_F(GuildTab, HiddenPartOfACardDoesNotCatchClicks) {
-    std::vector<std::string> five;
-    for (int i = 0; i < 5; i++) five.push_back(Guild("G" + std::to_string(i), -1, {}, 0));
-    Open(Register(-1, five), 2);
-    MoveMouse(500, 400);
-    Wheel(-1);
-    MoveMouse(500, 400);
-    Wheel(-1);
-    ASSERT_FLOAT_EQ(GuildScreenState()->joinScroll, 92.0f);
+    OpenFiveScrolledTwoNotches({});
     // Card 0's "Join" now spans y 130..166, hidden under "< Back".
     Click(800, 140);
     EXPECT_EQ(guild_view, 0);
@@ -250,14 +254,7 @@ TEST_F(GuildTab, ModalShowsUnknownEntriesAndStatsOfOddCategories) {
 
 // The press that opens the modal is not also a press of its "Close" when the two overlap.
 TEST_F(GuildTab, OpeningPressDoesNotCloseTheModal) {
-    std::vector<std::string> five;
-    for (int i = 0; i < 5; i++) five.push_back(Guild("G" + std::to_string(i), -1, {"0 0 1"}, 0));
-    Open(Register(-1, five), 2);
-    MoveMouse(500, 400);
-    Wheel(-1);
-    MoveMouse(500, 400);
-    Wheel(-1);
-    ASSERT_FLOAT_EQ(GuildScreenState()->joinScroll, 92.0f);
+    OpenFiveScrolledTwoNotches({"0 0 1"});
     // Card 3's "Show Requirements" now spans y 466..490 and meets "Close" at 474.
     Click(380, 480);
     EXPECT_EQ(guild_req_modal, 3);
