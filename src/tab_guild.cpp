@@ -2,7 +2,6 @@
 #include "tab_guild.h"
 
 #include "guild_register.h"
-#include "name_pool.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -55,7 +54,7 @@ static bool ShiftDown(void) { return IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_
 
 static bool MouseIn(Rectangle r) { return CheckCollisionPointRec(GetMousePosition(), r); }
 
-// Page hover and press, both off while the modal is open.
+// Page hover, off while the modal is open.
 static bool Hover(Rectangle r) { return pageMouse && MouseIn(r); }
 // A widget's click counts for the page only when the page takes the mouse.
 static bool PageClick(bool clicked) { return clicked && pageMouse; }
