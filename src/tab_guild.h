@@ -2,8 +2,8 @@
 // requirement editor on the Create Guild page, and the requirements modal.
 //
 // Owns: the tab's view state (page, scroll offsets, disband confirmation), the founding form and the
-// requirements modal's state. Depends on: common (widgets, text box, toast), guild_register,
-// guild_rules, name_pool. The register itself and every rule live in the model modules.
+// requirements modal's state. Depends on: common (widgets, text box, toast), guild_register and
+// guild_rules, where the register and every rule live.
 #pragma once
 
 #include "common.h"
