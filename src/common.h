@@ -57,6 +57,10 @@ void ProgBar(Rectangle r, float t, Color fill);
 float ProgBarFillWidth(float width, float t);
 void HDivider(int x, int y, int w);
 void DrawXMark(Rectangle r, float thickness, Color color);
+// Clips drawing into the canvas to a rectangle (top-left origin) until EndClip.
+constexpr int CLIP_CANVAS_H = 600; // the canvas's height
+void BeginClip(int x, int y, int w, int h);
+void EndClip(void);
 
 // ---------------------------------------------------------------------------------------------
 // Text box

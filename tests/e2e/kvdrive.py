@@ -24,13 +24,17 @@ def _need(tool):
 
 
 class Xvfb:
-    """One private X server; the display number is picked by Xvfb itself."""
+    """One private X server; the display number is picked by Xvfb itself.
+
+    -noreset: without it the server resets whenever its last client leaves, and the program's first
+    connection, made while a window search has just hung up, is dropped during the reset."""
 
     def __init__(self, width=1600, height=1000):
         _need("Xvfb")
         r, w = os.pipe()
         self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp",
+             "-noreset"],
             pass_fds=(w,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         with os.fdopen(r) as f:
