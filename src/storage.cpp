@@ -141,6 +141,19 @@ int ParseLeadingInt(const char *s, const char **end) {
     return v > INT_MAX ? INT_MAX : (int)v;
 }
 
+bool ReadLineCapped(FILE *f, char *buf, size_t cap) {
+    size_t n = 0;
+    int c = fgetc(f);
+    if (c == EOF) {
+        buf[0] = 0;
+        return false;
+    }
+    for (; c != EOF && c != '\n'; c = fgetc(f))
+        if (n < cap - 1) buf[n++] = (char)c;
+    buf[n] = 0;
+    return true;
+}
+
 int ReadIntFile(const char *path, int *out, int count) {
     FILE *f = fopen(path, "r");
     if (!f) return 0;

@@ -48,6 +48,11 @@ void safe_strncpy(char *dst, const char *src, size_t n);
 // last digit taken, or at s when no digit was found; the result is then 0.
 int ParseLeadingInt(const char *s, const char **end);
 
+// Reads one line into buf without its line break, at most cap - 1 bytes (cap must be at least 1). The
+// rest of a longer line is skipped, so a tail is never taken for a line of its own. False at the end
+// of the file.
+bool ReadLineCapped(FILE *f, char *buf, size_t cap);
+
 // Reads up to `count` whitespace-separated integers from `path` into out[], stopping at the first
 // token that does not begin as an integer; a token such as 12abc gives 12 and ends the reading.
 // Values not read keep what out[] held. A missing file changes nothing. Returns the number read.
