@@ -103,7 +103,7 @@ static int DrawClassList(int x, int y, bool live, int selected) {
 
     int clicked = -1;
     int first = y + LIST_TOP - (int)clsTab.sideScroll;
-    BeginScissorMode((int)view.x, (int)view.y, (int)view.width, (int)view.height);
+    BeginClip((int)view.x, (int)view.y, (int)view.width, (int)view.height);
     for (int i = 0; i < classCount; i++) {
         int top = first + ROW_PITCH * i;
         if (top + ROW_H < (int)view.y || top > (int)(view.y + view.height)) continue;
@@ -119,7 +119,7 @@ static int DrawClassList(int x, int y, bool live, int selected) {
         ClsBadge(x + 12, top + 30, buf, atMax ? C_GREEN : C_VIOLET, atMax ? C_GREEN_L : C_MUTED);
         if (hover && IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) clicked = i;
     }
-    EndScissorMode();
+    EndClip();
     return clicked;
 }
 
@@ -143,7 +143,7 @@ static DetailAction DrawClassDetail(int x, int y, ClassEntry *c, bool live) {
     char buf[48];
     DetailAction act = ACT_NONE;
 
-    BeginScissorMode((int)area.x, (int)area.y, (int)area.width, (int)area.height);
+    BeginClip((int)area.x, (int)area.y, (int)area.width, (int)area.height);
 
     int level = ClassLevelOf(c);
     bool atMax = level == c->cap;
@@ -193,7 +193,7 @@ static DetailAction DrawClassDetail(int x, int y, ClassEntry *c, bool live) {
     int deleteTop = t + 246 + CELL_PITCH_Y * RequirementRows(c) + 24;
     if (Btn(Rect(x + 518, deleteTop, 152, 38), "Delete Class", C_RED, C_TEXT) && canClick) act = ACT_DELETE;
 
-    EndScissorMode();
+    EndClip();
 
     float maxScroll = fmaxf((float)(deleteTop + (int)clsTab.detailScroll - (y + DETAIL_REST)), 0.0f);
     if (clsTab.detailScroll > maxScroll) clsTab.detailScroll = maxScroll;
