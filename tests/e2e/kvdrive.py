@@ -182,12 +182,12 @@ class KestovarSession:
         ox, oy = int((w - CANVAS_W * s) / 2), int((h - CANVAS_H * s) / 2)
         return x + ox + int(cx * s + s / 2), y + oy + int(cy * s + s / 2)
 
-    def click(self, cx, cy):
+    def click(self, cx, cy, hold=0.1):
         sx, sy = self.to_window(cx, cy)
         self.xdo("mousemove", str(sx), str(sy))
         time.sleep(0.05)
         self.xdo("mousedown", "1")
-        time.sleep(0.1)
+        time.sleep(hold)
         self.xdo("mouseup", "1")
         time.sleep(0.1)
 
