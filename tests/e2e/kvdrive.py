@@ -195,6 +195,32 @@ class KestovarSession:
         _need("import")
         subprocess.run(["import", "-window", "root", out], env=self.env(), check=True)
 
+    def pixel(self, cx, cy):
+        """The colour (r, g, b) on screen at a canvas point, from a screenshot of the display."""
+        fd, shot = tempfile.mkstemp(suffix=".png")
+        os.close(fd)
+        try:
+            self.screenshot(shot)
+            sx, sy = self.to_window(cx, cy)
+            out = subprocess.run(["convert", shot, "-crop", f"1x1+{sx}+{sy}", "-depth", "8", "rgb:-"],
+                                 capture_output=True, check=True).stdout
+        finally:
+            os.unlink(shot)
+        return tuple(out[:3])
+
+    # -- files written while running ------------------------------------------------------------
+    def wait_for_file(self, rel, want, timeout=10):
+        """Polls until the file holds exactly `want`; returns what it held last (None if missing)."""
+        deadline = time.time() + timeout
+        got = None
+        while time.time() < deadline:
+            if self.exists(rel):
+                got = self.read(rel)
+                if got == want:
+                    break
+            time.sleep(0.1)
+        return got
+
 
 class E2ETest(unittest.TestCase):
     """Gives each test a session in self.k and cleans it up."""

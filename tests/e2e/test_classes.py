@@ -1,7 +1,6 @@
 """Classes end to end: adding a class through the modal by typing its name, handing it XP, reloading
 its level file and deleting it, and a name that tries to leave levels/."""
 import os
-import subprocess
 import time
 import unittest
 
@@ -29,28 +28,8 @@ class ClassesTest(E2ETest):
         # Held longer than usual: a slow frame on a busy machine must still see the press.
         self.k.click(cx, cy, hold=0.3)
 
-    def wait_for_file(self, rel, want, timeout=10):
-        deadline = time.time() + timeout
-        got = None
-        while time.time() < deadline:
-            if self.k.exists(rel):
-                got = self.k.read(rel)
-                if got == want:
-                    return
-            time.sleep(0.1)
-        self.assertEqual(got, want, rel)
-
-    def pixel(self, cx, cy):
-        """The colour at a canvas point of the real window, as (r, g, b)."""
-        shot = self.k.path("../" + os.path.basename(self.k.dir) + ".png")
-        self.k.screenshot(shot)
-        try:
-            x, y = self.k.to_window(cx, cy)
-            out = subprocess.run(["convert", shot, "-crop", f"1x1+{x}+{y}", "-depth", "8", "rgb:-"],
-                                 capture_output=True, check=True).stdout
-        finally:
-            os.unlink(shot)
-        return tuple(out[:3])
+    def wait_for_file(self, rel, want):
+        self.assertEqual(self.k.wait_for_file(rel, want), want, rel)
 
     def add_class(self, name):
         self.click(*ADD_NEW_CLASS)
@@ -99,11 +78,11 @@ class ClassesTest(E2ETest):
 
         # The level-2 cell turns green once the edited file is reloaded.
         cell = (422 + 114 + 100, 386 + 50)
-        self.assertEqual(self.pixel(*cell), (24, 24, 44))
+        self.assertEqual(self.k.pixel(*cell), (24, 24, 44))
         self.k.write("levels/ranger_levels.txt", "Level 1: 0\nLevel 2: 100\n")
         self.click(*RELOAD)
         time.sleep(0.3)
-        self.assertEqual(self.pixel(*cell), (26, 48, 24))
+        self.assertEqual(self.k.pixel(*cell), (26, 48, 24))
 
         self.click(794, 493)  # "Delete Class" below one row of cells
         self.wait_for_file("saves/rpg_save.dat", "CLASS_COUNT 0\n")
