@@ -84,10 +84,15 @@ void DrawXMark(Rectangle r, float thickness, Color color) {
 }
 
 void BeginClip(int x, int y, int w, int h) {
-    // raylib hands the scissor box over with its origin at the bottom, but its software renderer
-    // (the headless build) reads it from the top: mirror it back there, or it clips the wrong band.
-    if (rlGetVersion() == RL_OPENGL_SOFTWARE) y = CLIP_CANVAS_H - y - h;
-    BeginScissorMode(x, y, w, h);
+    // raylib turns the scissor box's top-left origin into OpenGL's bottom-left one, but its software
+    // renderer (the headless build) already counts from the top: hand that one the box unchanged.
+    if (rlGetVersion() != RL_OPENGL_SOFTWARE) {
+        BeginScissorMode(x, y, w, h);
+        return;
+    }
+    rlDrawRenderBatchActive();
+    rlEnableScissorTest();
+    rlScissor(x, y, w, h);
 }
 
 void EndClip(void) { EndScissorMode(); }

@@ -57,8 +57,9 @@ void ProgBar(Rectangle r, float t, Color fill);
 float ProgBarFillWidth(float width, float t);
 void HDivider(int x, int y, int w);
 void DrawXMark(Rectangle r, float thickness, Color color);
-// Clips drawing into the canvas to a rectangle (top-left origin) until EndClip.
-constexpr int CLIP_CANVAS_H = 600; // the canvas's height
+// Clipped drawing for scrolled areas: raylib's scissor mode, except on raylib's software renderer
+// (the headless test build), which reads the scissor rectangle top-down where raylib hands it over
+// bottom-up, so the clip would come out mirrored.
 void BeginClip(int x, int y, int w, int h);
 void EndClip(void);
 

@@ -211,18 +211,44 @@ class KestovarSession:
         ox, oy = int((w - CANVAS_W * s) / 2), int((h - CANVAS_H * s) / 2)
         return x + ox + int(cx * s + s / 2), y + oy + int(cy * s + s / 2)
 
-    def click(self, cx, cy):
+    def click(self, cx, cy, hold=0.1):
         sx, sy = self.to_window(cx, cy)
         self.xdo("mousemove", str(sx), str(sy))
         time.sleep(0.05)
         self.xdo("mousedown", "1")
-        time.sleep(0.1)
+        time.sleep(hold)
         self.xdo("mouseup", "1")
         time.sleep(0.1)
 
     def screenshot(self, out):
         _need("import")
         subprocess.run(["import", "-window", "root", out], env=self.env(), check=True)
+
+    def pixel(self, cx, cy):
+        """The colour (r, g, b) on screen at a canvas point, from a screenshot of the display."""
+        fd, shot = tempfile.mkstemp(suffix=".png")
+        os.close(fd)
+        try:
+            self.screenshot(shot)
+            sx, sy = self.to_window(cx, cy)
+            out = subprocess.run(["convert", shot, "-crop", f"1x1+{sx}+{sy}", "-depth", "8", "rgb:-"],
+                                 capture_output=True, check=True).stdout
+        finally:
+            os.unlink(shot)
+        return tuple(out[:3])
+
+    # -- files written while running ------------------------------------------------------------
+    def wait_for_file(self, rel, want, timeout=10):
+        """Polls until the file holds exactly `want`; returns what it held last (None if missing)."""
+        deadline = time.time() + timeout
+        got = None
+        while time.time() < deadline:
+            if self.exists(rel):
+                got = self.read(rel)
+                if got == want:
+                    break
+            time.sleep(0.1)
+        return got
 
 
 class E2ETest(unittest.TestCase):
