@@ -187,7 +187,9 @@ class KestovarSession:
         g = dict(line.split("=", 1) for line in out.split())
         return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
 
-    def key(self, name, hold=0.12, mods=()):
+    # Xvfb's software GL runs at 30-50 fps and a busy machine stalls frames further: taps and clicks
+    # are held long enough for a slow frame to see them.
+    def key(self, name, hold=0.25, mods=()):
         """A key tap held long enough for a frame to see it; modifiers go down first."""
         for m in mods:
             self.xdo("keydown", m)
@@ -201,8 +203,10 @@ class KestovarSession:
         time.sleep(0.08)
 
     def type(self, text):
-        self.xdo("type", "--delay", "40", "--window", self.wid, text)
-        time.sleep(0.1)
+        """Types in short bursts: raylib keeps at most 16 typed characters for a frame that stalls."""
+        for i in range(0, len(text), 8):
+            self.xdo("type", "--delay", "40", "--window", self.wid, text[i:i + 8])
+            time.sleep(0.2)
 
     def to_window(self, cx, cy):
         """Canvas units to screen pixels, as the program fits its canvas into the window."""
@@ -211,7 +215,7 @@ class KestovarSession:
         ox, oy = int((w - CANVAS_W * s) / 2), int((h - CANVAS_H * s) / 2)
         return x + ox + int(cx * s + s / 2), y + oy + int(cy * s + s / 2)
 
-    def click(self, cx, cy, hold=0.1):
+    def click(self, cx, cy, hold=0.25):
         sx, sy = self.to_window(cx, cy)
         self.xdo("mousemove", str(sx), str(sy))
         time.sleep(0.05)
