@@ -3,6 +3,7 @@
 
 #include "storage.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,4 +129,29 @@ TidyResult DedupeSortTextFile(const char *path) {
         SafeWriterWrite(&w, "\n", 1);
     }
     return SafeWriterCommit(&w) ? TIDY_REWRITTEN : TIDY_WRITE_FAILED;
+}
+
+int ReadListEntries(const char *path, char (*entries)[LIST_WORD_CAP], int capacity, size_t lineCap,
+                    ListFileState *state) {
+    ListFileState st = LIST_READ;
+    int n = 0;
+    FILE *f = fopen(path, "r");
+    if (!f) {
+        st = errno == ENOENT ? LIST_MISSING : LIST_UNREADABLE;
+    } else {
+        char line[TIDY_LINE_CAP];
+        if (lineCap > sizeof line) lineCap = sizeof line;
+        while (n < capacity && ReadTextLine(f, line, lineCap)) {
+            size_t len = strlen(line);
+            while (len > 0 && (IsBlank(line[len - 1]) || line[len - 1] == '\r')) line[--len] = 0;
+            const char *p = line;
+            while (IsBlank(*p)) p++;
+            if (*p == 0 || *p == '#') continue;
+            safe_strncpy(entries[n++], p, LIST_WORD_CAP);
+        }
+        if (ferror(f)) st = LIST_UNREADABLE;
+        fclose(f);
+    }
+    if (state) *state = st;
+    return n;
 }

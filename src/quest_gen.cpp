@@ -14,7 +14,7 @@
 // Constants
 // ---------------------------------------------------------------------------------------------
 
-constexpr int LIST_LINE_KEEP = 127; // bytes of a line kept after its leading blanks
+constexpr int GEN_LINE_CAP = 128; // a line is read 127 bytes at most
 constexpr int COPY_CHUNK = 4096;
 constexpr int TYPE_DRAWS_MAX = 20;  // draws for a type other than "Custom" before "Custom" stands
 constexpr int GEN_DIFFICULTIES = QUEST_DIFF_MAX + 1;
@@ -90,42 +90,11 @@ static int Max(int a, int b) { return a > b ? a : b; }
 static int Min(int a, int b) { return a < b ? a : b; }
 static bool IsBlank(int c) { return c == ' ' || c == '\t'; }
 
-// Reads one line into buf: its leading blanks skipped, at most LIST_LINE_KEEP bytes kept, trailing
-// blanks and line ends trimmed. The rest of a longer line is consumed with it, so it never turns into
-// an entry of its own. False at end of file.
-static bool ReadListLine(FILE *f, char *buf, int cap) {
-    int c = fgetc(f);
-    if (c == EOF) return false;
-    int n = 0;
-    bool moreText = false; // a non-blank byte past what was kept
-    while (c != EOF && IsBlank(c)) c = fgetc(f);
-    for (; c != EOF && c != '\n'; c = fgetc(f)) {
-        if (n < cap - 1) buf[n++] = (char)c;
-        else if (!IsBlank(c) && c != '\r') moreText = true;
-    }
-    if (!moreText)
-        while (n > 0 && (IsBlank((unsigned char)buf[n - 1]) || buf[n - 1] == '\r')) n--;
-    buf[n] = 0;
-    return true;
-}
-
-enum ListFileState { LIST_READ, LIST_MISSING, LIST_UNREADABLE };
+static_assert(GEN_ENTRY_CAP == LIST_WORD_CAP, "word lists hold the entries the list reader takes");
 
 // As ReadGenListFile, telling a missing or unreadable file from one that was read.
 static int ReadList(const char *path, GenList *list, ListFileState *state) {
-    list->entryCount = 0;
-    FILE *f = fopen(path, "r");
-    if (!f) {
-        *state = errno == ENOENT ? LIST_MISSING : LIST_UNREADABLE;
-        return 0;
-    }
-    char line[LIST_LINE_KEEP + 1];
-    while (list->entryCount < GEN_LIST_CAP && ReadListLine(f, line, (int)sizeof line)) {
-        if (line[0] == 0 || line[0] == '#') continue;
-        safe_strncpy(list->entries[list->entryCount++], line, GEN_ENTRY_CAP);
-    }
-    *state = ferror(f) ? LIST_UNREADABLE : LIST_READ;
-    fclose(f);
+    list->entryCount = ReadListEntries(path, list->entries, GEN_LIST_CAP, GEN_LINE_CAP, state);
     return list->entryCount;
 }
 
