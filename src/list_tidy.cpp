@@ -155,3 +155,12 @@ int ReadListEntries(const char *path, char (*entries)[LIST_WORD_CAP], int capaci
     if (state) *state = st;
     return n;
 }
+
+bool WriteDefaultListFile(const char *path, const char *title, const char *what, const char *const *entries,
+                          int count) {
+    SafeWriter w;
+    if (!SafeWriterOpen(&w, path)) return false;
+    SafeWriterPrintf(&w, "# Kestovar %s\n# One %s per line. Lines starting with # are ignored.\n#\n", title, what);
+    for (int i = 0; i < count; i++) SafeWriterPrintf(&w, "%s\n", entries[i]);
+    return SafeWriterCommit(&w);
+}

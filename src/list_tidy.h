@@ -39,6 +39,11 @@ enum ListFileState {
 int ReadListEntries(const char *path, char (*entries)[LIST_WORD_CAP], int capacity, size_t lineCap,
                     ListFileState *state);
 
+// Seeds a list file with its defaults: the comment block "# Kestovar <title>", "# One <what> per line.
+// Lines starting with # are ignored.", "#", then one entry per line. False when it could not be written.
+bool WriteDefaultListFile(const char *path, const char *title, const char *what, const char *const *entries,
+                          int count);
+
 // Byte order after folding 'A'..'Z' to lower case; a proper prefix sorts first.
 int DedupeSortStrCmpCI(const char *a, const char *b);
 // The same, in the form qsort takes, for rows of TIDY_ENTRY_CAP bytes.

@@ -130,20 +130,13 @@ int lastNameCount = 0;
 constexpr int NAME_LINE_CAP = 256; // a line holds at most 255 characters
 static_assert(NAME_CAP == LIST_WORD_CAP, "the pools hold the entries the list reader takes");
 
-// The default file: a short comment block, then the table as it is.
-static void WriteDefaultFile(const char *path, const char *title, const char *const *table, int count) {
-    SafeWriter w;
-    if (!SafeWriterOpen(&w, path)) return;
-    SafeWriterPrintf(&w, "# Kestovar %s\n# One name per line. Lines starting with # are ignored.\n#\n", title);
-    for (int i = 0; i < count; i++) SafeWriterPrintf(&w, "%s\n", table[i]);
-    (void)SafeWriterCommit(&w);
-}
-
 static int FillPool(const char *path, const char *title, char (*pool)[NAME_CAP], const char *const *table, int count) {
     DedupeSortTextFile(path);
-    int n = ReadNameList(path, pool);
+    ListFileState state;
+    int n = ReadListEntries(path, pool, NAME_POOL_CAP, NAME_LINE_CAP, &state);
     if (n > 0) return n;
-    WriteDefaultFile(path, title, table, count);
+    // A file that is there but cannot be read may hold the user's names: never replace it.
+    if (state != LIST_UNREADABLE) (void)WriteDefaultListFile(path, title, "name", table, count);
     for (int i = 0; i < count; i++) safe_strncpy(pool[i], table[i], NAME_CAP);
     return count;
 }

@@ -166,14 +166,8 @@ int EnsureGenList(const char *path, const char *title, GenList *list, const char
     int n = ReadList(path, list, &state);
     if (n > 0) return n;
     // A file that is there but cannot be read may hold the user's entries: never replace it.
-    if (state != LIST_UNREADABLE) {
-        SafeWriter w;
-        if (SafeWriterOpen(&w, path)) {
-            SafeWriterPrintf(&w, "# Kestovar %s\n# One entry per line. Lines starting with # are ignored.\n#\n", title);
-            for (int i = 0; i < count; i++) SafeWriterPrintf(&w, "%s\n", defaults[i]);
-            (void)SafeWriterCommit(&w); // a list that cannot be written still has its defaults
-        }
-    }
+    // A list that cannot be written still has its defaults for this run.
+    if (state != LIST_UNREADABLE) (void)WriteDefaultListFile(path, title, "entry", defaults, count);
     LoadDefaults(list, defaults, count);
     return list->entryCount;
 }

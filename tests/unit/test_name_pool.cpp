@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -93,6 +97,30 @@ TEST(EnsureNamePool, UnwritableFolderStillGivesTheDefaults) {
     EXPECT_EQ(firstNameCount, 409);
     EXPECT_EQ(lastNameCount, 428);
     EXPECT_FALSE(FileExists("data"));
+}
+
+// A name file the user cannot read may still hold their names: it is not seeded over. Root reads
+// every file, so the check runs in a child that gives up root first.
+TEST(EnsureNamePool, FileThatCannotBeReadIsNotReplaced) {
+    TempDir dir;
+    WriteFile(PATH_FIRST_NAMES, "Precious\n");
+    chmod(PATH_FIRST_NAMES, 0);
+    chmod(".", 0755);
+    chmod("data", 0777);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        EnsureNamePool();
+        _exit(firstNameCount == 409 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "could not drop to an unprivileged user";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the defaults are used for this run";
+    chmod(PATH_FIRST_NAMES, 0644);
+    EXPECT_EQ(ReadFile(PATH_FIRST_NAMES), "Precious\n");
 }
 
 struct ListCase {
