@@ -23,6 +23,15 @@ static void Play(int type, int p0 = 0, int p1 = 0) {
     PlayAutomationEvent(e);
 }
 
+// The software renderer takes a scissor rectangle's y from the top, where raylib (like OpenGL) hands
+// it over from the bottom, so clipped lists showed only a band of their rows. kv_screen links with
+// --wrap=BeginScissorMode and this puts the rectangle back where the desktop build clips. Screens
+// clip only inside the canvas, whose height is the canvas's.
+extern "C" void __real_BeginScissorMode(int x, int y, int width, int height);
+extern "C" void __wrap_BeginScissorMode(int x, int y, int width, int height) {
+    __real_BeginScissorMode(x, CANVAS_H - y - height, width, height);
+}
+
 void ScreenTest::SetUp() {
     // The Memory platform reads stdin for an Escape byte that would close the window.
     if (!freopen("/dev/null", "r", stdin)) FAIL() << "stdin";
