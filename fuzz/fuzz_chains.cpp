@@ -43,26 +43,12 @@ static void WalkLinks(void) {
     }
 }
 
-static size_t SaveAndRead(char *buf, size_t cap) {
-    if (!ChainSave()) abort();
-    return FuzzReadFile(PATH_CHAINS, buf, cap);
+static void Check(void) {
+    CheckLimits();
+    WalkLinks();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    FuzzEnterFolder();
-    static char first[1 << 20], second[1 << 20];
-    FuzzWriteFile(PATH_CHAINS, data, size);
-    ChainLoad();
-    CheckLimits();
-    WalkLinks();
-    // The first save may still differ from the input (cut texts, dropped lines and parents); from
-    // then on the file is a fixed point of reading and writing.
-    SaveAndRead(first, sizeof first);
-    ChainLoad();
-    CheckLimits();
-    size_t n1 = SaveAndRead(first, sizeof first);
-    ChainLoad();
-    size_t n2 = SaveAndRead(second, sizeof second);
-    if (n1 != n2 || memcmp(first, second, n1) != 0) abort();
+    FuzzRoundTrip(PATH_CHAINS, data, size, ChainLoad, ChainSave, Check);
     return 0;
 }

@@ -204,3 +204,48 @@ class E2ETest(unittest.TestCase):
             self.skipTest("build/kestovar is not built")
         self.k = KestovarSession()
         self.addCleanup(self.k.cleanup)
+
+    # A busy machine may stall a frame past the session's short taps and clicks: these hold keys
+    # and buttons longer, and type in bursts a stalled frame can take whole.
+    def hold_key(self, name):
+        self.k.key(name, hold=0.35)
+
+    def hold_click(self, cx, cy):
+        sx, sy = self.k.to_window(cx, cy)
+        self.k.xdo("mousemove", str(sx), str(sy))
+        time.sleep(0.1)
+        self.k.xdo("mousedown", "1")
+        time.sleep(0.35)
+        self.k.xdo("mouseup", "1")
+        time.sleep(0.15)
+
+    def type_in_bursts(self, text):
+        """A frame that stalls on a busy machine takes at most 16 characters: six at a time."""
+        for i in range(0, len(text), 6):
+            self.k.type(text[i:i + 6])
+            time.sleep(0.2)
+
+    def pixel(self, cx, cy):
+        """The colour on screen at a canvas point, from a screenshot of the whole display."""
+        fd, shot = tempfile.mkstemp(suffix=".png")
+        os.close(fd)
+        self.addCleanup(os.unlink, shot)
+        self.k.screenshot(shot)
+        sx, sy = self.k.to_window(cx, cy)
+        out = subprocess.run(["convert", shot, "-crop", f"1x1+{sx}+{sy}", "-depth", "8", "txt:-"],
+                             capture_output=True, text=True, check=True).stdout
+        # "0,0: (10,35,18)  #0A2312  srgb(10,35,18)"
+        rgb = out.splitlines()[-1].split("(", 1)[1].split(")", 1)[0]
+        return tuple(int(float(v)) for v in rgb.split(",")[:3])
+
+    def wait_for_file(self, rel, text, timeout=10):
+        """Polls until the file holds exactly text; fails with what it last held."""
+        deadline = time.time() + timeout
+        got = None
+        while time.time() < deadline:
+            if self.k.exists(rel):
+                got = self.k.read(rel)
+                if got == text:
+                    return
+            time.sleep(0.1)
+        self.assertEqual(got, text)
