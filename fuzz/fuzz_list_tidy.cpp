@@ -1,11 +1,14 @@
 // The list tidy-up: any file content. A file it rewrote must come out tidy, so a second run leaves
-// it alone; a file beyond its limits must be left byte for byte.
+// it alone, and must still hold every name it held before (repeats aside); a file beyond its limits
+// must be left byte for byte.
 #include "fuzz_support.h"
 #include "list_tidy.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string>
 
 static size_t ReadBack(char *buf, size_t cap) {
     FILE *f = fopen("quests/list.txt", "rb");
@@ -15,15 +18,38 @@ static size_t ReadBack(char *buf, size_t cap) {
     return n;
 }
 
+// Every non-blank line, trimmed and with ASCII capitals folded: what a rewrite may not lose.
+static std::set<std::string> Names(const char *data, size_t size) {
+    std::set<std::string> names;
+    size_t i = 0;
+    while (i < size) {
+        size_t j = i;
+        while (j < size && data[j] != '\n') j++;
+        size_t a = i, b = j;
+        while (a < b && (data[a] == ' ' || data[a] == '\t' || data[a] == '\r')) a++;
+        while (b > a && (data[b - 1] == ' ' || data[b - 1] == '\t' || data[b - 1] == '\r')) b--;
+        if (b > a) {
+            std::string s(data + a, b - a);
+            for (char &c : s)
+                if (c >= 'A' && c <= 'Z') c = (char)(c + 32);
+            names.insert(s);
+        }
+        i = j + 1;
+    }
+    return names;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzEnterFolder();
     static char back[1 << 20];
-    if (size > sizeof back) return 0;
+    if (size > sizeof back / 2) return 0;
     FuzzWriteFile("quests/list.txt", data, size);
     TidyResult r = DedupeSortTextFile("quests/list.txt");
+    size_t n = ReadBack(back, sizeof back);
     if (r == TIDY_TOO_LARGE || r == TIDY_UNCHANGED) {
-        if (ReadBack(back, sizeof back) != size || memcmp(back, data, size) != 0) abort();
+        if (n != size || memcmp(back, data, size) != 0) abort();
     } else if (r == TIDY_REWRITTEN) {
+        if (Names((const char *)data, size) != Names(back, n)) abort();
         if (DedupeSortTextFile("quests/list.txt") != TIDY_UNCHANGED) abort();
     } else {
         abort();

@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 cp -r "$src" "$work/data"
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 sleep 1
 DISPLAY=":$(cat "$work/display")"
@@ -28,5 +28,6 @@ for k in "$@"; do
     xdotool keydown "$k"; sleep 0.12; xdotool keyup "$k"; sleep 0.15
 done
 sleep 0.5
-import -window "$wid" "$root/$out"
+case $out in /*) ;; *) out="$root/$out" ;; esac
+import -window "$wid" "$out"
 echo "screenshot: $out"

@@ -19,6 +19,7 @@
 #include "tab_stats.h"
 
 #include "raylib.h"
+#include "rlgl.h"
 
 #include <cmath>
 #include <cstdio>
@@ -87,7 +88,7 @@ static void CloseQuestModals(void) {
 static bool RouteEscape(int tab, bool escape) {
     bool held = false;
     switch (tab) {
-    case 3:
+    case TAB_CLASSES:
         held = showModal;
         if (escape && showModal) CancelClassModal();
         break;
@@ -98,7 +99,7 @@ static bool RouteEscape(int tab, bool escape) {
         else if (quest_view >= 0) quest_view = -1;
         else if (ChainModalOpen()) ChainHandleEscape();
         break;
-    case 5:
+    case TAB_GUILD:
         held = guild_view != 0;
         if (!escape) break;
         if (guild_req_modal >= 0) guild_req_modal = -1;
@@ -132,7 +133,7 @@ static bool KeyboardStep(float dt) {
     KeyStepResult r = KeyModesStep(&keys, &sheet, &in, dt);
     if (r.savePlayer) SavePlayerStats(sheet.level, sheet.xp, sheet.cp);
     if (r.saveData) SaveData(sheet.attributes, sheet.skills, sheet.stats);
-    if (r.tabChanged && keys.activeTab != TAB_QUESTS) CloseQuestModals();
+    if (r.closeQuestModals) CloseQuestModals();
     return r.clicksAllowed;
 }
 
@@ -213,20 +214,20 @@ static void DrawFooter(void) {
 static void DrawActiveTab(float dt) {
     const int x = CONTENT_X, y = CONTENT_Y;
     switch (keys.activeTab) {
-    case 0: DrawTabStats(x, y, sheet.stats, sheet.gearStats, keys.statSel, keys.tabEdit); break;
-    case 1: DrawTabAttributes(x, y, sheet.attributes, keys.attrSel, keys.tabEdit); break;
-    case 2: DrawTabSkills(x, y, sheet.skills, keys.skillSel, keys.tabEdit); break;
-    case 3: DrawTabClasses(x, y); break;
-    case 4: DrawTabQuests(x, y, dt, sheet.level); break;
-    case 5: DrawTabGuild(x, y, sheet.attributes, sheet.skills, sheet.totalStats); break;
-    case 9: DrawTabRegister(x, y, sheet.skills); break;
+    case TAB_STATS: DrawTabStats(x, y, sheet.stats, sheet.gearStats, keys.statSel, keys.tabEdit); break;
+    case TAB_ATTRIBUTES: DrawTabAttributes(x, y, sheet.attributes, keys.attrSel, keys.tabEdit); break;
+    case TAB_SKILLS: DrawTabSkills(x, y, sheet.skills, keys.skillSel, keys.tabEdit); break;
+    case TAB_CLASSES: DrawTabClasses(x, y); break;
+    case TAB_QUESTS: DrawTabQuests(x, y, dt, sheet.level); break;
+    case TAB_GUILD: DrawTabGuild(x, y, sheet.attributes, sheet.skills, sheet.totalStats); break;
+    case TAB_REGISTER: DrawTabRegister(x, y, sheet.skills); break;
     default: DrawComingSoon(x, y, keys.activeTab); break;
     }
 }
 
 static void DrawActiveModals(float dt) {
     switch (keys.activeTab) {
-    case 3:
+    case TAB_CLASSES:
         if (showModal) DrawClassModal();
         break;
     case TAB_QUESTS:
@@ -237,7 +238,7 @@ static void DrawActiveModals(float dt) {
         if (quest_view >= 0) DrawQuestViewModal();
         if (ChainModalOpen()) DrawChainModals(dt);
         break;
-    case 5:
+    case TAB_GUILD:
         if (guild_req_modal >= 0) DrawGuildReqModal(sheet.attributes, sheet.skills, sheet.totalStats);
         break;
     default:
@@ -296,9 +297,14 @@ void AppFrame(float dt) {
 
     BeginDrawing();
     ClearBackground(WINDOW_CLEAR);
+    // The canvas is an opaque picture: translucent shapes have already been blended into it, but they
+    // also lowered its alpha, which would let the window's clear colour darken them a second time.
+    rlSetBlendFactors(RL_ONE, RL_ZERO, RL_FUNC_ADD);
+    BeginBlendMode(BLEND_CUSTOM);
     DrawTexturePro(canvas.texture, Rectangle{0, 0, (float)CANVAS_W, -(float)CANVAS_H},
                    Rectangle{fit.ox, fit.oy, (float)CANVAS_W * fit.s, (float)CANVAS_H * fit.s}, Vector2{0, 0}, 0.0f,
                    WHITE);
+    EndBlendMode();
     EndDrawing();
 }
 

@@ -1,6 +1,216 @@
-// classes: not built yet.
+// classes: class records, the level rule, lifetime XP, the save file and the level files.
 #include "classes.h"
 
-void LoadClassState(void) {}
-bool SaveClassState(void) { return true; }
-void UpdateTotalXP(int level, int xp, const int *levelTable) { (void)level, (void)xp, (void)levelTable; }
+#include "char_sheet.h"
+#include "storage.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+// ---------------------------------------------------------------------------------------------
+// State
+// ---------------------------------------------------------------------------------------------
+
+ClassEntry classes[MAX_CLASSES];
+int classCount = 0;
+int cls_totalXP = 0;
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------------------------
+
+// Sums come from hand-editable files: they stop at the ends of the int range instead of wrapping.
+static int ClampToInt(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : (int)v; }
+
+static int LevelsOf(const ClassEntry *c) { return c->cap < CLASS_MAX_LEVELS ? c->cap : CLASS_MAX_LEVELS; }
+
+static bool IsSpaceChar(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// "Level %d: %d" as scanf matches it: the word at the very start, free white space before each
+// number, the colon right after the first number. False unless both numbers are there.
+static bool ParseLevelLine(const char *line, int *level, int *value) {
+    if (strncmp(line, "Level", 5) != 0) return false;
+    const char *p = line + 5;
+    const char *end;
+    int l = ParseLeadingInt(p, &end);
+    if (end == p) return false;
+    p = end;
+    if (*p != ':') return false;
+    p++;
+    while (IsSpaceChar(*p)) p++;
+    int v = ParseLeadingInt(p, &end);
+    if (end == p) return false;
+    *level = l;
+    *value = v;
+    return true;
+}
+
+// One "CLASS " line of the save file into a fresh entry.
+static void ParseClassLine(const char *rest, ClassEntry *c) {
+    ClassEntryInit(c);
+    const char *bar1 = strchr(rest, '|');
+    const char *bar2 = bar1 ? strchr(bar1 + 1, '|') : nullptr;
+    if (!bar2) return;
+    size_t len = (size_t)(bar1 - rest);
+    if (len > CLASS_NAME_CAP - 1) len = CLASS_NAME_CAP - 1;
+    memcpy(c->name, rest, len);
+    c->name[len] = 0;
+    c->cap = ParseLeadingInt(bar1 + 1, nullptr);
+    c->xp = ParseLeadingInt(bar2 + 1, nullptr);
+    // The requirement table holds 20 levels; a larger cap only comes from a hand-edited file.
+    if (c->cap > CLASS_MAX_LEVELS) c->cap = CLASS_MAX_LEVELS;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records and rules
+// ---------------------------------------------------------------------------------------------
+
+void ClassEntryInit(ClassEntry *c) {
+    memset(c, 0, sizeof *c);
+    for (int i = 0; i < CLASS_MAX_LEVELS; i++) c->levelXP[i] = -1;
+}
+
+void ResetClasses(void) {
+    for (int i = 0; i < MAX_CLASSES; i++) ClassEntryInit(&classes[i]);
+    classCount = 0;
+    cls_totalXP = 0;
+}
+
+int ClassLevelOf(const ClassEntry *c) {
+    int level = 0;
+    int n = LevelsOf(c);
+    for (int l = 1; l <= n; l++) {
+        int need = c->levelXP[l - 1];
+        if (need >= 0 && c->xp >= need) level = l;
+    }
+    return level;
+}
+
+bool ClassAtMaxLevel(const ClassEntry *c) { return ClassLevelOf(c) == c->cap; }
+
+void UpdateTotalXP(int level, int xp, const int *levelTable) {
+    int n = level < 0 ? 0 : level > LEVEL_TABLE_SIZE ? LEVEL_TABLE_SIZE : level;
+    long long sum = xp;
+    for (int i = 0; i < n; i++) sum += levelTable[i];
+    cls_totalXP = ClampToInt(sum);
+}
+
+int AvailableClassXP(void) {
+    long long avail = cls_totalXP;
+    for (int i = 0; i < classCount && i < MAX_CLASSES; i++) avail -= classes[i].xp;
+    return ClampToInt(avail);
+}
+
+bool AppendClass(const char *name, int cap) {
+    if (classCount < 0 || classCount >= MAX_CLASSES) return false;
+    ClassEntry *c = &classes[classCount++];
+    ClassEntryInit(c);
+    safe_strncpy(c->name, name, sizeof c->name);
+    c->cap = cap;
+    return true;
+}
+
+void DeleteClassAt(int index) {
+    if (index < 0 || index >= classCount) return;
+    for (int i = index; i + 1 < classCount; i++) classes[i] = classes[i + 1];
+    classCount--;
+    ClassEntryInit(&classes[classCount]);
+}
+
+int ClassGiveXP(ClassEntry *c, int amount) {
+    int avail = AvailableClassXP();
+    int add = amount < avail ? amount : avail;
+    if (add < 0) add = 0;
+    int old = c->xp;
+    c->xp = ClampToInt((long long)old + add);
+    return (int)((long long)c->xp - old);
+}
+
+void ClassTakeXP(ClassEntry *c, int amount) {
+    long long left = (long long)c->xp - amount;
+    c->xp = left < 0 ? 0 : ClampToInt(left);
+}
+
+void ReloadClassLevels(ClassEntry *c) {
+    for (int i = 0; i < CLASS_MAX_LEVELS; i++) c->levelXP[i] = -1;
+    LoadClassLevels(c);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Level files
+// ---------------------------------------------------------------------------------------------
+
+void ClassLevelPath(const char *name, char *out, size_t cap) {
+    if (cap == 0) return;
+    snprintf(out, cap, "levels/%s_levels.txt", name);
+    const size_t prefix = sizeof "levels/" - 1;
+    for (size_t i = prefix; i < cap && out[i]; i++) {
+        char ch = out[i];
+        if (ch >= 'A' && ch <= 'Z') out[i] = (char)(ch - 'A' + 'a');
+        // A separator in a typed name must not lead out of levels/.
+        else if (ch == ' ' || ch == '/' || ch == '\\') out[i] = '_';
+    }
+}
+
+void LoadClassLevels(ClassEntry *c) {
+    char path[CLASS_PATH_CAP];
+    ClassLevelPath(c->name, path, sizeof path);
+    FILE *f = fopen(path, "r");
+    if (!f) return;
+    char line[CLASS_LINE_CAP];
+    int n = LevelsOf(c);
+    while (ReadTextLine(f, line, sizeof line)) {
+        if (line[0] == '#' || line[0] == 0) continue;
+        int level, value;
+        if (!ParseLevelLine(line, &level, &value)) continue;
+        if (level >= 1 && level <= n) c->levelXP[level - 1] = value;
+    }
+    fclose(f);
+}
+
+bool CreateClassLevelFile(const ClassEntry *c) {
+    char path[CLASS_PATH_CAP];
+    ClassLevelPath(c->name, path, sizeof path);
+    struct stat st;
+    if (stat(path, &st) == 0) return true;
+    SafeWriter w;
+    if (!SafeWriterOpen(&w, path)) return false;
+    SafeWriterPrintf(&w, "# %s  -  Level XP Requirements\n", c->name);
+    SafeWriterPrintf(&w, "# Edit the numbers after each colon.\n");
+    SafeWriterPrintf(&w, "# Level 1 is usually 0 XP (starting level).\n");
+    SafeWriterPrintf(&w, "# After saving this file, click [Reload] in the app.\n");
+    SafeWriterPrintf(&w, "#\n");
+    int n = LevelsOf(c);
+    for (int l = 1; l <= n; l++) SafeWriterPrintf(&w, "Level %d: 0\n", l);
+    return SafeWriterCommit(&w);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save file
+// ---------------------------------------------------------------------------------------------
+
+void LoadClassState(void) {
+    FILE *f = fopen(PATH_CLASS_SAVE, "r");
+    if (!f) return;
+    classCount = 0;
+    char line[CLASS_LINE_CAP];
+    while (ReadTextLine(f, line, sizeof line)) {
+        if (strncmp(line, "CLASS ", 6) != 0) continue;
+        if (classCount >= MAX_CLASSES) continue;
+        ClassEntry *c = &classes[classCount++];
+        ParseClassLine(line + 6, c);
+        LoadClassLevels(c);
+    }
+    fclose(f);
+}
+
+bool SaveClassState(void) {
+    SafeWriter w;
+    if (!SafeWriterOpen(&w, PATH_CLASS_SAVE)) return false;
+    SafeWriterPrintf(&w, "CLASS_COUNT %d\n", classCount);
+    for (int i = 0; i < classCount && i < MAX_CLASSES; i++)
+        SafeWriterPrintf(&w, "CLASS %s|%d|%d\n", classes[i].name, classes[i].cap, classes[i].xp);
+    return SafeWriterCommit(&w);
+}

@@ -3,6 +3,8 @@
 
 #include "storage.h"
 
+#include "rlgl.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -80,6 +82,20 @@ void DrawXMark(Rectangle r, float thickness, Color color) {
     DrawLineEx(Vector2{r.x + m, r.y + m}, Vector2{r.x + r.width - m, r.y + r.height - m}, thickness, color);
     DrawLineEx(Vector2{r.x + m, r.y + r.height - m}, Vector2{r.x + r.width - m, r.y + m}, thickness, color);
 }
+
+void BeginClip(int x, int y, int w, int h) {
+    // raylib turns the scissor box's top-left origin into OpenGL's bottom-left one, but its software
+    // renderer (the headless build) already counts from the top: hand that one the box unchanged.
+    if (rlGetVersion() != RL_OPENGL_SOFTWARE) {
+        BeginScissorMode(x, y, w, h);
+        return;
+    }
+    rlDrawRenderBatchActive();
+    rlEnableScissorTest();
+    rlScissor(x, y, w, h);
+}
+
+void EndClip(void) { EndScissorMode(); }
 
 // ---------------------------------------------------------------------------------------------
 // Text box

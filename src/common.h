@@ -57,6 +57,11 @@ void ProgBar(Rectangle r, float t, Color fill);
 float ProgBarFillWidth(float width, float t);
 void HDivider(int x, int y, int w);
 void DrawXMark(Rectangle r, float thickness, Color color);
+// Clipped drawing for scrolled areas: raylib's scissor mode, except on raylib's software renderer
+// (the headless test build), which reads the scissor rectangle top-down where raylib hands it over
+// bottom-up, so the clip would come out mirrored.
+void BeginClip(int x, int y, int w, int h);
+void EndClip(void);
 
 // ---------------------------------------------------------------------------------------------
 // Text box

@@ -1,5 +1,123 @@
-// guild_register: not built yet.
+// guild_register: the register, its file and disbanding.
 #include "guild_register.h"
 
-void GuildLoad(void) {}
-bool GuildSave(void) { return true; }
+#include "storage.h"
+
+#include <cstdio>
+#include <cstring>
+
+// ---------------------------------------------------------------------------------------------
+// State
+// ---------------------------------------------------------------------------------------------
+
+Guild guilds[MAX_GUILDS];
+int guildCount = 0;
+int joinedGuild = -1;
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------------------------
+
+constexpr int GUILD_LINE_CAP = 256; // a line holds at most 255 characters
+
+// The text after `prefix` when the line starts with it, else null.
+static const char *After(const char *line, const char *prefix) {
+    size_t n = strlen(prefix);
+    return strncmp(line, prefix, n) == 0 ? line + n : nullptr;
+}
+
+// Reads exactly `count` whole numbers from s into out; false when fewer are there.
+static bool ReadNumbers(const char *s, int *out, int count) {
+    for (int k = 0; k < count; k++) {
+        const char *end;
+        out[k] = ParseLeadingInt(s, &end);
+        if (end == s) return false;
+        s = end;
+    }
+    return true;
+}
+
+// One line of a guild block, applied to the guild being read. Returns false at the closing "---".
+static bool GuildLine(Guild *g, const char *line) {
+    const char *v;
+    if ((v = After(line, "name="))) {
+        safe_strncpy(g->name, v, sizeof g->name);
+    } else if ((v = After(line, "leader="))) {
+        int n;
+        if (ReadNumbers(v, &n, 1)) g->leader = n;
+    } else if ((v = After(line, "req="))) {
+        int n[3];
+        if (g->reqCount < MAX_GUILD_REQS && ReadNumbers(v, n, 3))
+            g->reqs[g->reqCount++] = GuildRequirement{n[0], n[1], n[2]};
+    } else if ((v = After(line, "member="))) {
+        if (g->memberCount < MAX_GUILD_MEMBERS) safe_strncpy(g->members[g->memberCount++], v, GUILD_NAME_CAP);
+    } else if (strcmp(line, "---") == 0) {
+        GuildFixLeader(g);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Public
+// ---------------------------------------------------------------------------------------------
+
+void GuildRegisterClear(void) {
+    guildCount = 0;
+    joinedGuild = -1;
+}
+
+void GuildFixLeader(Guild *g) {
+    if (g->leader >= 0 && g->leader >= g->memberCount) g->leader = g->memberCount > 0 ? 0 : -1;
+}
+
+void GuildLoad(void) {
+    FILE *f = fopen(PATH_GUILDS, "r");
+    if (!f) return;
+    GuildRegisterClear();
+    Guild *cur = nullptr;
+    char line[GUILD_LINE_CAP];
+    while (ReadTextLine(f, line, sizeof line)) {
+        size_t len = strlen(line);
+        while (len > 0 && (line[len - 1] == '\n' || line[len - 1] == '\r')) line[--len] = 0;
+        if (line[0] == '#') continue;
+        const char *v;
+        if ((v = After(line, "JOINED "))) {
+            joinedGuild = ParseLeadingInt(v, nullptr);
+        } else if (strcmp(line, "GUILD") == 0) {
+            cur = nullptr;
+            if (guildCount < MAX_GUILDS) {
+                cur = &guilds[guildCount++];
+                memset(cur, 0, sizeof *cur);
+            }
+        } else if (cur && !GuildLine(cur, line)) {
+            cur = nullptr;
+        }
+    }
+    fclose(f);
+    if (joinedGuild < -1 || joinedGuild >= guildCount) joinedGuild = -1;
+}
+
+bool GuildSave(void) {
+    SafeWriter w;
+    if (!SafeWriterOpen(&w, PATH_GUILDS)) return false;
+    SafeWriterPrintf(&w, "# Kestovar Guild Register\nJOINED %d\n\n", joinedGuild);
+    for (int i = 0; i < guildCount; i++) {
+        const Guild *g = &guilds[i];
+        SafeWriterPrintf(&w, "GUILD\nname=%s\nleader=%d\n", g->name, g->leader);
+        for (int r = 0; r < g->reqCount && r < MAX_GUILD_REQS; r++)
+            SafeWriterPrintf(&w, "req=%d %d %d\n", g->reqs[r].category, g->reqs[r].index, g->reqs[r].minimum);
+        for (int m = 0; m < g->memberCount && m < MAX_GUILD_MEMBERS; m++) SafeWriterPrintf(&w, "member=%s\n", g->members[m]);
+        SafeWriterPrintf(&w, "---\n");
+    }
+    return SafeWriterCommit(&w);
+}
+
+bool GuildDisband(int i) {
+    if (i < 0 || i >= guildCount) return false;
+    memmove(&guilds[i], &guilds[i + 1], sizeof guilds[0] * (size_t)(guildCount - 1 - i));
+    guildCount--;
+    if (joinedGuild == i) joinedGuild = -1;
+    else if (joinedGuild > i) joinedGuild--;
+    return true;
+}

@@ -1,22 +1,157 @@
 // key_modes: tab navigation and the two edit modes.
 #include "key_modes.h"
 
+#include <climits>
 #include <cstring>
+
+// ---------------------------------------------------------------------------------------------
+// Constants
+// ---------------------------------------------------------------------------------------------
 
 const char *const tab_names[TAB_COUNT] = {
     "Stats", "Attributes", "Skills", "Classes", "Quests", "Guild", "Abilities", "Gear", "Enhancements", "Register",
 };
 
+constexpr int FIELD_LEVEL = 0;
+constexpr int FIELD_COUNT = 3;
+
+// Player-edit hold: repeats start after HOLD_START and speed up after HOLD_FAST and HOLD_FASTER.
+constexpr float HOLD_START = 0.6f;
+constexpr float HOLD_FAST = 3.0f;
+constexpr float HOLD_FASTER = 5.0f;
+// Tab-edit hold: the first repeat after REPEAT_DELAY, then one every REPEAT_EVERY.
+constexpr float REPEAT_DELAY = 0.45f;
+constexpr float REPEAT_EVERY = 0.05f;
+
+constexpr int ATTRIBUTE_CAP = 100;
+constexpr int SKILL_CAP = 1000;
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------------------------
+
+// Values read from a file can sit anywhere in the int range; a step must stop at its ends rather
+// than wrap around.
+static int AddSaturated(int value, long long delta) {
+    long long sum = (long long)value + delta;
+    if (sum > INT_MAX) return INT_MAX;
+    if (sum < INT_MIN) return INT_MIN;
+    return (int)sum;
+}
+
+static int Wrap(int value, int count) { return ((value % count) + count) % count; }
+
+// Moves a selection of `count` rows with Up and Down, Up first, wrapping at both ends.
+static void MoveSelection(int *sel, int count, const KeyInput *in) {
+    if (in->upPressed) *sel = Wrap(*sel - 1, count);
+    if (in->downPressed) *sel = Wrap(*sel + 1, count);
+}
+
+// Returns whether a save is due.
+static bool PlayerEditKeys(KeyModes *km, CharacterSheet *cs, const KeyInput *in, float dt) {
+    MoveSelection(&km->playerField, FIELD_COUNT, in);
+    int step = in->ctrl ? 10000 : in->shift ? 100 : 1;
+    int dir = in->leftDown ? -1 : in->rightDown ? 1 : 0;
+    int *field = km->playerField == 1 ? &cs->xp : km->playerField == 2 ? &cs->cp : nullptr;
+    bool changed = false;
+
+    if (dir == 0) {
+        km->hold_timer = 0.0f;
+    } else {
+        km->hold_timer += dt;
+        if (in->leftPressed || in->rightPressed) {
+            changed = true;
+            if (km->playerField == FIELD_LEVEL) {
+                // The level moves by one whatever the modifiers; a level beyond 100 read from the file
+                // can only come down.
+                if (dir > 0 && cs->level < LEVEL_MAX) cs->level++;
+                else if (dir < 0) cs->level = cs->level < 1 ? 0 : cs->level - 1;
+            } else {
+                *field = AddSaturated(*field, (long long)dir * step);
+            }
+        }
+        if (field && km->hold_timer > HOLD_START) {
+            int m = km->hold_timer <= HOLD_FAST ? 1 : km->hold_timer <= HOLD_FASTER ? 10 : 100;
+            *field = AddSaturated(*field, (long long)dir * step * m);
+            changed = true;
+        }
+    }
+    if (cs->xp < 0) cs->xp = 0;
+    if (cs->cp < 0) cs->cp = 0;
+    return changed;
+}
+
+// Returns whether a save is due.
+static bool TabEditKeys(KeyModes *km, CharacterSheet *cs, const KeyInput *in, float dt) {
+    int tab = km->activeTab;
+    if (tab == TAB_STATS) MoveSelection(&km->statSel, STAT_COUNT, in);
+    else if (tab == TAB_ATTRIBUTES) MoveSelection(&km->attrSel, ATTRIBUTE_COUNT, in);
+    else if (tab == TAB_SKILLS) MoveSelection(&km->skillSel, SKILL_COUNT, in);
+
+    int step = in->shift ? 10 : 1;
+    if (tab == TAB_SKILLS) step = in->ctrl ? 100 : in->shift ? 10 : 1;
+    int dir = in->rightDown ? 1 : in->leftDown ? -1 : 0;
+    if (dir == 0) {
+        km->valHoldTimer = 0.0f;
+        return false;
+    }
+    if (in->leftPressed || in->rightPressed) {
+        km->valHoldTimer = 0.0f;
+    } else {
+        km->valHoldTimer += dt;
+        if (km->valHoldTimer < REPEAT_DELAY) return false;
+        km->valHoldTimer -= REPEAT_EVERY;
+    }
+
+    long long delta = (long long)dir * step;
+    if (tab == TAB_STATS) {
+        int *v = &cs->stats[Wrap(km->statSel, STAT_COUNT)];
+        *v = AddSaturated(*v, delta);
+    } else if (tab == TAB_ATTRIBUTES) {
+        int *v = &cs->attributes[Wrap(km->attrSel, ATTRIBUTE_COUNT)];
+        int next = AddSaturated(*v, delta);
+        *v = next > ATTRIBUTE_CAP ? ATTRIBUTE_CAP : next;
+    } else if (tab == TAB_SKILLS) {
+        int *v = &cs->skills[Wrap(km->skillSel, SKILL_COUNT)];
+        int next = AddSaturated(*v, delta);
+        *v = next > SKILL_CAP ? SKILL_CAP : next;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Public
+// ---------------------------------------------------------------------------------------------
+
 void KeyModesReset(KeyModes *km) { memset(km, 0, sizeof *km); }
 
 KeyStepResult KeyModesStep(KeyModes *km, CharacterSheet *cs, const KeyInput *in, float dt) {
-    (void)cs;
-    (void)dt;
     KeyStepResult r = {};
-    int before = km->activeTab;
-    if (in->upPressed) km->activeTab = (km->activeTab + TAB_COUNT - 1) % TAB_COUNT;
-    if (in->downPressed) km->activeTab = (km->activeTab + 1) % TAB_COUNT;
-    r.tabChanged = km->activeTab != before;
+    if (in->oPressed) {
+        km->playerEdit = !km->playerEdit;
+        if (km->playerEdit) km->tabEdit = false;
+    }
+    if (in->pPressed && km->activeTab >= TAB_STATS && km->activeTab <= TAB_SKILLS) {
+        km->tabEdit = !km->tabEdit;
+        if (km->tabEdit) km->playerEdit = false;
+    }
+
+    if (km->playerEdit) {
+        r.savePlayer = PlayerEditKeys(km, cs, in, dt);
+    } else if (km->tabEdit) {
+        r.saveData = TabEditKeys(km, cs, in, dt);
+    } else {
+        // Each move onto a tab other than Quests closes the quest modals, even when Up and Down in
+        // one frame end on the tab where they started.
+        if (in->upPressed) {
+            km->activeTab = Wrap(km->activeTab - 1, TAB_COUNT);
+            if (km->activeTab != TAB_QUESTS) r.closeQuestModals = true;
+        }
+        if (in->downPressed) {
+            km->activeTab = Wrap(km->activeTab + 1, TAB_COUNT);
+            if (km->activeTab != TAB_QUESTS) r.closeQuestModals = true;
+        }
+    }
     r.clicksAllowed = !km->playerEdit;
     return r;
 }

@@ -8,7 +8,13 @@
 #include "char_sheet.h"
 
 constexpr int TAB_COUNT = 10;
+constexpr int TAB_STATS = 0;
+constexpr int TAB_ATTRIBUTES = 1;
+constexpr int TAB_SKILLS = 2;
+constexpr int TAB_CLASSES = 3;
 constexpr int TAB_QUESTS = 4;
+constexpr int TAB_GUILD = 5;
+constexpr int TAB_REGISTER = 9;
 
 extern const char *const tab_names[TAB_COUNT];
 
@@ -26,20 +32,22 @@ struct KeyModes {
 
 // One frame's keys: "pressed" is true only in the frame the key went down, "down" while it is held.
 struct KeyInput {
-    bool oPressed, pPressed;
-    bool upPressed, downPressed, leftPressed, rightPressed;
-    bool leftDown, rightDown;
-    bool shift, ctrl;
+    bool oPressed = false, pPressed = false;
+    bool upPressed = false, downPressed = false, leftPressed = false, rightPressed = false;
+    bool leftDown = false, rightDown = false;
+    bool shift = false, ctrl = false;
 };
 
 // What a step asks the shell to do after it.
 struct KeyStepResult {
-    bool savePlayer;   // SavePlayerStats is due
-    bool saveData;     // SaveData is due
-    bool tabChanged;   // activeTab changed (the shell closes the quest modals when it left Quests)
-    bool clicksAllowed; // the sidebar may take clicks in this frame
+    bool savePlayer;       // SavePlayerStats is due
+    bool saveData;         // SaveData is due
+    bool closeQuestModals; // the tab moved onto a tab other than Quests
+    bool clicksAllowed;    // the sidebar may take clicks in this frame
 };
 
 void KeyModesReset(KeyModes *km);
-// Steps 2 to 7 of the keyboard step, for a frame in which the active tab does not hold the keyboard.
+// The keyboard step after the Escape routing, for a frame in which the active tab does not hold the
+// keyboard: O and P, then the keys of the mode that is on. XP and CP stay within 0..INT_MAX; stats,
+// attributes and skills stop at the ends of the int range instead of wrapping.
 KeyStepResult KeyModesStep(KeyModes *km, CharacterSheet *cs, const KeyInput *in, float dt);

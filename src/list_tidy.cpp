@@ -42,7 +42,7 @@ static int OrderCmp(const void *a, const void *b) {
 }
 
 // Reads one physical line into buf (line break included). *len is its length in bytes; false at end
-// of file. A line that does not fit in cap - 1 bytes, or holds a NUL byte, sets *tooLong.
+// of file. A line that does not fit in cap - 1 bytes, or holds a NUL byte, sets *bad.
 static bool ReadRawLine(FILE *f, char *buf, size_t cap, size_t *len, bool *bad) {
     size_t n = 0;
     int c;
@@ -110,7 +110,10 @@ TidyResult DedupeSortTextFile(const char *path) {
         if (count > 0 && DedupeSortStrCmpCI(lines[count - 1], lines[count]) >= 0) tidy = false;
         count++;
     }
+    // A read that broke off early would rewrite the file with only its first part.
+    bool readFailed = ferror(f) != 0;
     fclose(f);
+    if (readFailed) return TIDY_MISSING;
     if (bad) return TIDY_TOO_LARGE;
     if (tidy) return TIDY_UNCHANGED;
 

@@ -12,7 +12,7 @@ constexpr int TIDY_MAX_ENTRIES = 2048;
 constexpr int TIDY_HEADER_CAP = 4096; // the comment block holds at most 4095 bytes
 
 enum TidyResult {
-    TIDY_MISSING,      // could not be opened: nothing changed
+    TIDY_MISSING,      // could not be opened or read: nothing changed
     TIDY_UNCHANGED,    // already tidy: not rewritten
     TIDY_REWRITTEN,    // rewritten tidied
     TIDY_TOO_LARGE,    // beyond the limits above (or holding a NUL byte): left untouched

@@ -168,3 +168,16 @@ int ReadIntFile(const char *path, int *out, int count) {
     fclose(f);
     return taken;
 }
+
+bool ReadTextLine(FILE *f, char *buf, size_t cap) {
+    size_t n = 0;
+    int c;
+    bool any = false;
+    while ((c = fgetc(f)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        if (n + 1 < cap) buf[n++] = (char)c;
+    }
+    if (cap > 0) buf[n] = 0;
+    return any;
+}

@@ -52,3 +52,8 @@ int ParseLeadingInt(const char *s, const char **end);
 // token that does not begin as an integer; a token such as 12abc gives 12 and ends the reading.
 // Values not read keep what out[] held. A missing file changes nothing. Returns the number read.
 int ReadIntFile(const char *path, int *out, int count);
+
+// Reads one line of a text file into buf without its line break: at most cap - 1 bytes are kept and
+// the rest of an overlong line is skipped, so it never comes back as a line of its own. False at the
+// end of the file.
+bool ReadTextLine(FILE *f, char *buf, size_t cap);

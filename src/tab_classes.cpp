@@ -1,10 +1,363 @@
-// tab_classes: not built yet; the placeholder stands in.
+// tab_classes: the Classes tab (lifetime XP, class list, class detail) and the add-class modal.
 #include "tab_classes.h"
 
-#include "tab_comingsoon.h"
+#include "classes.h"
+#include "storage.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+// ---------------------------------------------------------------------------------------------
+// Layout: offsets from the tab origin (200, 122)
+// ---------------------------------------------------------------------------------------------
+
+constexpr Color INK = {10, 10, 20, 255};
+constexpr Color REACHED_FILL = {26, 48, 24, 255};
+constexpr Color DIMMER = {0, 0, 0, 155};
+
+constexpr int COLUMN_W = 200;
+constexpr int AREA_H = 450;      // both areas end on the footer line
+constexpr int LIST_TOP = 193;    // class list viewport
+constexpr int LIST_H = 247;
+constexpr int ROW_PITCH = 62;
+constexpr int ROW_H = 56;
+constexpr float LIST_WHEEL_STEP = 60.0f;
+
+constexpr int DETAIL_W = 500;
+constexpr int DETAIL_LEFT = 222; // left edge of the detail rows
+constexpr int DETAIL_TOP = 18;   // first detail row before scrolling
+constexpr int DETAIL_REST = 390; // the detail area scrolls until "Delete Class" rises this far
+constexpr float DETAIL_WHEEL_STEP = 52.0f;
+constexpr int CELLS_PER_ROW = 4;
+constexpr int CELL_PITCH_X = 114; // a quarter of the 456-unit content width
+constexpr int CELL_PITCH_Y = 64;
+
+// The modal, in canvas units.
+constexpr float SLIDER_X = 232.0f;
+constexpr float SLIDER_W = 436.0f;
+constexpr int NEW_CAP_START = 10;
+
+// ---------------------------------------------------------------------------------------------
+// State
+// ---------------------------------------------------------------------------------------------
 
 bool showModal = false;
+ClassTabState clsTab = {-1, 0.0f, 0.0f, {}};
+ClassModalState clsModal = {{}, NEW_CAP_START, false};
 
-void DrawTabClasses(int x, int y) { DrawComingSoon(x, y, 3); }
-void DrawClassModal(void) {}
-void CancelClassModal(void) { showModal = false; }
+// ---------------------------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------------------------
+
+static Rectangle Rect(int x, int y, int w, int h) { return Rectangle{(float)x, (float)y, (float)w, (float)h}; }
+
+static void RoundedBox(Rectangle r, float roundness, Color fill, Color border) {
+    DrawRectangleRounded(r, roundness, 8, fill);
+    DrawRectangleRoundedLinesEx(r, roundness, 8, 1.5f, border);
+}
+
+// Saves after a change; a failed save says so instead of the success message.
+static bool SaveOrSay(void) {
+    if (SaveClassState()) return true;
+    ShowNotif("ERROR: Could not save classes!");
+    return false;
+}
+
+static int RequirementRows(const ClassEntry *c) {
+    int levels = c->cap < CLASS_MAX_LEVELS ? c->cap : CLASS_MAX_LEVELS;
+    return levels > 0 ? (levels + CELLS_PER_ROW - 1) / CELLS_PER_ROW : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Left column
+// ---------------------------------------------------------------------------------------------
+
+static void DrawSummary(int x, int y) {
+    Panel(Rect(x, y, 172, 118), C_LIFT, C_BORDER);
+    char buf[32];
+    DrawText("TOTAL XP", x + 12, y + 10, 11, C_MUTED);
+    snprintf(buf, sizeof buf, "%d", cls_totalXP);
+    DrawText(buf, x + 12, y + 26, 26, C_GOLD_L);
+    DrawLine(x + 12, y + 62, x + 160, y + 62, C_BORDER);
+    DrawText("AVAILABLE", x + 12, y + 70, 11, C_MUTED);
+    int avail = AvailableClassXP();
+    snprintf(buf, sizeof buf, "%d", avail);
+    DrawText(buf, x + 12, y + 86, 22, avail > 0 ? C_GREEN : C_RED);
+}
+
+// Draws the class list; returns the row clicked in this frame, or -1.
+static int DrawClassList(int x, int y, bool live, int selected) {
+    char buf[32];
+    snprintf(buf, sizeof buf, "CLASSES  (%d)", classCount);
+    DrawText(buf, x, y + 180, 11, C_MUTED);
+
+    Rectangle view = Rect(x, y + LIST_TOP, COLUMN_W, LIST_H);
+    Vector2 mouse = GetMousePosition();
+    bool inView = live && CheckCollisionPointRec(mouse, view);
+    if (inView) clsTab.sideScroll -= LIST_WHEEL_STEP * GetMouseWheelMove();
+    // Kept in range every frame, so a shorter list never stays scrolled past its end.
+    float maxScroll = fmaxf((float)(ROW_PITCH * classCount - LIST_H), 0.0f);
+    if (clsTab.sideScroll < 0.0f) clsTab.sideScroll = 0.0f;
+    else if (clsTab.sideScroll > maxScroll) clsTab.sideScroll = maxScroll;
+
+    int clicked = -1;
+    int first = y + LIST_TOP - (int)clsTab.sideScroll;
+    BeginClip((int)view.x, (int)view.y, (int)view.width, (int)view.height);
+    for (int i = 0; i < classCount; i++) {
+        int top = first + ROW_PITCH * i;
+        if (top + ROW_H < (int)view.y || top > (int)(view.y + view.height)) continue;
+        const ClassEntry *c = &classes[i];
+        Rectangle row = Rect(x + 2, top, 170, ROW_H);
+        // Only the visible part of a row takes the mouse: rows scrolled out lie under other controls.
+        bool hover = inView && CheckCollisionPointRec(mouse, row);
+        bool sel = i == selected;
+        RoundedBox(row, 0.08f, sel ? C_VIOLET : hover ? C_LIFT : C_PANEL, sel ? C_GOLD : C_BORDER);
+        DrawText(c->name, x + 12, top + 7, 16, sel ? C_GOLD_L : C_TEXT);
+        bool atMax = ClassAtMaxLevel(c);
+        snprintf(buf, sizeof buf, "Lv %d/%d", ClassLevelOf(c), c->cap);
+        ClsBadge(x + 12, top + 30, buf, atMax ? C_GREEN : C_VIOLET, atMax ? C_GREEN_L : C_MUTED);
+        if (hover && IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) clicked = i;
+    }
+    EndClip();
+    return clicked;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Right area
+// ---------------------------------------------------------------------------------------------
+
+enum DetailAction { ACT_NONE, ACT_ADD, ACT_SUB, ACT_RELOAD, ACT_DELETE };
+
+static DetailAction DrawClassDetail(int x, int y, ClassEntry *c, bool live) {
+    Rectangle area = Rect(x + COLUMN_W, y, DETAIL_W, AREA_H);
+    Vector2 mouse = GetMousePosition();
+    bool overArea = CheckCollisionPointRec(mouse, area);
+    // Controls scrolled out of the area must not act on clicks meant for the header or footer.
+    bool canClick = live && overArea;
+    if (canClick) clsTab.detailScroll -= DETAIL_WHEEL_STEP * GetMouseWheelMove();
+    if (clsTab.detailScroll < 0.0f) clsTab.detailScroll = 0.0f;
+
+    const int lx = x + DETAIL_LEFT;
+    const int t = y + DETAIL_TOP - (int)clsTab.detailScroll;
+    char buf[48];
+    DetailAction act = ACT_NONE;
+
+    BeginClip((int)area.x, (int)area.y, (int)area.width, (int)area.height);
+
+    int level = ClassLevelOf(c);
+    bool atMax = level == c->cap;
+    DrawText(c->name, lx, t, 28, C_GOLD_L);
+    snprintf(buf, sizeof buf, "Lv %d / %d", level, c->cap);
+    int bx = lx + MeasureText(c->name, 28) + 14;
+    ClsBadge(bx, t + 6, buf, atMax ? C_GREEN : C_VIOLET, atMax ? C_GREEN_L : C_MUTED);
+    if (atMax) ClsBadge(bx + MeasureText(buf, 13) + 36, t + 6, "MAX LEVEL", C_GREEN, C_GREEN_L);
+
+    snprintf(buf, sizeof buf, "Allocated XP:  %d", c->xp);
+    DrawText(buf, lx, t + 48, 16, C_TEXT);
+    ProgBar(Rect(lx, t + 74, 456, 8), c->cap > 0 ? (float)level / (float)c->cap : 0.0f, C_GOLD);
+
+    Panel(Rect(lx, t + 96, 456, 100), C_LIFT, C_BORDER);
+    DrawText("Distribute XP", x + 236, t + 107, 14, C_MUTED);
+    Rectangle amountBox = Rect(x + 236, t + 130, 172, 38);
+    if (live) {
+        TBoxTick(&clsTab.tbDistXP, amountBox);
+        if (IsMouseButtonPressed(MOUSE_BUTTON_LEFT) && !overArea) clsTab.tbDistXP.active = false;
+    } else {
+        clsTab.tbDistXP.active = false;
+    }
+    TBoxDraw(&clsTab.tbDistXP, amountBox, "Amount...");
+    if (Btn(Rect(x + 494, t + 130, 88, 38), "+ Add", C_GOLD, INK) && canClick) act = ACT_ADD;
+    if (Btn(Rect(x + 588, t + 130, 80, 38), "- Sub", C_VIOLET, C_TEXT) && canClick) act = ACT_SUB;
+
+    DrawText("Level Requirements", lx, t + 212, 15, C_TEXT);
+    if (SmallBtn(Rect(x + 536, t + 210, 136, 26), "Reload from file", C_VIOLET, C_MUTED) && canClick) act = ACT_RELOAD;
+
+    int levels = c->cap < CLASS_MAX_LEVELS ? c->cap : CLASS_MAX_LEVELS;
+    for (int j = 0; j < levels; j++) {
+        int cx = lx + CELL_PITCH_X * (j % CELLS_PER_ROW);
+        int cy = t + 246 + CELL_PITCH_Y * (j / CELLS_PER_ROW);
+        int need = c->levelXP[j];
+        bool reached = need >= 0 && c->xp >= need;
+        RoundedBox(Rect(cx, cy, 108, 58), 0.1f, reached ? REACHED_FILL : C_LIFT, reached ? C_GREEN : C_BORDER);
+        snprintf(buf, sizeof buf, "Lv %d", j + 1);
+        DrawText(buf, cx + 8, cy + 6, 12, C_MUTED);
+        if (need >= 0) {
+            snprintf(buf, sizeof buf, "%d XP", need);
+            DrawText(buf, cx + 8, cy + 24, 14, C_TEXT);
+        } else {
+            DrawText("\u2014 XP", cx + 8, cy + 24, 14, C_MUTED);
+        }
+    }
+
+    int deleteTop = t + 246 + CELL_PITCH_Y * RequirementRows(c) + 24;
+    if (Btn(Rect(x + 518, deleteTop, 152, 38), "Delete Class", C_RED, C_TEXT) && canClick) act = ACT_DELETE;
+
+    EndClip();
+
+    float maxScroll = fmaxf((float)(deleteTop + (int)clsTab.detailScroll - (y + DETAIL_REST)), 0.0f);
+    if (clsTab.detailScroll > maxScroll) clsTab.detailScroll = maxScroll;
+    return act;
+}
+
+static void ActOnClass(int index, DetailAction act) {
+    ClassEntry *c = &classes[index];
+    char msg[NOTIF_CAP];
+    switch (act) {
+    case ACT_ADD: {
+        int amount = ParseLeadingInt(clsTab.tbDistXP.text, nullptr);
+        if (amount < 1) return;
+        int added = ClassGiveXP(c, amount);
+        if (!SaveOrSay()) return;
+        snprintf(msg, sizeof msg, "Added %d XP to %s.", added, c->name);
+        ShowNotif(msg);
+        return;
+    }
+    case ACT_SUB: {
+        int amount = ParseLeadingInt(clsTab.tbDistXP.text, nullptr);
+        if (amount < 1) return;
+        ClassTakeXP(c, amount);
+        if (!SaveOrSay()) return;
+        snprintf(msg, sizeof msg, "Removed %d XP from %s.", amount, c->name);
+        ShowNotif(msg);
+        return;
+    }
+    case ACT_RELOAD:
+        ReloadClassLevels(c);
+        snprintf(msg, sizeof msg, "Reloaded requirements for %s.", c->name);
+        ShowNotif(msg);
+        return;
+    case ACT_DELETE:
+        DeleteClassAt(index);
+        clsTab.selectedCls = -1;
+        clsTab.detailScroll = 0.0f;
+        if (SaveOrSay()) ShowNotif("Class deleted.");
+        return;
+    case ACT_NONE:
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The modal's add
+// ---------------------------------------------------------------------------------------------
+
+static void CloseModal(void) {
+    clsModal.tbNewName.text[0] = 0;
+    showModal = false;
+}
+
+static void AddClassFromModal(void) {
+    const char *name = clsModal.tbNewName.text;
+    if (name[0] == 0) {
+        ShowNotif("Please enter a class name first.");
+        return;
+    }
+    if (classCount >= MAX_CLASSES) {
+        ShowNotif("Class list is full.");
+        return;
+    }
+    // The save file separates its fields with '|': such a name would come back as another class.
+    if (strchr(name, '|')) {
+        ShowNotif("A class name cannot contain '|'.");
+        return;
+    }
+    AppendClass(name, clsModal.newCap);
+    const ClassEntry *c = &classes[classCount - 1];
+    bool fileOk = CreateClassLevelFile(c);
+    if (SaveOrSay()) {
+        char path[CLASS_PATH_CAP];
+        ClassLevelPath(c->name, path, sizeof path);
+        char msg[2 * NOTIF_CAP + CLASS_PATH_CAP];
+        if (fileOk) snprintf(msg, sizeof msg, "'%s' added! Edit %s and click Reload.", c->name, path);
+        else snprintf(msg, sizeof msg, "'%s' added, but %s could not be created.", c->name, path);
+        ShowNotif(msg);
+    }
+    CloseModal();
+    clsModal.newCap = NEW_CAP_START;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Public
+// ---------------------------------------------------------------------------------------------
+
+void DrawTabClasses(int x, int y) {
+    // While the modal is open it lies over the tab and takes the mouse alone.
+    bool live = !showModal;
+
+    DrawRectangle(x, y, COLUMN_W, AREA_H, C_PANEL);
+    DrawLine(x + COLUMN_W - 1, y, x + COLUMN_W - 1, y + AREA_H, C_BORDER);
+    DrawSummary(x, y);
+    bool openModal = Btn(Rect(x, y + 132, 172, 40), "+ Add New Class", C_GOLD, INK) && live;
+
+    int selected = clsTab.selectedCls >= 0 && clsTab.selectedCls < classCount ? clsTab.selectedCls : -1;
+    int clickedRow = DrawClassList(x, y, live, selected);
+
+    DetailAction act = ACT_NONE;
+    if (selected < 0) {
+        const char *hint = "<-- Select a class or add a new one.";
+        DrawText(hint, x + COLUMN_W + (DETAIL_W - MeasureText(hint, 14)) / 2, y + 217, 14, C_MUTED);
+    } else {
+        act = DrawClassDetail(x, y, &classes[selected], live);
+    }
+
+    if (clickedRow >= 0) {
+        clsTab.selectedCls = clickedRow;
+        clsTab.tbDistXP.text[0] = 0;
+        clsTab.detailScroll = 0.0f;
+    } else if (selected >= 0) {
+        ActOnClass(selected, act);
+    }
+    if (openModal) {
+        showModal = true;
+        clsModal.mouseArmed = false;
+    }
+}
+
+void DrawClassModal(void) {
+    if (!IsMouseButtonDown(MOUSE_BUTTON_LEFT)) clsModal.mouseArmed = true;
+    bool live = clsModal.mouseArmed;
+    Vector2 mouse = GetMousePosition();
+
+    if (live && IsMouseButtonDown(MOUSE_BUTTON_LEFT) && mouse.x >= 220.0f && mouse.x <= 680.0f &&
+        mouse.y >= 234.0f && mouse.y <= 274.0f) {
+        float f = fminf(fmaxf((mouse.x - SLIDER_X) / SLIDER_W, 0.0f), 1.0f);
+        clsModal.newCap = (int)roundf((float)CLASS_NEW_CAP_MIN + (float)(CLASS_NEW_CAP_MAX - CLASS_NEW_CAP_MIN) * f);
+    }
+
+    DrawRectangle(0, 0, 900, 600, DIMMER);
+    Panel(Rect(208, 82, 484, 436), C_PANEL, C_GOLD);
+    DrawText("Add New Class", 230, 98, 22, C_GOLD_L);
+    DrawLineEx(Vector2{230, 134}, Vector2{670, 134}, 1.0f, C_BORDER);
+    DrawText("Class Name", 232, 146, 13, C_MUTED);
+    Rectangle nameBox = Rect(232, 164, 436, 40);
+    TBoxTick(&clsModal.tbNewName, nameBox);
+    TBoxDraw(&clsModal.tbNewName, nameBox, "e.g.  Warrior,  Mage,  Ranger ...");
+
+    char buf[40];
+    snprintf(buf, sizeof buf, "Level Cap  \u2014  %d", clsModal.newCap);
+    DrawText(buf, 232, 220, 13, C_MUTED);
+    float t = (float)(clsModal.newCap - CLASS_NEW_CAP_MIN) / (float)(CLASS_NEW_CAP_MAX - CLASS_NEW_CAP_MIN);
+    DrawRectangleRounded(Rectangle{SLIDER_X, 248, SLIDER_W, 6}, 0.5f, 8, C_BORDER);
+    if (t > 0.0f) DrawRectangleRounded(Rectangle{SLIDER_X, 248, SLIDER_W * t, 6}, 0.5f, 8, C_GOLD);
+    int knobX = (int)SLIDER_X + (int)(SLIDER_W * t);
+    DrawCircle(knobX, 251, 11, C_VIOLET);
+    DrawCircle(knobX, 251, 9, C_GOLD_L);
+    DrawText("5", 232, 264, 12, C_MUTED);
+    DrawText("20", 656, 264, 12, C_MUTED);
+    DrawText("A .txt file is created automatically. Open it in any", 232, 296, 13, C_MUTED);
+    DrawText("text editor, fill in XP values, then click Reload.", 232, 314, 13, C_MUTED);
+
+    bool cancel = Btn(Rect(232, 360, 200, 42), "Cancel", C_VIOLET, C_TEXT) && live;
+    bool add = Btn(Rect(468, 360, 200, 42), "Add Class + Create File", C_GOLD, INK) && live;
+    if (cancel) CloseModal();
+    else if (add) AddClassFromModal();
+}
+
+void CancelClassModal(void) { CloseModal(); }
+
+void ResetClassTab(void) {
+    showModal = false;
+    clsTab = ClassTabState{-1, 0.0f, 0.0f, {}};
+    clsModal = ClassModalState{{}, NEW_CAP_START, false};
+}

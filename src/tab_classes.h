@@ -1,8 +1,34 @@
 // tab_classes: the Classes tab and the add-class modal.
+//
+// Owns: the view state of the tab (selection, the two scroll offsets, the amount box) and of the
+// modal (name box, chosen cap). Depends on: common (widgets, text box, toast), classes (the records,
+// files and rules it shows and changes).
 #pragma once
 
+#include "common.h"
+
+struct ClassTabState {
+    int selectedCls;    // the class shown on the right; -1 (or any index past the list) for none
+    float sideScroll;   // class list offset, canvas units
+    float detailScroll; // detail area offset, canvas units
+    TextBox tbDistXP;   // amount box of "Distribute XP"
+};
+
+struct ClassModalState {
+    TextBox tbNewName;
+    int newCap; // 5..20
+    // The press that opened the modal is still down over it; nothing in the modal takes the mouse
+    // until that button has been let go.
+    bool mouseArmed;
+};
+
 extern bool showModal; // the add-class modal is open
+extern ClassTabState clsTab;
+extern ClassModalState clsModal;
 
 void DrawTabClasses(int x, int y);
 void DrawClassModal(void);
 void CancelClassModal(void);
+
+// The start state of the tab and the modal, for tests.
+void ResetClassTab(void);

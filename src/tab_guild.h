@@ -1,9 +1,35 @@
-// tab_guild: the Guild tab's pages and the requirements modal.
+// tab_guild: the Guild tab's four pages (menu, Your Guild, Join / Switch Guild, Create Guild), the
+// requirement editor on the Create Guild page, and the requirements modal.
+//
+// Owns: the tab's view state (page, scroll offsets, disband confirmation), the founding form and the
+// requirements modal's state. Depends on: common (widgets, text box, toast), guild_register and
+// guild_rules, where the register and every rule live.
 #pragma once
+
+#include "common.h"
+#include "guild_rules.h"
 
 extern int guild_view;      // 0 menu, 1 your guild, 2 join / switch, 3 create
 extern int guild_req_modal; // guild whose requirements are shown, -1 for none
 
+// Everything else the tab keeps between frames, in one place so a test can set it up and look at it.
+struct GuildScreen {
+    float guildScroll;      // roster on the Your Guild page
+    float joinScroll;       // guild cards on the Join / Switch page
+    int deleteConfirmGuild; // card asking "Delete?", -1 none
+    float reqModalScroll;
+    TextBox tbGuildName;
+    int newMemberCount; // 0..50, or NEW_MEMBERS_RANDOM
+    ReqEditor editor;   // category, minimums and scroll of the requirement editor
+};
+
+GuildScreen *GuildScreenState(void);
+// The start state of the whole tab: the menu, no modal, an empty form.
+void GuildScreenReset(void);
+// Empties the founding form: name, member count (Random) and the requirement editor.
+void ResetCreateBuffers(void);
+
+// The pages are laid out for the content origin (200, 122) the shell always passes.
 void DrawTabGuild(int x, int y, const int *attributes, const int *skills, const int *totalStats);
 void DrawGuildReqModal(const int *attributes, const int *skills, const int *totalStats);
 void GuildHandleEscape(void);

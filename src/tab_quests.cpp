@@ -143,10 +143,10 @@ void DrawQuestList(int x, int y, int height, int type) {
     Rectangle visible = Rect(x, y, PAGE_W, height);
     bool pointerInList = CheckCollisionPointRec(m, visible);
 
-    BeginScissorMode(x, y, PAGE_W, height);
+    BeginClip(x, y, PAGE_W, height);
     if (n == 0) {
         DrawText("No quests yet \u2014 create one below.", x + 16, y + 20, 14, Q_TDARK);
-        EndScissorMode();
+        EndClip();
         return;
     }
     RowAction action = ROW_NONE;
@@ -193,7 +193,7 @@ void DrawQuestList(int x, int y, int height, int type) {
         QButton(del, "Delete", RED_FILL, C_RED, delHot);
         if (delHot && press) action = ROW_DELETE, target = rows[k];
     }
-    EndScissorMode();
+    EndClip();
 
     if (content > height) {
         float top = (float)y + (float)quest_scroll / (float)content * (float)height;

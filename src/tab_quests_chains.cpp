@@ -124,7 +124,7 @@ static void DrawChainList(int x, int y) {
     // click on a sub-tab or on "+ New Chain" could open a hidden card.
     bool pointerInList = input && CheckCollisionPointRec(m, Rect(x, top, PAGE_W, h));
     int open = -1;
-    BeginScissorMode(x, top, PAGE_W, h);
+    BeginClip(x, top, PAGE_W, h);
     if (chainCount == 0) DrawText("No chain quests yet \u2014 create one below.", x + 16, y + 94, 14, Q_TDARK);
     for (int i = 0; i < chainCount; i++) {
         int r = top + CARD_STEP * i - (int)page.listScroll;
@@ -152,7 +152,7 @@ static void DrawChainList(int x, int y) {
         DrawText(">", x + 632, r + 14, 20, hovered ? C_GOLD_L : C_MUTED);
         if (hovered && press) open = i;
     }
-    EndScissorMode();
+    EndClip();
     if (open >= 0) OpenChain(open);
 }
 
@@ -307,7 +307,7 @@ void DrawChainGraphView(int x, int y) {
     // click on the header's buttons could reach a hidden node's controls.
     Rectangle clip = Rect(x - 4, top, PAGE_W + 8, GRAPH_CLIP_BOTTOM - top);
     bool nodeInput = input && Over(clip);
-    BeginScissorMode(x - 4, top, PAGE_W + 8, GRAPH_CLIP_BOTTOM - top);
+    BeginClip(x - 4, top, PAGE_W + 8, GRAPH_CLIP_BOTTOM - top);
     for (int i = 0; i < c->nodeCount; i++) {
         const ChainNode *n = &c->nodes[i];
         Color link = StateColor(ChainNodeStateOf(c, i));
@@ -325,7 +325,7 @@ void DrawChainGraphView(int x, int y) {
         NodeAction a = DrawNode(c, i, L.x[i], L.y[i], nodeInput, nodeInput && press);
         if (a != NODE_NONE) action = a, target = i;
     }
-    EndScissorMode();
+    EndClip();
 
     if (back) {
         chainView = -1;
@@ -427,7 +427,7 @@ static int DrawStepList(bool press) {
         if (ccs.stepScroll < 0) ccs.stepScroll = 0;
     }
     int removed = -1;
-    BeginScissorMode(STEP_BAND_X, STEP_BAND_Y, STEP_BAND_W, STEP_BAND_H);
+    BeginClip(STEP_BAND_X, STEP_BAND_Y, STEP_BAND_W, STEP_BAND_H);
     for (int i = 0; i < ccs.stagedCount; i++) {
         int ry = STEP_BAND_Y + STEP_ROW_STEP * i - ccs.stepScroll;
         if (ry + STEP_ROW_H < STEP_BAND_Y || ry > STEP_BAND_Y + STEP_BAND_H) continue;
@@ -442,7 +442,7 @@ static int DrawStepList(bool press) {
         QButton(remove, "Remove", RED_FILL, C_RED, hot);
         if (hot && press) removed = i;
     }
-    EndScissorMode();
+    EndClip();
     int maxScroll = StepListMaxScroll();
     if (maxScroll > 0) {
         // A thin thumb at the band's right edge says there is more to see.

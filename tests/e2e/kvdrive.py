@@ -7,6 +7,7 @@ close button does, and then checks the files the program left behind.
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -23,13 +24,17 @@ def _need(tool):
 
 
 class Xvfb:
-    """One private X server; the display number is picked by Xvfb itself."""
+    """One private X server; the display number is picked by Xvfb itself.
+
+    -noreset: without it the server resets whenever its last client leaves, and the program's first
+    connection, made while a window search has just hung up, is dropped during the reset."""
 
     def __init__(self, width=1600, height=1000):
         _need("Xvfb")
         r, w = os.pipe()
         self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp",
+             "-noreset"],
             pass_fds=(w,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         with os.fdopen(r) as f:
@@ -45,6 +50,10 @@ class Xvfb:
             self.proc.wait(5)
         except subprocess.TimeoutExpired:
             self.proc.kill()
+
+
+class _DiedInWindowSetUp(Exception):
+    pass
 
 
 class KestovarSession:
@@ -84,6 +93,20 @@ class KestovarSession:
 
     def start(self, cmd=None, cwd=None, extra_env=None):
         """Starts build/kestovar in the session's folder, or another command (the installed launcher)."""
+        # raylib's X11 start-up does not check that the display opened: now and then, on a busy machine,
+        # it dies of a signal inside InitWindow, before the program has read or written anything. That
+        # one case gets a second try on a fresh X server; any other early exit fails the test.
+        for attempt in (1, 2):
+            try:
+                return self._launch(cmd, cwd, extra_env)
+            except _DiedInWindowSetUp as e:
+                if attempt == 2:
+                    raise RuntimeError(str(e))
+                sys.stderr.write(f"kvdrive: {e}; trying once more on a fresh X server\n")
+                self.x.stop()
+                self.x = None
+
+    def _launch(self, cmd, cwd, extra_env):
         if self.x is None:
             self.x = Xvfb()
         self.log = open(self.path("../" + os.path.basename(self.dir) + ".log"), "w")
@@ -98,7 +121,13 @@ class KestovarSession:
         deadline = time.time() + 30
         while time.time() < deadline:
             if self.proc.poll() is not None:
-                raise RuntimeError(f"kestovar exited early with {self.proc.returncode}")
+                rc = self.proc.returncode
+                self.log.flush()
+                with open(self.log.name) as f:
+                    opened = "DISPLAY: Device initialized" in f.read()
+                if rc < 0 and not opened:
+                    raise _DiedInWindowSetUp(f"kestovar died of signal {-rc} while opening its window")
+                raise RuntimeError(f"kestovar exited early with {rc}")
             # WM_NAME holds the title's UTF-8 bytes as Latin-1, so xdotool cannot match the dash;
             # the exact title is checked in _NET_WM_NAME.
             out = subprocess.run(["xdotool", "search", "--name", "^Kestovar "], env=self.env(),
@@ -158,7 +187,9 @@ class KestovarSession:
         g = dict(line.split("=", 1) for line in out.split())
         return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
 
-    def key(self, name, hold=0.12, mods=()):
+    # Xvfb's software GL runs at 30-50 fps and a busy machine stalls frames further: taps and clicks
+    # are held long enough for a slow frame to see them.
+    def key(self, name, hold=0.25, mods=()):
         """A key tap held long enough for a frame to see it; modifiers go down first."""
         for m in mods:
             self.xdo("keydown", m)
@@ -172,8 +203,10 @@ class KestovarSession:
         time.sleep(0.08)
 
     def type(self, text):
-        self.xdo("type", "--delay", "40", "--window", self.wid, text)
-        time.sleep(0.1)
+        """Types in short bursts: raylib keeps at most 16 typed characters for a frame that stalls."""
+        for i in range(0, len(text), 8):
+            self.xdo("type", "--delay", "40", "--window", self.wid, text[i:i + 8])
+            time.sleep(0.2)
 
     def to_window(self, cx, cy):
         """Canvas units to screen pixels, as the program fits its canvas into the window."""
@@ -182,18 +215,44 @@ class KestovarSession:
         ox, oy = int((w - CANVAS_W * s) / 2), int((h - CANVAS_H * s) / 2)
         return x + ox + int(cx * s + s / 2), y + oy + int(cy * s + s / 2)
 
-    def click(self, cx, cy):
+    def click(self, cx, cy, hold=0.25):
         sx, sy = self.to_window(cx, cy)
         self.xdo("mousemove", str(sx), str(sy))
         time.sleep(0.05)
         self.xdo("mousedown", "1")
-        time.sleep(0.1)
+        time.sleep(hold)
         self.xdo("mouseup", "1")
         time.sleep(0.1)
 
     def screenshot(self, out):
         _need("import")
         subprocess.run(["import", "-window", "root", out], env=self.env(), check=True)
+
+    def pixel(self, cx, cy):
+        """The colour (r, g, b) on screen at a canvas point, from a screenshot of the display."""
+        fd, shot = tempfile.mkstemp(suffix=".png")
+        os.close(fd)
+        try:
+            self.screenshot(shot)
+            sx, sy = self.to_window(cx, cy)
+            out = subprocess.run(["convert", shot, "-crop", f"1x1+{sx}+{sy}", "-depth", "8", "rgb:-"],
+                                 capture_output=True, check=True).stdout
+        finally:
+            os.unlink(shot)
+        return tuple(out[:3])
+
+    # -- files written while running ------------------------------------------------------------
+    def wait_for_file(self, rel, want, timeout=10):
+        """Polls until the file holds exactly `want`; returns what it held last (None if missing)."""
+        deadline = time.time() + timeout
+        got = None
+        while time.time() < deadline:
+            if self.exists(rel):
+                got = self.read(rel)
+                if got == want:
+                    break
+            time.sleep(0.1)
+        return got
 
 
 class E2ETest(unittest.TestCase):
@@ -204,48 +263,3 @@ class E2ETest(unittest.TestCase):
             self.skipTest("build/kestovar is not built")
         self.k = KestovarSession()
         self.addCleanup(self.k.cleanup)
-
-    # A busy machine may stall a frame past the session's short taps and clicks: these hold keys
-    # and buttons longer, and type in bursts a stalled frame can take whole.
-    def hold_key(self, name):
-        self.k.key(name, hold=0.35)
-
-    def hold_click(self, cx, cy):
-        sx, sy = self.k.to_window(cx, cy)
-        self.k.xdo("mousemove", str(sx), str(sy))
-        time.sleep(0.1)
-        self.k.xdo("mousedown", "1")
-        time.sleep(0.35)
-        self.k.xdo("mouseup", "1")
-        time.sleep(0.15)
-
-    def type_in_bursts(self, text):
-        """A frame that stalls on a busy machine takes at most 16 characters: six at a time."""
-        for i in range(0, len(text), 6):
-            self.k.type(text[i:i + 6])
-            time.sleep(0.2)
-
-    def pixel(self, cx, cy):
-        """The colour on screen at a canvas point, from a screenshot of the whole display."""
-        fd, shot = tempfile.mkstemp(suffix=".png")
-        os.close(fd)
-        self.addCleanup(os.unlink, shot)
-        self.k.screenshot(shot)
-        sx, sy = self.k.to_window(cx, cy)
-        out = subprocess.run(["convert", shot, "-crop", f"1x1+{sx}+{sy}", "-depth", "8", "txt:-"],
-                             capture_output=True, text=True, check=True).stdout
-        # "0,0: (10,35,18)  #0A2312  srgb(10,35,18)"
-        rgb = out.splitlines()[-1].split("(", 1)[1].split(")", 1)[0]
-        return tuple(int(float(v)) for v in rgb.split(",")[:3])
-
-    def wait_for_file(self, rel, text, timeout=10):
-        """Polls until the file holds exactly text; fails with what it last held."""
-        deadline = time.time() + timeout
-        got = None
-        while time.time() < deadline:
-            if self.k.exists(rel):
-                got = self.k.read(rel)
-                if got == text:
-                    return
-            time.sleep(0.1)
-        self.assertEqual(got, text)

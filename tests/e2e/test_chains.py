@@ -34,45 +34,48 @@ def chain_file(first_done):
 
 
 class ChainQuestTest(E2ETest):
+    def wait_for(self, text, timeout=10):
+        self.assertEqual(self.k.wait_for_file(CHAINS, text, timeout), text)
+
     def assertNear(self, got, want, what):
         self.assertLessEqual(sum(abs(a - b) for a, b in zip(got, want)), 6, f"{what}: {got}, want {want}")
 
     def add_step(self, fields):
         """Fills the step fields in Tab order (None skips a field) and adds the step."""
-        self.hold_click(*STEP_NAME)
+        self.k.click(*STEP_NAME)
         for i, text in enumerate(fields):
             if i:
-                self.hold_key("Tab")
+                self.k.key("Tab")
             if text:
-                self.type_in_bursts(text)
-        self.hold_click(*ADD_STEP)
+                self.k.type(text)
+        self.k.click(*ADD_STEP)
 
     def test_create_a_chain_and_complete_its_first_step(self):
         self.k.start()
-        self.hold_click(*QUESTS_TAB)
-        self.hold_click(*CHAIN_SUBTAB)
-        self.hold_click(*NEW_CHAIN)
+        self.k.click(*QUESTS_TAB)
+        self.k.click(*CHAIN_SUBTAB)
+        self.k.click(*NEW_CHAIN)
         time.sleep(0.4)
-        self.hold_click(*CHAIN_NAME_BOX)
-        self.type_in_bursts("The Lost Heir")
+        self.k.click(*CHAIN_NAME_BOX)
+        self.k.type("The Lost Heir")
         self.add_step(["Find the letter", None, "2x0", "40"])  # the CP field keeps the digits only
         self.add_step(["Meet the courier", "At the old mill", None, "50"])
         self.add_step(["Return home"])
-        self.hold_click(*CREATE_CHAIN)
-        self.wait_for_file(CHAINS, chain_file(0))
+        self.k.click(*CREATE_CHAIN)
+        self.wait_for(chain_file(0))
 
-        self.hold_click(*FIRST_CARD)
+        self.k.click(*FIRST_CARD)
         self.k.xdo("mousemove", "0", "0")
         time.sleep(0.4)
         for (cx, cy), want, what in zip(NODE_FILL, (OPEN, LOCKED, LOCKED), ("first", "second", "third")):
-            self.assertNear(self.pixel(cx, cy), want, f"the {what} step")
+            self.assertNear(self.k.pixel(cx, cy), want, f"the {what} step")
 
-        self.hold_click(*FIRST_DONE_BOX)
-        self.wait_for_file(CHAINS, chain_file(1))
+        self.k.click(*FIRST_DONE_BOX)
+        self.wait_for(chain_file(1))
         self.k.xdo("mousemove", "0", "0")
         time.sleep(0.4)
-        self.assertNear(self.pixel(*NODE_FILL[1]), OPEN, "the second step opens")
-        self.assertNear(self.pixel(*NODE_FILL[2]), LOCKED, "the third stays locked")
+        self.assertNear(self.k.pixel(*NODE_FILL[1]), OPEN, "the second step opens")
+        self.assertNear(self.k.pixel(*NODE_FILL[2]), LOCKED, "the third stays locked")
         self.assertEqual(self.k.close(), 0)
         self.assertEqual(self.k.read(CHAINS), chain_file(1), "nothing more written at exit")
 

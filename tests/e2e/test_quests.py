@@ -20,37 +20,58 @@ def block(done):
 
 
 class StoryQuestTest(E2ETest):
+    def wait_for(self, text, timeout=10):
+        self.assertEqual(self.k.wait_for_file(JOURNAL, text, timeout), text)
+
     def open_story_quests(self):
-        self.hold_click(*QUESTS_TAB)
-        self.hold_click(*STORY_SUBTAB)
+        self.k.click(*QUESTS_TAB)
+        self.k.click(*STORY_SUBTAB)
 
     def test_create_complete_and_keep_a_story_quest(self):
         self.k.start()
         self.open_story_quests()
-        self.hold_click(*NEW_STORY_QUEST)
+        self.k.click(*NEW_STORY_QUEST)
         time.sleep(0.4)
-        self.type_in_bursts("Slay the dragon")
-        self.hold_key("Tab")
-        self.type_in_bursts("Before the harvest festival")
-        self.hold_key("Tab")
-        self.type_in_bursts("1-2a0")  # the CP field keeps the digits only
-        self.hold_key("Tab")
-        self.type_in_bursts("45")
-        self.hold_key("Return")
-        self.wait_for_file(JOURNAL, HEADER + block(0))
+        self.k.type("Slay the dragon")
+        self.k.key("Tab")
+        self.k.type("Before the harvest festival")
+        self.k.key("Tab")
+        self.k.type("1-2a0")  # the CP field keeps the digits only
+        self.k.key("Tab")
+        self.k.type("45")
+        self.k.key("Return")
+        self.wait_for(HEADER + block(0))
 
-        self.hold_click(*FIRST_CHECK_BOX)
-        self.wait_for_file(JOURNAL, HEADER + block(1))
+        self.k.click(*FIRST_CHECK_BOX)
+        self.wait_for(HEADER + block(1))
         self.assertEqual(self.k.close(), 0)
         self.assertEqual(self.k.read(JOURNAL), HEADER + block(1), "nothing more written at exit")
 
         self.k.start()
         self.open_story_quests()
         time.sleep(0.3)
-        r, g, b = self.pixel(*FIRST_CARD)
+        r, g, b = self.k.pixel(*FIRST_CARD)
         self.assertLessEqual(abs(r - 10) + abs(g - 35) + abs(b - 18), 6, "the completed card is listed")
-        self.hold_click(*FIRST_CHECK_BOX)
-        self.wait_for_file(JOURNAL, HEADER + block(0))
+        self.k.click(*FIRST_CHECK_BOX)
+        self.wait_for(HEADER + block(0))
+        self.assertEqual(self.k.close(), 0)
+
+    def test_toast_is_blended_over_the_page_not_darkened(self):
+        self.k.write(JOURNAL, HEADER + block(0))
+        self.k.start()
+        self.open_story_quests()
+        time.sleep(0.3)
+        # Right of the toast's text, inside its box once it has slid in.
+        spot = (880, 531)
+        before = self.k.pixel(*spot)
+        self.k.click(*FIRST_CHECK_BOX)
+        self.wait_for(HEADER + block(1))
+        time.sleep(0.5)
+        after = self.k.pixel(*spot)
+        a = 165 / 255
+        want = [round(c * a + b * (1 - a)) for c, b in zip((40, 170, 80), before)]
+        for got, exp in zip(after, want):
+            self.assertLessEqual(abs(got - exp), 4, f"toast pixel {after}, want {tuple(want)} over {before}")
         self.assertEqual(self.k.close(), 0)
 
 

@@ -15,6 +15,20 @@ enum {
     INPUT_MOUSE_WHEEL_MOTION = 8,
 };
 
+// raylib's Memory platform moves only keys below 260 into its "previous" key state, so for the arrows,
+// F11 and the modifiers IsKeyPressed would stay true for as long as the key is held. kv_screen links
+// with --wrap=IsKeyPressed: for those keys the answer comes from the key events played here.
+constexpr int TRACKED_FROM = 260;
+constexpr int TRACKED_TO = 512;
+static bool keyNow[TRACKED_TO];
+static bool keyBefore[TRACKED_TO];
+
+extern "C" bool __real_IsKeyPressed(int key);
+extern "C" bool __wrap_IsKeyPressed(int key) {
+    if (key < TRACKED_FROM || key >= TRACKED_TO) return __real_IsKeyPressed(key);
+    return keyNow[key] && !keyBefore[key];
+}
+
 static void Play(int type, int p0 = 0, int p1 = 0) {
     AutomationEvent e = {};
     e.type = (unsigned int)type;
@@ -23,19 +37,11 @@ static void Play(int type, int p0 = 0, int p1 = 0) {
     PlayAutomationEvent(e);
 }
 
-// The software renderer takes a scissor rectangle's y from the top, where raylib (like OpenGL) hands
-// it over from the bottom, so clipped lists showed only a band of their rows. kv_screen links with
-// --wrap=BeginScissorMode and this puts the rectangle back where the desktop build clips. Screens
-// clip only inside the canvas, whose height is the canvas's.
-extern "C" void __real_BeginScissorMode(int x, int y, int width, int height);
-extern "C" void __wrap_BeginScissorMode(int x, int y, int width, int height) {
-    __real_BeginScissorMode(x, CANVAS_H - y - height, width, height);
-}
-
 void ScreenTest::SetUp() {
     // The Memory platform reads stdin for an Escape byte that would close the window.
     if (!freopen("/dev/null", "r", stdin)) FAIL() << "stdin";
     SetTraceLogLevel(LOG_WARNING);
+    for (int k = 0; k < TRACKED_TO; k++) keyNow[k] = keyBefore[k] = false;
     InitWindow(winW_, winH_, "kestovar test");
     SetExitKey(KEY_NULL);
 }
@@ -50,16 +56,26 @@ void ScreenTest::Start() {
 void ScreenTest::Stop() { AppStop(); }
 
 void ScreenTest::Frames(int n, float dt) {
-    for (int i = 0; i < n; i++) AppFrame(dt);
+    for (int i = 0; i < n; i++) {
+        AppFrame(dt);
+        for (int k = 0; k < TRACKED_TO; k++) keyBefore[k] = keyNow[k];
+    }
 }
 
-void ScreenTest::KeyDown(int key) { Play(INPUT_KEY_DOWN, key); }
-void ScreenTest::KeyUp(int key) { Play(INPUT_KEY_UP, key); }
+void ScreenTest::KeyDown(int key) {
+    Play(INPUT_KEY_DOWN, key);
+    if (key >= 0 && key < TRACKED_TO) keyNow[key] = true;
+}
+void ScreenTest::KeyUp(int key) {
+    Play(INPUT_KEY_UP, key);
+    if (key >= 0 && key < TRACKED_TO) keyNow[key] = false;
+}
 
 void ScreenTest::Tap(int key) {
     KeyDown(key);
     Frames(1);
     KeyUp(key);
+    Frames(1);
 }
 
 void ScreenTest::MoveMouse(int x, int y) { Play(INPUT_MOUSE_POSITION, x, y); }

@@ -27,7 +27,7 @@ protected:
 
     void KeyDown(int key);
     void KeyUp(int key);
-    // Down for one frame, then up.
+    // Down for one frame, then up for one frame, so that the next tap of the same key is a new press.
     void Tap(int key);
     void MoveMouse(int x, int y);
     // Moves there, holds the left button for one frame and lets it go.

@@ -18,7 +18,7 @@ TEST_F(Shell, HeaderStripAndActiveRowAtTheirPoints) {
     EXPECT_COLOR(Pixel(2, 130), C_GOLD);           // its gold bar
     EXPECT_COLOR(Pixel(150, 150 + 46), C_PANEL);   // row 1, not hovered
     EXPECT_COLOR(Pixel(450, 590), C_HEADER);       // footer
-    EXPECT_COLOR(Pixel(800, 300), C_LIFT);           // placeholder panel of the content area
+    EXPECT_COLOR(Pixel(800, 300), (Color{20, 24, 48, 255})); // Stats tab: gear cell of row 4
     EXPECT_TRUE(AnyPixel(22, 14, 120, 28, C_GOLD_L)) << "the name in gold";
 }
 
@@ -66,3 +66,4 @@ TEST_F(Shell, ExitSavesWriteTheCharacterFiles) {
 }
 
 } // namespace
+

@@ -1,0 +1,20 @@
+// The level-file reader: the first byte picks the class's cap (-2..23, so caps past the table are
+// tried too), the rest is the content of its level file.
+#include "classes.h"
+#include "fuzz_support.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    FuzzEnterFolder();
+    ClassEntry c;
+    ClassEntryInit(&c);
+    c.name[0] = 'F';
+    c.cap = size ? (int)(data[0] % 26) - 2 : 10;
+    c.xp = 500;
+    FuzzWriteFile("levels/f_levels.txt", size ? data + 1 : data, size ? size - 1 : 0);
+    LoadClassLevels(&c);
+    int level = ClassLevelOf(&c);
+    if (level < 0 || level > CLASS_MAX_LEVELS || (c.cap >= 0 && level > c.cap)) abort();
+    return 0;
+}

@@ -1,0 +1,150 @@
+// guild_rules: requirements, the requirement editor, member counts, founding and scrolling.
+#include "guild_rules.h"
+
+#include "name_pool.h"
+#include "storage.h"
+
+#include <cstring>
+
+const char *const reqCategoryNames[REQ_CATEGORY_COUNT] = {"Attributes", "Skills", "Stats"};
+
+// ---------------------------------------------------------------------------------------------
+// Requirements against the character sheet
+// ---------------------------------------------------------------------------------------------
+
+// Every category other than attributes and skills is tested as a stat.
+static int CategoryOf(int category) { return category == 0 || category == 1 ? category : 2; }
+
+int GuildReqPlayerValue(const GuildRequirement *r, const int *attributes, const int *skills, const int *totalStats) {
+    int cat = CategoryOf(r->category);
+    if (r->index < 0 || r->index >= ReqCategoryRows(cat)) return 0;
+    const int *values = cat == 0 ? attributes : cat == 1 ? skills : totalStats;
+    return values[r->index];
+}
+
+bool GuildReqMet(const GuildRequirement *r, const int *attributes, const int *skills, const int *totalStats) {
+    return GuildReqPlayerValue(r, attributes, skills, totalStats) >= r->minimum;
+}
+
+bool GuildEligible(const Guild *g, const int *attributes, const int *skills, const int *totalStats) {
+    for (int i = 0; i < g->reqCount && i < MAX_GUILD_REQS; i++)
+        if (!GuildReqMet(&g->reqs[i], attributes, skills, totalStats)) return false;
+    return true;
+}
+
+const char *GuildReqName(const GuildRequirement *r) { return ReqRowName(CategoryOf(r->category), r->index); }
+
+// ---------------------------------------------------------------------------------------------
+// Requirement editor
+// ---------------------------------------------------------------------------------------------
+
+void ReqEditorClear(ReqEditor *ed) { memset(ed, 0, sizeof *ed); }
+
+int ReqCategoryRows(int cat) { return cat == 0 ? ATTRIBUTE_COUNT : cat == 1 ? SKILL_COUNT : STAT_COUNT; }
+
+int ReqCategoryStep(int cat, bool shift) {
+    int step = cat == 1 ? 10 : 1;
+    return shift ? step * 10 : step;
+}
+
+int ReqCategoryCap(int cat) { return cat == 0 ? 100 : 1000; }
+
+const int *ReqEditorValues(const ReqEditor *ed, int cat) {
+    return cat == 0 ? ed->newReqAttr : cat == 1 ? ed->newReqSkill : ed->newReqStat;
+}
+
+int *ReqEditorValues(ReqEditor *ed, int cat) {
+    return cat == 0 ? ed->newReqAttr : cat == 1 ? ed->newReqSkill : ed->newReqStat;
+}
+
+const char *ReqRowName(int cat, int row) {
+    if (row < 0 || row >= ReqCategoryRows(cat)) return "?";
+    return cat == 0 ? attributes_names[row] : cat == 1 ? skill_names[row] : stats_names[row];
+}
+
+void ReqEditorStep(ReqEditor *ed, int cat, int row, int dir, bool shift) {
+    if (row < 0 || row >= ReqCategoryRows(cat)) return;
+    int *v = &ReqEditorValues(ed, cat)[row];
+    int step = ReqCategoryStep(cat, shift);
+    if (dir < 0) *v = *v - step < 0 ? 0 : *v - step;
+    else *v = *v + step > ReqCategoryCap(cat) ? ReqCategoryCap(cat) : *v + step;
+}
+
+int ReqEditorSetCount(const ReqEditor *ed) {
+    int n = 0;
+    for (int cat = 0; cat < REQ_CATEGORY_COUNT; cat++) {
+        const int *v = ReqEditorValues(ed, cat);
+        for (int row = 0; row < ReqCategoryRows(cat); row++) n += v[row] > 0;
+    }
+    return n;
+}
+
+void ReqEditorBuild(const ReqEditor *ed, Guild *g) {
+    for (int cat = 0; cat < REQ_CATEGORY_COUNT; cat++) {
+        const int *v = ReqEditorValues(ed, cat);
+        for (int row = 0; row < ReqCategoryRows(cat); row++)
+            if (v[row] > 0 && g->reqCount < MAX_GUILD_REQS) g->reqs[g->reqCount++] = GuildRequirement{cat, row, v[row]};
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Member counts
+// ---------------------------------------------------------------------------------------------
+
+int MemberStep(bool shift) { return shift ? 10 : 1; }
+
+int NewMemberCountStep(int current, int dir, bool shift) {
+    int base = current < 0 ? 0 : current;
+    int v = dir < 0 ? base - MemberStep(shift) : base + MemberStep(shift);
+    return v < 0 ? 0 : v > MAX_GUILD_MEMBERS ? MAX_GUILD_MEMBERS : v;
+}
+
+bool RosterCanShrink(const Guild *g) { return g->memberCount >= 1; }
+bool RosterCanGrow(const Guild *g) { return g->memberCount <= ROSTER_CAP_YOUR_GUILD - 1; }
+
+int RosterTarget(const Guild *g, int dir, bool shift) {
+    int v = dir < 0 ? g->memberCount - MemberStep(shift) : g->memberCount + MemberStep(shift);
+    return v < 0 ? 0 : v > ROSTER_CAP_YOUR_GUILD ? ROSTER_CAP_YOUR_GUILD : v;
+}
+
+void RosterResize(Guild *g, int wanted) {
+    PopulateRoster(g, wanted);
+    GuildFixLeader(g);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Founding
+// ---------------------------------------------------------------------------------------------
+
+bool GuildNameTaken(const char *typed) {
+    char stored[GUILD_NAME_CAP];
+    safe_strncpy(stored, typed, sizeof stored);
+    for (int i = 0; i < guildCount; i++)
+        if (strcmp(guilds[i].name, stored) == 0) return true;
+    return false;
+}
+
+FoundResult GuildFound(const char *typed, const ReqEditor *ed, int wantedMembers) {
+    if (typed[0] == 0) return FOUND_NO_NAME;
+    if (guildCount >= MAX_GUILDS) return FOUND_FULL;
+    if (GuildNameTaken(typed)) return FOUND_DUPLICATE;
+    Guild *g = &guilds[guildCount];
+    memset(g, 0, sizeof *g);
+    safe_strncpy(g->name, typed, sizeof g->name);
+    ReqEditorBuild(ed, g);
+    PopulateRoster(g, wantedMembers);
+    g->leader = g->memberCount > 0 ? 0 : -1;
+    guildCount++;
+    return FOUND_OK;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scrolling
+// ---------------------------------------------------------------------------------------------
+
+float GuildScroll(float scroll, float wheel, float step, float content, float view) {
+    float s = scroll - step * wheel;
+    if (s < 0.0f) return 0.0f;
+    float most = content - view > 0.0f ? content - view : 0.0f;
+    return s > most ? most : s;
+}

@@ -1,0 +1,95 @@
+"""Classes end to end: adding a class through the modal by typing its name, handing it XP, reloading
+its level file and deleting it, and a name that tries to leave levels/."""
+import os
+import time
+import unittest
+
+from kvdrive import E2ETest
+
+CLASSES_TAB = (96, 275)
+ADD_NEW_CLASS = (286, 274)
+NAME_BOX = (450, 184)
+ADD_CLASS_AND_FILE = (568, 381)
+FIRST_ROW = (280, 343)
+AMOUNT_BOX = (520, 289)
+PLUS_ADD = (738, 289)
+MINUS_SUB = (828, 289)
+RELOAD = (804, 363)
+
+TEMPLATE_HEAD = ("  -  Level XP Requirements\n"
+                 "# Edit the numbers after each colon.\n"
+                 "# Level 1 is usually 0 XP (starting level).\n"
+                 "# After saving this file, click [Reload] in the app.\n"
+                 "#\n")
+
+
+class ClassesTest(E2ETest):
+    def click(self, cx, cy):
+        # Held longer than usual: a slow frame on a busy machine must still see the press.
+        self.k.click(cx, cy, hold=0.3)
+
+    def wait_for_file(self, rel, want):
+        self.assertEqual(self.k.wait_for_file(rel, want), want, rel)
+
+    def add_class(self, name):
+        self.click(*ADD_NEW_CLASS)
+        self.click(*NAME_BOX)
+        self.k.type(name)
+        self.click(*ADD_CLASS_AND_FILE)
+
+    def test_adding_a_class_by_typing_its_name_writes_both_files(self):
+        self.k.start()
+        self.click(*CLASSES_TAB)
+        self.add_class("Dark Knight")
+        levels = "".join(f"Level {n}: 0\n" for n in range(1, 11))
+        self.wait_for_file("levels/dark_knight_levels.txt", "# Dark Knight" + TEMPLATE_HEAD + levels)
+        self.wait_for_file("saves/rpg_save.dat", "CLASS_COUNT 1\nCLASS Dark Knight|10|0\n")
+        self.assertEqual(self.k.close(), 0)
+        self.assertEqual(self.k.read("saves/rpg_save.dat"), "CLASS_COUNT 1\nCLASS Dark Knight|10|0\n")
+
+    def test_a_name_with_parent_folders_writes_only_inside_levels(self):
+        self.k.start()
+        self.click(*CLASSES_TAB)
+        self.add_class("../../Outside")
+        self.wait_for_file("saves/rpg_save.dat", "CLASS_COUNT 1\nCLASS ../../Outside|10|0\n")
+        self.assertTrue(self.k.exists("levels/.._.._outside_levels.txt"))
+        self.assertEqual(self.k.close(), 0)
+        parent = os.path.dirname(self.k.dir)
+        for folder in (self.k.dir, parent):
+            self.assertEqual([n for n in os.listdir(folder) if "outside" in n.lower()], [], folder)
+        self.assertEqual(sorted(os.listdir(self.k.path("levels"))), [".._.._outside_levels.txt"])
+
+    def test_a_class_is_fed_reloaded_and_deleted(self):
+        self.k.write("saves/player_stats.txt", "0 500 0")
+        self.k.write("saves/rpg_save.dat", "CLASS_COUNT 1\nCLASS Ranger|4|0\n")
+        self.k.start()
+        self.click(*CLASSES_TAB)
+        self.click(*FIRST_ROW)
+        self.click(*AMOUNT_BOX)
+        self.k.type("150")
+        self.click(*PLUS_ADD)
+        self.wait_for_file("saves/rpg_save.dat", "CLASS_COUNT 1\nCLASS Ranger|4|150\n")
+        self.click(*AMOUNT_BOX)  # the button took the focus away
+        self.k.type("0")  # 1500 is more than the 350 left: it stops at 0
+        self.click(*MINUS_SUB)
+        self.wait_for_file("saves/rpg_save.dat", "CLASS_COUNT 1\nCLASS Ranger|4|0\n")
+        self.click(*PLUS_ADD)
+        self.wait_for_file("saves/rpg_save.dat", "CLASS_COUNT 1\nCLASS Ranger|4|500\n")
+
+        # The level-2 cell turns green once the edited file is reloaded.
+        cell = (422 + 114 + 100, 386 + 50)
+        self.assertEqual(self.k.pixel(*cell), (24, 24, 44))
+        self.k.write("levels/ranger_levels.txt", "Level 1: 0\nLevel 2: 100\n")
+        self.click(*RELOAD)
+        time.sleep(0.3)
+        self.assertEqual(self.k.pixel(*cell), (26, 48, 24))
+
+        self.click(794, 493)  # "Delete Class" below one row of cells
+        self.wait_for_file("saves/rpg_save.dat", "CLASS_COUNT 0\n")
+        self.assertEqual(self.k.close(), 0)
+        self.assertEqual(self.k.read("saves/rpg_save.dat"), "CLASS_COUNT 0\n")
+        self.assertTrue(self.k.exists("levels/ranger_levels.txt"))
+
+
+if __name__ == "__main__":
+    unittest.main()

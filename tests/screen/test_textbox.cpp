@@ -1,0 +1,111 @@
+// The text box on screen: focus by click (two boxes), Escape, Backspace that does not repeat, the
+// placeholder, the focus border and the blinking caret. Typing itself cannot be driven headless (the
+// character queue stays empty): the byte rules are unit tests, and letters are put in directly here.
+#include "harness.h"
+#include "reference.h"
+
+#include "common.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr Color BOX_FILL = {12, 12, 24, 255};
+constexpr Color FOCUS_BORDER = {62, 112, 192, 255};
+constexpr Color BACKGROUND = {10, 10, 20, 255};
+
+class TextBoxScreen : public ScreenTest {
+protected:
+    TextBox a = {}, b = {};
+    Rectangle ra = {100, 100, 300, 40}, rb = {100, 200, 300, 40};
+
+    // One frame of a screen owning two boxes: input first, then drawing.
+    void Frame() {
+        BeginDrawing();
+        ClearBackground(BACKGROUND);
+        TBoxTick(&a, ra);
+        TBoxTick(&b, rb);
+        TBoxDraw(&a, ra, "Name...");
+        TBoxDraw(&b, rb, "XP...");
+        EndDrawing();
+    }
+    void ClickAt(int x, int y) {
+        MoveMouse(x, y);
+        MouseDown();
+        Frame();
+        MouseUp();
+        Frame();
+    }
+};
+
+TEST_F(TextBoxScreen, AClickFocusesOneBoxAndUnfocusesTheOther) {
+    Frame();
+    EXPECT_FALSE(a.active || b.active);
+    ClickAt(150, 120);
+    EXPECT_TRUE(a.active);
+    EXPECT_FALSE(b.active);
+    ClickAt(150, 220);
+    EXPECT_FALSE(a.active);
+    EXPECT_TRUE(b.active);
+    ClickAt(600, 400);
+    EXPECT_FALSE(a.active || b.active) << "a click elsewhere takes the focus away";
+}
+
+TEST_F(TextBoxScreen, EscapeTakesTheFocusAndKeepsTheText) {
+    ClickAt(150, 120);
+    TBoxTypeChar(&a, 'x');
+    KeyDown(KEY_ESCAPE);
+    Frame();
+    KeyUp(KEY_ESCAPE);
+    EXPECT_FALSE(a.active);
+    EXPECT_STREQ(a.text, "x");
+}
+
+TEST_F(TextBoxScreen, HeldBackspaceRemovesOneByte) {
+    ClickAt(150, 120);
+    for (char c : std::string("abc")) TBoxTypeChar(&a, c);
+    KeyDown(KEY_BACKSPACE);
+    for (int i = 0; i < 60; i++) Frame();
+    KeyUp(KEY_BACKSPACE);
+    EXPECT_STREQ(a.text, "ab");
+}
+
+TEST_F(TextBoxScreen, UnfocusedBoxIgnoresBackspace) {
+    for (char c : std::string("abc")) TBoxTypeChar(&a, c);
+    KeyDown(KEY_BACKSPACE);
+    Frame();
+    KeyUp(KEY_BACKSPACE);
+    EXPECT_STREQ(a.text, "abc");
+}
+
+TEST_F(TextBoxScreen, EmptyFocusedBoxShowsThePlaceholderAndABlueBorder) {
+    ClickAt(150, 120);
+    EXPECT_COLOR_NEAR(Pixel(250, 99), FOCUS_BORDER);
+    EXPECT_COLOR_NEAR(Pixel(250, 199), C_BORDER) << "the other box";
+    // No caret on an empty box, also while focused: the placeholder stays as it is.
+    EXPECT_REGION(102, 102, 296, 36, BOX_FILL, [] { DrawText("Name...", 110, 111, 18, C_MUTED); });
+}
+
+// After one letter the placeholder is gone and the caret blinks after it: on for the first half of
+// every second, off for the second.
+TEST_F(TextBoxScreen, CaretBlinksAfterTheText) {
+    ClickAt(150, 120);
+    TBoxTypeChar(&a, 'W');
+    int caretX = 100 + MeasureText("W", 18) + 11;
+    bool seenOn = false, seenOff = false;
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while ((!seenOn || !seenOff) && std::chrono::steady_clock::now() < until) {
+        Frame();
+        Color c = Pixel(caretX, 120);
+        if (SameColor(c, C_TEXT)) seenOn = true;
+        else if (SameColor(c, BOX_FILL)) seenOff = true;
+        else ADD_FAILURE() << "caret pixel " << ColorText(c);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(seenOn);
+    EXPECT_TRUE(seenOff);
+    EXPECT_FALSE(AnyPixel(140, 105, 100, 30, C_MUTED)) << "placeholder gone";
+}
+
+} // namespace
