@@ -3,6 +3,7 @@
 
 #include "storage.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,15 +20,13 @@ static int order[TIDY_MAX_ENTRIES];
 // Helpers
 // ---------------------------------------------------------------------------------------------
 
-static inline unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? (unsigned char)(c + 32) : c; }
-
 int DedupeSortStrCmpCI(const char *a, const char *b) {
     const unsigned char *p = (const unsigned char *)a, *q = (const unsigned char *)b;
     for (; *p && *q; p++, q++) {
-        int d = Fold(*p) - Fold(*q);
+        int d = FoldAZ(*p) - FoldAZ(*q);
         if (d != 0) return d;
     }
-    return (int)Fold(*p) - (int)Fold(*q);
+    return (int)FoldAZ(*p) - (int)FoldAZ(*q);
 }
 
 int DedupeSortRowCmp(const void *a, const void *b) {
@@ -130,4 +129,29 @@ TidyResult DedupeSortTextFile(const char *path) {
         SafeWriterWrite(&w, "\n", 1);
     }
     return SafeWriterCommit(&w) ? TIDY_REWRITTEN : TIDY_WRITE_FAILED;
+}
+
+int ReadListEntries(const char *path, char (*entries)[LIST_WORD_CAP], int capacity, size_t lineCap,
+                    ListFileState *state) {
+    ListFileState st = LIST_READ;
+    int n = 0;
+    FILE *f = fopen(path, "r");
+    if (!f) {
+        st = errno == ENOENT ? LIST_MISSING : LIST_UNREADABLE;
+    } else {
+        char line[TIDY_LINE_CAP];
+        if (lineCap > sizeof line) lineCap = sizeof line;
+        while (n < capacity && ReadTextLine(f, line, lineCap)) {
+            size_t len = strlen(line);
+            while (len > 0 && (IsBlank(line[len - 1]) || line[len - 1] == '\r')) line[--len] = 0;
+            const char *p = line;
+            while (IsBlank(*p)) p++;
+            if (*p == 0 || *p == '#') continue;
+            safe_strncpy(entries[n++], p, LIST_WORD_CAP);
+        }
+        if (ferror(f)) st = LIST_UNREADABLE;
+        fclose(f);
+    }
+    if (state) *state = st;
+    return n;
 }

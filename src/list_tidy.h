@@ -1,10 +1,12 @@
 // list_tidy: the tidy-up of the word-list files a user may edit by hand.
 //
-// Owns: DedupeSortTextFile and its case-folding comparison. A list file is a leading block of blank
-// and '#' lines, kept byte for byte, then one entry per line; the tidy-up trims the entries, drops
-// blank lines and case-insensitive repeats (the first form wins) and sorts the rest. Depends on:
-// storage. No raylib.
+// Owns: DedupeSortTextFile and its case-folding comparison, and the reader that takes a list file's
+// entries. A list file is a leading block of blank and '#' lines, kept byte for byte, then one entry
+// per line; the tidy-up trims the entries, drops blank lines and case-insensitive repeats (the first
+// form wins) and sorts the rest. Depends on: storage. No raylib.
 #pragma once
+
+#include <cstddef>
 
 constexpr int TIDY_LINE_CAP = 256;    // a physical line holds at most 255 bytes
 constexpr int TIDY_ENTRY_CAP = 128;   // an entry holds at most 127 bytes
@@ -20,6 +22,22 @@ enum TidyResult {
 };
 
 TidyResult DedupeSortTextFile(const char *path);
+
+// 'A'..'Z' to lower case; every other byte as it is.
+inline unsigned char FoldAZ(unsigned char c) { return (c >= 'A' && c <= 'Z') ? (unsigned char)(c + 32) : c; }
+
+// Reading a list's entries: every line trimmed of blanks and line ends, blank and '#' lines skipped,
+// each entry cut to 47 characters, at most `capacity` entries. A line is read lineCap - 1 bytes at a
+// time at most and the rest of a longer one is skipped, so its tail never becomes an entry.
+constexpr int LIST_WORD_CAP = 48;
+enum ListFileState {
+    LIST_READ,       // opened and read to its end (or to capacity)
+    LIST_MISSING,    // there is no such file
+    LIST_UNREADABLE, // there, but it could not be opened or read
+};
+// Returns the number of entries read (0 when the file cannot be opened); *state when given.
+int ReadListEntries(const char *path, char (*entries)[LIST_WORD_CAP], int capacity, size_t lineCap,
+                    ListFileState *state);
 
 // Byte order after folding 'A'..'Z' to lower case; a proper prefix sorts first.
 int DedupeSortStrCmpCI(const char *a, const char *b);

@@ -128,8 +128,7 @@ int lastNameCount = 0;
 // ---------------------------------------------------------------------------------------------
 
 constexpr int NAME_LINE_CAP = 256; // a line holds at most 255 characters
-
-static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+static_assert(NAME_CAP == LIST_WORD_CAP, "the pools hold the entries the list reader takes");
 
 // The default file: a short comment block, then the table as it is.
 static void WriteDefaultFile(const char *path, const char *title, const char *const *table, int count) {
@@ -160,20 +159,7 @@ static bool InRoster(const Guild *g, const char *name) {
 // ---------------------------------------------------------------------------------------------
 
 int ReadNameList(const char *path, char (*pool)[NAME_CAP]) {
-    FILE *f = fopen(path, "r");
-    if (!f) return 0;
-    int n = 0;
-    char line[NAME_LINE_CAP];
-    while (n < NAME_POOL_CAP && ReadTextLine(f, line, sizeof line)) {
-        size_t len = strlen(line);
-        while (len > 0 && (IsBlank(line[len - 1]) || line[len - 1] == '\r' || line[len - 1] == '\n')) line[--len] = 0;
-        const char *p = line;
-        while (IsBlank(*p)) p++;
-        if (*p == 0 || *p == '#') continue;
-        safe_strncpy(pool[n++], p, NAME_CAP);
-    }
-    fclose(f);
-    return n;
+    return ReadListEntries(path, pool, NAME_POOL_CAP, NAME_LINE_CAP, nullptr);
 }
 
 void EnsureNamePool(void) {

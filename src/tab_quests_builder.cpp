@@ -1,6 +1,404 @@
-// tab_quests_builder: not built yet.
+// tab_quests_builder: the quest builder modal, its target picker and one-click generation.
 #include "tab_quests_builder.h"
 
-void OpenQuestBuilder(int playerLevel) { (void)playerLevel; }
-void GenerateQuestNow(int playerLevel) { (void)playerLevel; }
-void DrawQuestBuilderModal(float dt) { (void)dt; }
+#include "common.h"
+#include "quest_gen.h"
+#include "quest_journal.h"
+#include "quest_widgets.h"
+#include "storage.h"
+#include "tab_quests.h"
+
+#include <cstdio>
+#include <cstring>
+
+// ---------------------------------------------------------------------------------------------
+// Constants
+// ---------------------------------------------------------------------------------------------
+
+constexpr Color BOX_FILL = {15, 11, 32, 255};
+constexpr Color HEADER_FILL = {25, 18, 50, 255};
+constexpr Color FIELD_FILL = {7, 5, 14, 255};
+constexpr Color GREEN_FILL = {20, 45, 20, 255};
+constexpr Color RED_FILL = {40, 10, 10, 255};
+constexpr Color CLOSE_HOT = {60, 20, 20, 255};
+constexpr Color ROW_ODD = {18, 18, 34, 255};
+constexpr Color PICKER_FILL = {14, 11, 30, 255};
+constexpr Color PICKER_HEADER = {22, 17, 48, 255};
+constexpr Color CELL_SELECTED = {60, 45, 10, 255};
+constexpr Color DIMMER = {0, 0, 0, 150};
+
+constexpr int LEVEL_STEP_SHIFT = 10;
+
+// The staged objectives sit between the objective count and the bottom buttons; four of them fit
+// there only at this spacing, so nothing they show lies under "Create Quest" or "Cancel".
+constexpr int OBJ_ROW_TOP = 470;
+constexpr int OBJ_ROW_STEP = 22;
+constexpr int OBJ_ROW_H = 20;
+constexpr int OBJ_TEXT_MAX_W = 488; // up to the "Remove" button
+constexpr int BOTTOM_BUTTONS_Y = 558;
+constexpr int BOTTOM_BUTTONS_H = 34;
+
+// The picker's entry grid.
+constexpr int GRID_COLUMNS = 3;
+constexpr int CELL_STEP_X = 216;
+constexpr int CELL_STEP_Y = 28;
+constexpr int CELL_W = 208;
+constexpr int CELL_H = 22;
+constexpr int GRID_VIEW_H = 292;
+constexpr int CELL_TOP_MIN = 198;
+constexpr int CELL_TOP_MAX = 518;
+constexpr int CELL_TEXT_CHARS = 39;
+constexpr int CELL_TEXT_MAX_W = 196;
+
+// ---------------------------------------------------------------------------------------------
+// State
+// ---------------------------------------------------------------------------------------------
+
+static QuestBuilder qb;
+// The click on "+ New Quest" must not also press the builder control drawn under the pointer.
+static bool openedThisFrame = false;
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------------------------
+
+static Rectangle Rect(int x, int y, int w, int h) { return Rectangle{(float)x, (float)y, (float)w, (float)h}; }
+static Color WithAlpha(Color c, unsigned char a) { return Color{c.r, c.g, c.b, a}; }
+
+// The first maxChars characters of text, shortened from the end until they measure maxWidth or less.
+static void FitText(const char *text, int maxChars, int size, int maxWidth, char *out, int cap) {
+    int n = maxChars < cap - 1 ? maxChars : cap - 1;
+    safe_strncpy(out, text, (size_t)n + 1);
+    size_t len = strlen(out);
+    while (len > 0 && MeasureText(out, size) > maxWidth) out[--len] = 0;
+}
+
+// The flat text boxes of the target row and the picker: a filled box, a gold outline when focused,
+// and the text or, when it is empty, a muted placeholder.
+static void FlatField(Rectangle r, int textX, int textY, const char *text, const char *placeholder, bool focused) {
+    DrawRectangleRec(r, FIELD_FILL);
+    DrawRectangleLinesEx(r, 1.5f, focused ? C_GOLD : C_BORDER);
+    // Long texts stay inside their box.
+    BeginScissorMode((int)r.x, (int)r.y, (int)r.width, (int)r.height);
+    if (text[0] || !placeholder) DrawText(text, textX, textY, 14, C_TEXT);
+    else DrawText(placeholder, textX, textY, 14, C_MUTED);
+    EndScissorMode();
+}
+
+static void CloseBox(Rectangle r, bool hot) {
+    DrawRectangleRounded(r, 0.3f, 4, hot ? CLOSE_HOT : C_LIFT);
+    DrawXMark(r, 2.0f, C_RED);
+}
+
+static void ShowCreated(const Quest *q) {
+    char msg[NOTIF_CAP];
+    snprintf(msg, sizeof msg, "Quest created: %s", q->name);
+    QuestSaveAndNotify(msg);
+}
+
+// ---------------------------------------------------------------------------------------------
+// One-click generation
+// ---------------------------------------------------------------------------------------------
+
+void GenerateQuestNow(int playerLevel) {
+    Quest *q = GenerateQuest(playerLevel);
+    if (!q) {
+        ShowNotif("Quest log is full.");
+        return;
+    }
+    char msg[NOTIF_CAP];
+    snprintf(msg, sizeof msg, "Generated: %s (Lv %d, %s)", q->name, q->lvl, DifficultyName(q->diff));
+    QuestSaveAndNotify(msg);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Builder
+// ---------------------------------------------------------------------------------------------
+
+QuestBuilder *QuestBuilderState(void) { return &qb; }
+
+void OpenQuestBuilder(int playerLevel) {
+    quest_create = true;
+    ResetQuestBuilder(&qb, playerLevel);
+    openedThisFrame = true;
+}
+
+// What this frame's pointer may do to the builder's own controls.
+struct BuilderInput {
+    Vector2 m;
+    bool live;  // the picker is closed: the builder reacts
+    bool press; // the left button went down this frame
+};
+
+static bool Hot(const BuilderInput &in, Rectangle r) { return in.live && CheckCollisionPointRec(in.m, r); }
+static bool Clicked(const BuilderInput &in, Rectangle r) { return in.press && Hot(in, r); }
+
+// A QInputBox field: focus on click, draw, type.
+static void InputField(const BuilderInput &in, Rectangle r, const char *label, char *buffer, int capacity,
+                       bool digitsOnly, int focus, float dt) {
+    if (Clicked(in, r)) qb.focus = focus;
+    QInputBox(r, label, buffer, qb.focus == focus);
+    if (qb.focus == focus) TypeInto(buffer, capacity, digitsOnly, dt);
+}
+
+static void DrawLevelRow(const BuilderInput &in) {
+    DrawText("LEVEL", 168, 124, 12, Q_TDIM);
+    int step = (IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT)) ? LEVEL_STEP_SHIFT : 1;
+    // SmallBtn reports its own clicks; under the open picker they must do nothing.
+    bool minus = SmallBtn(Rect(168, 140, 32, 28), "-", C_VIOLET, C_TEXT);
+    bool plus = SmallBtn(Rect(206, 140, 32, 28), "+", C_VIOLET, C_TEXT);
+    if (in.live && in.press && minus) QBStepLevel(&qb, -step);
+    if (in.live && in.press && plus) QBStepLevel(&qb, step);
+    DrawText(TextFormat("Lv %d", qb.level), 248, 146, 16, C_GOLD_L);
+}
+
+static void DrawDifficultyRow(const BuilderInput &in) {
+    DrawText("DIFFICULTY", 168, 180, 12, Q_TDIM);
+    int clicked = -1;
+    for (int i = 0; i < DIFFICULTY_COUNT; i++) {
+        Rectangle r = Rect(168 + 114 * i, 196, 106, 28);
+        bool hovered = Hot(in, r);
+        Color c = DifficultyColor(i);
+        bool selected = qb.diff == i;
+        DrawRectangleRounded(r, 0.25f, 8, selected ? WithAlpha(c, 60) : hovered ? C_VIOLET : C_LIFT);
+        DrawRectangleRoundedLinesEx(r, 0.25f, 8, 1.0f, selected ? c : C_BORDER);
+        const char *label = difficultyNames[i];
+        DrawText(label, 168 + 114 * i + (106 - MeasureText(label, 12)) / 2, 204, 12, selected ? c : C_MUTED);
+        if (hovered && in.press) clicked = i;
+    }
+    if (clicked >= 0) QBSetDifficulty(&qb, clicked);
+}
+
+static void DrawTypeRow(const BuilderInput &in) {
+    DrawText("OBJECTIVE", 168, 296, 12, Q_TDIM);
+    const char *name = (qb.typeIdx >= 0 && qb.typeIdx < genQuestTypeDefCount) ? genQuestTypeDefs[qb.typeIdx].name : "Kill";
+    bool prev = SmallBtn(Rect(168, 312, 28, 30), "<", C_VIOLET, C_TEXT);
+    bool next = SmallBtn(Rect(704, 312, 28, 30), ">", C_VIOLET, C_TEXT);
+    DrawText(name, 450 - MeasureText(name, 16) / 2, 319, 16, C_GOLD_L);
+    if (in.live && in.press && prev) QBStepType(&qb, -1);
+    if (in.live && in.press && next) QBStepType(&qb, 1);
+}
+
+static void OpenPicker(void) {
+    qb.targetPickerOpen = !qb.targetPickerOpen;
+    qb.targetPickerScroll = 0.0f;
+    qb.focus = QB_FOCUS_NONE;
+    qb.targetSearch[0] = 0;
+}
+
+// The selected target with its "Choose..." button at chooseX; the text stops short of the button.
+static void DrawTargetChoice(const BuilderInput &in, int chooseX) {
+    char shown[QUEST_WORD_CAP];
+    FitText(qb.target[0] ? qb.target : "-", QUEST_WORD_CAP - 1, 14, chooseX - 8 - 168, shown, (int)sizeof shown);
+    DrawText(shown, 168, 381, 14, C_TEXT);
+    Rectangle choose = Rect(chooseX, 374, 90, 28);
+    QButton(choose, "Choose...", C_VIOLET, C_MUTED, Hot(in, choose));
+    if (Clicked(in, choose)) OpenPicker();
+}
+
+static void DrawAmountField(const BuilderInput &in, float dt) {
+    Rectangle r = Rect(456, 374, 276, 28);
+    if (Clicked(in, r)) qb.focus = QB_FOCUS_AMOUNT;
+    FlatField(r, 464, 381, qb.amount, nullptr, qb.focus == QB_FOCUS_AMOUNT);
+    if (qb.focus == QB_FOCUS_AMOUNT) TypeInto(qb.amount, (int)sizeof qb.amount, true, dt);
+}
+
+static void DrawTargetRow(const BuilderInput &in, float dt) {
+    const QuestTypeDef *t = QBTypeRow(&qb);
+    if (t && t->form == FORM_CUSTOM) {
+        DrawText("Custom Objective Text", 168, 358, 12, Q_TDIM);
+        Rectangle r = Rect(168, 374, 564, 30);
+        if (Clicked(in, r)) qb.focus = QB_FOCUS_CUSTOM;
+        FlatField(r, 176, 382, qb.customText, "Write exactly what this objective should say...",
+                  qb.focus == QB_FOCUS_CUSTOM);
+        if (qb.focus == QB_FOCUS_CUSTOM) TypeInto(qb.customText, (int)sizeof qb.customText, false, dt);
+        return;
+    }
+    DrawText("Target", 168, 358, 12, Q_TDIM);
+    if (t && t->pool == POOL_BOSSES) {
+        DrawTargetChoice(in, 642);
+        return;
+    }
+    DrawText(t && t->form == FORM_TIMED ? "Hours" : "Amount", 456, 358, 12, Q_TDIM);
+    DrawTargetChoice(in, 354);
+    DrawAmountField(in, dt);
+}
+
+static void DrawStagedObjectives(const BuilderInput &in) {
+    DrawText(TextFormat("Objectives: %d / %d", qb.stagedCount, MAX_QUEST_OBJECTIVES), 168, 454, 12,
+             qb.stagedCount > 0 ? C_GREEN_L : C_MUTED);
+    int removed = -1;
+    for (int i = 0; i < qb.stagedCount; i++) {
+        int y = OBJ_ROW_TOP + OBJ_ROW_STEP * i;
+        DrawRectangleRounded(Rect(168, y, 564, OBJ_ROW_H), 0.12f, 6, i % 2 == 0 ? C_LIFT : ROW_ODD);
+        char text[OBJECTIVE_TEXT_CAP], shown[OBJECTIVE_TEXT_CAP];
+        ObjectiveText(&qb.staged[i], text);
+        FitText(text, OBJECTIVE_TEXT_CAP - 1, 13, OBJ_TEXT_MAX_W, shown, (int)sizeof shown);
+        DrawText(shown, 176, y + 4, 13, C_TEXT);
+        Rectangle remove = Rect(672, y + 2, 54, OBJ_ROW_H - 4);
+        QButton(remove, "Remove", RED_FILL, C_RED, Hot(in, remove));
+        if (Clicked(in, remove)) removed = i;
+    }
+    if (removed >= 0) QBRemoveObjective(&qb, removed);
+}
+
+static void AddObjective(void) {
+    switch (QBAddObjective(&qb)) {
+    case QB_ADD_FULL: ShowNotif("Max 4 objectives."); break;
+    case QB_ADD_NO_TEXT: ShowNotif("Write the objective text first."); break;
+    case QB_ADDED: break;
+    }
+}
+
+static void CreateQuest(void) {
+    Quest *q;
+    switch (QBCreateQuest(&qb, &q)) {
+    case QB_CREATE_NO_OBJECTIVES: ShowNotif("Add at least one objective."); break;
+    case QB_CREATE_LOG_FULL: ShowNotif("Quest log is full."); break;
+    case QB_CREATED:
+        quest_create = false;
+        ShowCreated(q);
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Target picker
+// ---------------------------------------------------------------------------------------------
+
+static void AddListEntry(void) {
+    switch (QBAddListEntry(&qb)) {
+    case QB_ENTRY_EMPTY: ShowNotif("Enter a name first."); break;
+    case QB_ENTRY_REFUSED: ShowNotif("Could not add that entry."); break;
+    case QB_ENTRY_ADDED: ShowNotif("Added to the list."); break;
+    }
+}
+
+static void DrawPicker(Vector2 m, bool press, float dt) {
+    DrawRectangle(0, 0, 900, 600, DIMMER);
+    Rectangle panel = Rect(110, 70, 680, 460);
+    DrawRectangleRounded(panel, 0.05f, 8, PICKER_FILL);
+    DrawRectangleRoundedLinesEx(panel, 0.05f, 8, 1.5f, C_GOLD);
+    DrawRectangleRounded(Rect(110, 70, 680, 42), 0.05f, 6, PICKER_HEADER);
+    DrawText("Choose Target", 126, 81, 17, Q_GPALE);
+    Rectangle close = Rect(752, 76, 30, 30);
+    bool closeHot = CheckCollisionPointRec(m, close);
+    CloseBox(close, closeHot);
+
+    Rectangle search = Rect(126, 124, 648, 30);
+    if (press && CheckCollisionPointRec(m, search)) qb.focus = QB_FOCUS_SEARCH;
+    FlatField(search, 134, 131, qb.targetSearch, "Search...", qb.focus == QB_FOCUS_SEARCH);
+    if (qb.focus == QB_FOCUS_SEARCH) TypeInto(qb.targetSearch, (int)sizeof qb.targetSearch, false, dt);
+
+    Rectangle entry = Rect(126, 166, 564, 30);
+    if (press && CheckCollisionPointRec(m, entry)) qb.focus = QB_FOCUS_NEW_TARGET;
+    FlatField(entry, 134, 173, qb.newTargetName, "New entry...", qb.focus == QB_FOCUS_NEW_TARGET);
+    if (qb.focus == QB_FOCUS_NEW_TARGET) TypeInto(qb.newTargetName, (int)sizeof qb.newTargetName, false, dt);
+    Rectangle add = Rect(698, 166, 76, 30);
+    bool addHot = CheckCollisionPointRec(m, add);
+    QButton(add, "Add", GREEN_FILL, C_GREEN_L, addHot);
+    DrawLine(126, 206, 774, 206, C_BORDER);
+
+    const GenList *list = QBTargetList(&qb);
+    static int shown[GEN_LIST_CAP];
+    int n = PickerShownEntries(list, qb.targetSearch, shown);
+    int rows = (n + GRID_COLUMNS - 1) / GRID_COLUMNS;
+    if (CheckCollisionPointRec(m, Rect(110, 226, 680, GRID_VIEW_H))) {
+        float wheel = GetMouseWheelMove();
+        if (wheel != 0.0f) qb.targetPickerScroll -= (float)CELL_STEP_Y * wheel;
+    }
+    float maxScroll = (float)(CELL_STEP_Y * rows - GRID_VIEW_H);
+    if (qb.targetPickerScroll > maxScroll) qb.targetPickerScroll = maxScroll;
+    if (qb.targetPickerScroll < 0.0f) qb.targetPickerScroll = 0.0f;
+
+    // Cells scrolled past the grid's edges are clipped away; so is their share of the pointer.
+    Rectangle clip = Rect(110, 223, 680, 295);
+    bool pointerInGrid = CheckCollisionPointRec(m, clip);
+    int s = (int)qb.targetPickerScroll;
+    int picked = -1;
+    BeginScissorMode((int)clip.x, (int)clip.y, (int)clip.width, (int)clip.height);
+    if (!list || list->entryCount == 0) DrawText("No entries yet - add one above.", 126, 236, 14, C_MUTED);
+    else if (n == 0) DrawText("No matches.", 126, 236, 14, C_MUTED);
+    for (int k = 0; k < n; k++) {
+        int cx = 126 + CELL_STEP_X * (k % GRID_COLUMNS);
+        int cy = 226 + CELL_STEP_Y * (k / GRID_COLUMNS) - s;
+        if (cy < CELL_TOP_MIN || cy > CELL_TOP_MAX) continue;
+        Rectangle cell = Rect(cx, cy, CELL_W, CELL_H);
+        bool hovered = pointerInGrid && CheckCollisionPointRec(m, cell);
+        bool selected = shown[k] == qb.targetIdx;
+        Color fill = selected ? CELL_SELECTED : hovered ? C_VIOLET : C_LIFT;
+        Color outline = selected ? C_GOLD : hovered ? C_BORDER : C_LIFT;
+        DrawRectangleRounded(cell, 0.15f, 6, fill);
+        DrawRectangleRoundedLinesEx(cell, 0.15f, 6, 1.0f, outline);
+        char text[QUEST_WORD_CAP];
+        FitText(list->entries[shown[k]], CELL_TEXT_CHARS, 13, CELL_TEXT_MAX_W, text, (int)sizeof text);
+        DrawText(text, cx + 8, cy + 6, 13, selected ? C_GOLD_L : C_TEXT);
+        if (hovered && press) picked = shown[k];
+    }
+    EndScissorMode();
+
+    if (press && closeHot) {
+        qb.targetPickerOpen = false;
+    } else if (picked >= 0) {
+        QBSelectTarget(&qb, picked);
+        qb.targetPickerOpen = false;
+    } else if (press && addHot) {
+        AddListEntry();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modal
+// ---------------------------------------------------------------------------------------------
+
+void DrawQuestBuilderModal(float dt) {
+    bool fresh = openedThisFrame;
+    openedThisFrame = false;
+    const bool pickerOpen = qb.targetPickerOpen;
+    BuilderInput in;
+    in.m = GetMousePosition();
+    in.live = !pickerOpen;
+    in.press = IsMouseButtonPressed(MOUSE_BUTTON_LEFT) && !fresh;
+
+    DrawRectangle(0, 0, 900, 600, Q_OVERLAY);
+    Rectangle box = Rect(150, 2, 600, 596);
+    DrawRectangleRounded(box, 0.06f, 8, BOX_FILL);
+    DrawRectangleRoundedLinesEx(box, 0.06f, 8, 1.5f, Q_BORDER2);
+    DrawRectangleRounded(Rect(150, 2, 600, 46), 0.06f, 6, HEADER_FILL);
+    DrawText("New Quest - Build From Parameters", 168, 15, 17, Q_GPALE);
+    Rectangle close = Rect(710, 10, 30, 30);
+    CloseBox(close, Hot(in, close));
+    if (Clicked(in, close)) {
+        quest_create = false;
+        return;
+    }
+
+    InputField(in, Rect(168, 78, 564, 32), "Quest Name (optional - auto-generated if left blank)", qb.name,
+               (int)sizeof qb.name, false, QB_FOCUS_NAME, dt);
+    DrawLevelRow(in);
+    // Beside the level, the description stays in one place however many objectives are staged.
+    InputField(in, Rect(330, 140, 402, 28), "Description (optional)", qb.desc, (int)sizeof qb.desc, false,
+               QB_FOCUS_DESC, dt);
+    DrawDifficultyRow(in);
+    InputField(in, Rect(168, 256, 276, 30), "CP Reward", qb.cp, (int)sizeof qb.cp, true, QB_FOCUS_CP, dt);
+    InputField(in, Rect(456, 256, 276, 30), "XP Reward", qb.xp, (int)sizeof qb.xp, true, QB_FOCUS_XP, dt);
+    DrawTypeRow(in);
+    DrawTargetRow(in, dt);
+
+    Rectangle addObjective = Rect(168, 416, 564, 30);
+    QButton(addObjective, "+ Add Objective", GREEN_FILL, C_GREEN_L, Hot(in, addObjective));
+    if (Clicked(in, addObjective)) AddObjective();
+    DrawStagedObjectives(in);
+
+    Rectangle create = Rect(168, BOTTOM_BUTTONS_Y, 276, BOTTOM_BUTTONS_H);
+    QButton(create, "Create Quest", GREEN_FILL, C_GREEN, Hot(in, create));
+    Rectangle cancel = Rect(456, BOTTOM_BUTTONS_Y, 276, BOTTOM_BUTTONS_H);
+    QButton(cancel, "Cancel", RED_FILL, C_RED, Hot(in, cancel));
+    if (Clicked(in, cancel)) {
+        quest_create = false;
+        return;
+    }
+    if (Clicked(in, create)) CreateQuest();
+
+    if (pickerOpen) DrawPicker(in.m, IsMouseButtonPressed(MOUSE_BUTTON_LEFT) && !fresh, dt);
+}

@@ -1,9 +1,12 @@
 // tab_quests_builder: the "Quests" sub-tab's two ways of making a quest: the quest builder modal
-// ("+ New Quest") and one-click generation ("Generate Quest").
+// ("+ New Quest") with its target picker, and one-click generation ("Generate Quest").
 //
-// Depends on: tab_quests (the modal flags), quest_widgets, quest_gen, quest_journal, common.
-// Neither is built yet: both buttons do nothing and the modal draws nothing.
+// Owns: the builder's working state (one QuestBuilder) and its screen. The rules it applies, the
+// word lists and the generation draws belong to quest_gen. Depends on: tab_quests (the modal
+// flags), quest_widgets, quest_gen, quest_journal, common.
 #pragma once
+
+struct QuestBuilder;
 
 // "+ New Quest": opens the builder, reset for the character's level.
 void OpenQuestBuilder(int playerLevel);
@@ -11,3 +14,5 @@ void OpenQuestBuilder(int playerLevel);
 void GenerateQuestNow(int playerLevel);
 // Drawn by the shell while quest_create is set on the "Quests" sub-tab.
 void DrawQuestBuilderModal(float dt);
+// The builder's working state, for tests to set up and inspect.
+QuestBuilder *QuestBuilderState(void);

@@ -4,6 +4,7 @@
 #include "quest_gen.h"
 #include "quest_widgets.h"
 #include "tab_quests.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,7 @@ TEST(WrapDescription, Lines) {
 // ---------------------------------------------------------------------------------------------
 
 TEST(ObjectiveText, FirstMatchingRuleWins) {
+    TempDir dir; // start-up writes the word lists
     QuestGenInit();
     struct {
         const char *type, *target;
