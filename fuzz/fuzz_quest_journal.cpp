@@ -25,25 +25,7 @@ static void CheckLimits(void) {
     }
 }
 
-static size_t SaveAndRead(char *buf, size_t cap) {
-    if (!QuestSave()) abort();
-    return FuzzReadFile(PATH_QUESTS, buf, cap);
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    FuzzEnterFolder();
-    static char first[1 << 20], second[1 << 20];
-    FuzzWriteFile(PATH_QUESTS, data, size);
-    QuestLoad();
-    CheckLimits();
-    // The first save may still differ from the input (cut texts, dropped lines); from then on the
-    // file is a fixed point of reading and writing.
-    SaveAndRead(first, sizeof first);
-    QuestLoad();
-    CheckLimits();
-    size_t n1 = SaveAndRead(first, sizeof first);
-    QuestLoad();
-    size_t n2 = SaveAndRead(second, sizeof second);
-    if (n1 != n2 || memcmp(first, second, n1) != 0) abort();
+    FuzzRoundTrip(PATH_QUESTS, data, size, QuestLoad, QuestSave, CheckLimits);
     return 0;
 }

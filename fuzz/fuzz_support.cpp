@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,4 +33,25 @@ size_t FuzzReadFile(const char *path, char *buf, size_t cap) {
     size_t n = fread(buf, 1, cap, f);
     fclose(f);
     return n;
+}
+
+static size_t SaveAndRead(const char *path, bool (*save)(void), char *buf, size_t cap) {
+    if (!save()) abort();
+    return FuzzReadFile(path, buf, cap);
+}
+
+void FuzzRoundTrip(const char *path, const uint8_t *data, size_t size, void (*load)(void), bool (*save)(void),
+                   void (*check)(void)) {
+    FuzzEnterFolder();
+    static char first[1 << 20], second[1 << 20];
+    FuzzWriteFile(path, data, size);
+    load();
+    check();
+    SaveAndRead(path, save, first, sizeof first);
+    load();
+    check();
+    size_t n1 = SaveAndRead(path, save, first, sizeof first);
+    load();
+    size_t n2 = SaveAndRead(path, save, second, sizeof second);
+    if (n1 != n2 || memcmp(first, second, n1) != 0) abort();
 }

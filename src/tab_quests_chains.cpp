@@ -1,27 +1,595 @@
-// tab_quests_chains: the chain page with its empty list; the chain modals are not built yet.
+// tab_quests_chains: chain list, graph view, chain creation and add-node modals.
 #include "tab_quests_chains.h"
 
 #include "quest_widgets.h"
+#include "storage.h"
+#include "tab_quests.h"
+
+#include <cstdio>
+#include <cstring>
 
 // ---------------------------------------------------------------------------------------------
-// Page
+// Constants
 // ---------------------------------------------------------------------------------------------
+
+constexpr int PAGE_W = 660;
+constexpr int LIST_BOTTOM = 524;
+constexpr int CARD_STEP = 54;
+constexpr int CARD_H = 50;
+constexpr int LIST_WHEEL_STEP = 22;
+constexpr int GRAPH_WHEEL_STEP = 40;
+constexpr int GRAPH_VIEW_BOTTOM = 566;
+constexpr int GRAPH_CLIP_BOTTOM = 570;
+constexpr int LABEL_MAX_W = 120;
+
+// Chain creation modal: the step list band shows two rows.
+constexpr int STEP_BAND_X = 178, STEP_BAND_Y = 454, STEP_BAND_W = 544, STEP_BAND_H = 54;
+constexpr int STEP_ROW_STEP = 28, STEP_ROW_H = 26;
+// Add-node modal: each parent line past the first moves the fields and buttons down this much.
+constexpr int PARENT_LINE_STEP = 17;
+
+constexpr Color BUTTON_VIOLET = {25, 18, 50, 255};
+constexpr Color FIELD_FILL_DARK = {7, 5, 14, 255};
+constexpr Color GREEN_FILL = {20, 45, 20, 255};
+constexpr Color RED_FILL = {40, 10, 10, 255};
+constexpr Color CLOSE_HOT = {60, 20, 20, 255};
+
+static const char *const SAVE_ERROR = "ERROR: Could not save chain quests!";
+
+// ---------------------------------------------------------------------------------------------
+// State
+// ---------------------------------------------------------------------------------------------
+
+static ChainPageState page = {0.0f, 0.0f, false, {}, -1};
+static ChainCreateForm ccs;
+static AddNodeForm an;
+// A click that opens a modal must not also press whatever of the modal lies under the pointer.
+static bool modalOpenedThisFrame = false;
+
+ChainPageState *ChainPage(void) { return &page; }
+ChainCreateForm *ChainCreateFormState(void) { return &ccs; }
+AddNodeForm *AddNodeFormState(void) { return &an; }
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------------------------
+
+static bool LeftPressed(void) { return IsMouseButtonPressed(MOUSE_BUTTON_LEFT); }
+static bool Over(Rectangle r) { return CheckCollisionPointRec(GetMousePosition(), r); }
+static Rectangle Rect(int x, int y, int w, int h) { return Rectangle{(float)x, (float)y, (float)w, (float)h}; }
+
+// A failed save keeps the change in memory and says so, instead of the action's own toast.
+static bool ChainSaveAndNotify(const char *done) {
+    if (!ChainSave()) {
+        ShowNotif(SAVE_ERROR);
+        return false;
+    }
+    ShowNotif(done);
+    return true;
+}
+
+static void ClearSelection(void) { memset(page.mergeSelected, 0, sizeof page.mergeSelected); }
+
+void ChainNodeLabel(const char *name, char *out) {
+    safe_strncpy(out, name, CHAIN_LABEL_CAP);
+    size_t len = strlen(out);
+    while (len > 0 && MeasureText(out, 13) > LABEL_MAX_W) out[--len] = 0;
+}
+
+// One text field of a chain modal: focus by click, draw, and type into it when focused.
+struct ModalField {
+    Rectangle r;
+    const char *label;
+    char *buffer;
+    int capacity;
+    bool digitsOnly;
+};
+
+static void DrawFields(const ModalField *fields, int count, int *focus, bool keys, bool press, float dt) {
+    for (int i = 0; i < count; i++) {
+        if (press && Over(fields[i].r)) *focus = i;
+        QInputBox(fields[i].r, fields[i].label, fields[i].buffer, keys && *focus == i);
+        if (keys && *focus == i) TypeInto(fields[i].buffer, fields[i].capacity, fields[i].digitsOnly, dt);
+    }
+    if (keys && IsKeyPressed(KEY_TAB)) *focus = (*focus + 1) % count;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Chain list
+// ---------------------------------------------------------------------------------------------
+
+static void OpenChain(int i) {
+    chainView = i;
+    page.graphScroll = 0.0f;
+    page.mergeMode = false;
+    ClearSelection();
+    page.deleteConfirmNode = -1;
+}
+
+static void DrawChainList(int x, int y) {
+    const int top = y + 74, h = LIST_BOTTOM - top;
+    Vector2 m = GetMousePosition();
+    bool input = !ChainModalOpen();
+    bool press = input && LeftPressed();
+
+    float wheel = input ? GetMouseWheelMove() : 0.0f;
+    bool strictlyInside = m.x > (float)x && m.x < (float)(x + PAGE_W) && m.y > (float)top && m.y < (float)LIST_BOTTOM;
+    if (strictlyInside && wheel != 0.0f) page.listScroll -= (float)(int)(wheel * (float)LIST_WHEEL_STEP);
+    // Kept in range every frame, so a removed chain cannot leave the list scrolled past its end.
+    float maxScroll = (float)(CARD_STEP * chainCount - h);
+    if (page.listScroll > maxScroll) page.listScroll = maxScroll;
+    if (page.listScroll < 0.0f) page.listScroll = 0.0f;
+
+    // Cards reaching past the list's edges are clipped; so is their share of the pointer, or a
+    // click on a sub-tab or on "+ New Chain" could open a hidden card.
+    bool pointerInList = input && CheckCollisionPointRec(m, Rect(x, top, PAGE_W, h));
+    int open = -1;
+    BeginClip(x, top, PAGE_W, h);
+    if (chainCount == 0) DrawText("No chain quests yet \u2014 create one below.", x + 16, y + 94, 14, Q_TDARK);
+    for (int i = 0; i < chainCount; i++) {
+        int r = top + CARD_STEP * i - (int)page.listScroll;
+        if (r + CARD_STEP < top || r > LIST_BOTTOM) continue;
+        const ChainQuest *c = &chains[i];
+        Rectangle card = Rect(x, r, PAGE_W, CARD_H);
+        bool hovered = pointerInList && CheckCollisionPointRec(m, card);
+        int t = c->nodeCount, d = ChainDoneCount(c);
+        bool complete = t > 0 && d == t;
+        Color fill, outline, stripe, name;
+        if (complete) {
+            fill = Color{10, 35, 18, 255}, outline = Color{20, 80, 40, 255}, stripe = C_GREEN, name = Q_TDIM;
+        } else {
+            fill = hovered ? Color{35, 27, 65, 255} : C_PANEL;
+            outline = hovered ? Q_BORDER2 : C_BORDER;
+            stripe = Q_GPALE, name = Q_GPALE;
+        }
+        DrawRectangleRounded(card, 0.06f, 4, fill);
+        DrawRectangleRoundedLinesEx(card, 0.06f, 4, 1.0f, outline);
+        DrawRectangle(x, r, 4, CARD_H, stripe);
+        DrawText(c->name, x + 18, r + 8, 16, name);
+        char progress[48];
+        snprintf(progress, sizeof progress, "%d / %d completed", d, t);
+        DrawText(progress, x + 18, r + 28, 12, Q_TDIM);
+        DrawText(">", x + 632, r + 14, 20, hovered ? C_GOLD_L : C_MUTED);
+        if (hovered && press) open = i;
+    }
+    EndClip();
+    if (open >= 0) OpenChain(open);
+}
 
 void DrawChainQuestsPage(int x, int y) {
-    const int top = y + 74, h = 524 - top;
-    BeginScissorMode(x, top, 660, h);
-    DrawText("No chain quests yet \u2014 create one below.", x + 16, y + 94, 14, Q_TDARK);
-    EndScissorMode();
+    if (chainView >= chainCount) chainView = -1;
+    if (chainView >= 0) {
+        DrawChainGraphView(x, y + 74);
+        return;
+    }
+    DrawChainList(x, y);
 
-    Rectangle add = {(float)x, 528, 660, 38};
-    bool hot = !ChainModalOpen() && CheckCollisionPointRec(GetMousePosition(), add);
-    QuestPageButton(add, "+ New Chain", Color{25, 18, 50, 255}, C_GOLD, C_GOLD_L, hot);
+    Rectangle add = Rect(x, 528, PAGE_W, 38);
+    bool hot = !ChainModalOpen() && Over(add);
+    QuestPageButton(add, "+ New Chain", BUTTON_VIOLET, C_GOLD, C_GOLD_L, hot);
+    if (hot && LeftPressed()) OpenChainCreate();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Graph view
+// ---------------------------------------------------------------------------------------------
+
+enum NodeAction { NODE_NONE, NODE_DELETE_ONE, NODE_DELETE_BRANCH, NODE_TOGGLE_DONE, NODE_ADD_CHILD, NODE_SELECT,
+                  NODE_DELETE_ASK };
+
+static void OpenAddNode(const int *parents, int count) {
+    memset(&an, 0, sizeof an);
+    for (int j = 0; j < count && j < MAX_NODE_PARENTS; j++) an.parents[an.parentCount++] = parents[j];
+    an.open = true;
+    modalOpenedThisFrame = true;
+}
+
+static Color StateColor(ChainNodeState s) { return s == NODE_DONE ? C_GREEN : s == NODE_OPEN ? C_GOLD : C_BORDER; }
+
+// Draws node i and returns what a click on it asks for.
+static NodeAction DrawNode(const ChainQuest *c, int i, int nx, int ny, bool input, bool press) {
+    const ChainNode *n = &c->nodes[i];
+    ChainNodeState s = ChainNodeStateOf(c, i);
+    bool confirming = page.deleteConfirmNode == i;
+    bool merge = page.mergeMode;
+    NodeAction action = NODE_NONE;
+
+    Rectangle box = Rect(nx, ny, CHAIN_BOX_W, CHAIN_BOX_H);
+    Color fill = s == NODE_DONE ? Color{20, 45, 24, 255} : s == NODE_OPEN ? C_VIOLET : C_LIFT;
+    DrawRectangleRounded(box, 0.1f, 8, fill);
+    if (page.mergeSelected[i]) DrawRectangleRoundedLinesEx(box, 0.1f, 8, 2.5f, C_BLUE_L);
+    else DrawRectangleRoundedLinesEx(box, 0.1f, 8, 1.5f, StateColor(s));
+    DrawRectangle(nx, ny, 4, CHAIN_BOX_H, s == NODE_DONE ? C_GREEN : s == NODE_OPEN ? C_GOLD : C_MUTED);
+    char label[CHAIN_LABEL_CAP];
+    ChainNodeLabel(n->name, label);
+    DrawText(label, nx + 10, ny + 8, 13, s == NODE_DONE ? Q_TDIM : s == NODE_OPEN ? C_TEXT : C_MUTED);
+
+    if (confirming) {
+        DrawText("Delete:", nx + 10, ny + 26, 11, C_RED_L);
+        if (SmallBtn(Rect(nx + 8, ny + 40, 60, 20), "Node", C_RED, C_TEXT) && input) action = NODE_DELETE_ONE;
+        if (SmallBtn(Rect(nx + 72, ny + 40, 70, 20), "Branch", C_RED, C_TEXT) && input) action = NODE_DELETE_BRANCH;
+    } else {
+        char rewards[40];
+        snprintf(rewards, sizeof rewards, "%d CP  %d XP", n->cp, n->xp);
+        DrawText(rewards, nx + 10, ny + 26, 11, Q_TDIM);
+        if (s == NODE_LOCKED) {
+            DrawText("Locked", nx + 30, ny + 44, 11, C_MUTED);
+        } else {
+            Rectangle done = Rect(nx + 122, ny + 40, 20, 20);
+            DrawRectangleRec(done, FIELD_FILL_DARK);
+            DrawRectangleLinesEx(done, 1.5f, s == NODE_DONE ? C_GREEN : Q_BORDER2);
+            if (s == NODE_DONE) DrawXMark(done, 2.0f, C_GREEN);
+            if (!merge && press && Over(done)) action = NODE_TOGGLE_DONE;
+        }
+        if (!merge) {
+            Rectangle plus = Rect(nx + 4, ny + 40, 20, 20);
+            bool hot = input && Over(plus);
+            DrawRectangleRounded(plus, 0.3f, 4, hot ? C_GOLD_D : C_LIFT);
+            DrawText("+", nx + 10, ny + 41, 16, hot ? C_GOLD_L : C_MUTED);
+            if (hot && press) action = NODE_ADD_CHILD;
+        }
+    }
+    if (merge && press && Over(box)) action = NODE_SELECT;
+    if (!merge) {
+        Rectangle del = Rect(nx + 130, ny + 4, 16, 16);
+        bool hot = input && Over(del);
+        DrawRectangleRounded(del, 0.3f, 4, hot ? CLOSE_HOT : C_LIFT);
+        DrawXMark(del, 1.5f, C_RED);
+        if (hot && press) action = NODE_DELETE_ASK;
+    }
+    return action;
+}
+
+static void ActOnNode(NodeAction action, int i) {
+    ChainQuest *c = &chains[chainView];
+    switch (action) {
+    case NODE_DELETE_ONE:
+    case NODE_DELETE_BRANCH: {
+        if (action == NODE_DELETE_ONE) ChainDeleteNode(c, i);
+        else ChainDeleteBranch(c, i);
+        page.deleteConfirmNode = -1;
+        // The last node going takes the chain with it and returns to the list.
+        bool saved = ChainAfterDelete(chainView);
+        ShowNotif(!saved ? SAVE_ERROR : action == NODE_DELETE_ONE ? "Quest deleted." : "Quest and its branch deleted.");
+        break;
+    }
+    case NODE_TOGGLE_DONE:
+        c->nodes[i].done = !c->nodes[i].done;
+        ChainSaveAndNotify(c->nodes[i].done ? "Quest completed!" : "Quest reopened.");
+        break;
+    case NODE_ADD_CHILD: OpenAddNode(&i, 1); break;
+    case NODE_SELECT: page.mergeSelected[i] = !page.mergeSelected[i]; break;
+    case NODE_DELETE_ASK: page.deleteConfirmNode = page.deleteConfirmNode == i ? -1 : i; break;
+    case NODE_NONE: break;
+    }
+}
+
+void DrawChainGraphView(int x, int y) {
+    if (chainView < 0 || chainView >= chainCount) return;
+    const ChainQuest *c = &chains[chainView];
+    bool input = !ChainModalOpen();
+    bool press = input && LeftPressed();
+
+    DrawText(c->name, x, y, 20, C_GOLD_L);
+    bool back = SmallBtn(Rect(x + 572, y - 2, 88, 26), "< Back", C_VIOLET, C_MUTED) && input;
+    char progress[48];
+    snprintf(progress, sizeof progress, "%d / %d completed", ChainDoneCount(c), c->nodeCount);
+    DrawText(progress, x, y + 24, 13, C_MUTED);
+    HDivider(x, y + 42, PAGE_W);
+
+    bool merge = page.mergeMode;
+    bool toggleMerge = SmallBtn(Rect(x, y + 50, 150, 26), merge ? "Cancel Merge" : "Combine Quests",
+                                merge ? C_GOLD_D : C_VIOLET, merge ? C_GOLD_L : C_MUTED) &&
+                       input;
+    int selected[MAX_CHAIN_NODES];
+    int selectedCount = 0;
+    for (int i = 0; i < c->nodeCount; i++)
+        if (page.mergeSelected[i]) selected[selectedCount++] = i;
+    bool fromSelection = false;
+    if (merge) {
+        DrawText(selectedCount < 2 ? "Select at least 2 quests to combine." : "Pick quests, then create the new one.",
+                 x + 160, y + 56, 12, C_MUTED);
+        if (selectedCount >= 2)
+            fromSelection = SmallBtn(Rect(x + 470, y + 50, 190, 26), "Create From Selection", C_GOLD_D, C_GOLD_L) && input;
+    }
+
+    const int top = y + 86, viewH = GRAPH_VIEW_BOTTOM - top;
+    ChainLayout L;
+    ChainComputeLayout(c, x, top, 0, &L);
+    float wheel = input ? GetMouseWheelMove() : 0.0f;
+    if (wheel != 0.0f && Over(Rect(x, top, PAGE_W, viewH))) page.graphScroll -= wheel * (float)GRAPH_WHEEL_STEP;
+    float maxScroll = (float)(L.height - viewH);
+    if (page.graphScroll > maxScroll) page.graphScroll = maxScroll;
+    if (page.graphScroll < 0.0f) page.graphScroll = 0.0f;
+    ChainComputeLayout(c, x, top, (int)page.graphScroll, &L);
+
+    // Boxes scrolled above the graph area are clipped away; so is their share of the pointer, or a
+    // click on the header's buttons could reach a hidden node's controls.
+    Rectangle clip = Rect(x - 4, top, PAGE_W + 8, GRAPH_CLIP_BOTTOM - top);
+    bool nodeInput = input && Over(clip);
+    BeginClip(x - 4, top, PAGE_W + 8, GRAPH_CLIP_BOTTOM - top);
+    for (int i = 0; i < c->nodeCount; i++) {
+        const ChainNode *n = &c->nodes[i];
+        Color link = StateColor(ChainNodeStateOf(c, i));
+        for (int j = 0; j < n->parentCount; j++) {
+            int p = n->parents[j];
+            Vector2 from = {(float)(L.x[p] + CHAIN_BOX_W / 2), (float)(L.y[p] + CHAIN_BOX_H)};
+            Vector2 to = {(float)(L.x[i] + CHAIN_BOX_W / 2), (float)L.y[i]};
+            DrawLineEx(from, to, 2.0f, link);
+        }
+    }
+    NodeAction action = NODE_NONE;
+    int target = -1;
+    for (int i = 0; i < c->nodeCount; i++) {
+        if (L.y[i] + CHAIN_BOX_H < y + 46 || L.y[i] > 606) continue;
+        NodeAction a = DrawNode(c, i, L.x[i], L.y[i], nodeInput, nodeInput && press);
+        if (a != NODE_NONE) action = a, target = i;
+    }
+    EndClip();
+
+    if (back) {
+        chainView = -1;
+        page.mergeMode = false;
+        ClearSelection();
+        page.deleteConfirmNode = -1;
+    } else if (toggleMerge) {
+        page.mergeMode = !page.mergeMode;
+        ClearSelection();
+        page.deleteConfirmNode = -1;
+    } else if (fromSelection) {
+        // The lowest four selected nodes; merge mode and the selection stay until the node is made.
+        OpenAddNode(selected, selectedCount);
+    } else if (action != NODE_NONE) {
+        ActOnNode(action, target);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Chain creation modal
+// ---------------------------------------------------------------------------------------------
+
+void ResetChainCreateBuffers(void) {
+    memset(&ccs.chainName, 0, sizeof ccs.chainName);
+    ccs.name[0] = ccs.desc[0] = ccs.cp[0] = ccs.xp[0] = 0;
+    ccs.focus = 0;
+    ccs.stagedCount = 0;
+    ccs.stepScroll = 0;
+}
+
+void OpenChainCreate(void) {
+    ccs.open = true;
+    ccs.mscale = 0.0f;
+    ResetChainCreateBuffers();
+    modalOpenedThisFrame = true;
+}
+
+static int StepListMaxScroll(void) {
+    int content = STEP_ROW_STEP * ccs.stagedCount - (STEP_ROW_STEP - STEP_ROW_H);
+    return content > STEP_BAND_H ? content - STEP_BAND_H : 0;
+}
+
+static void AddStep(void) {
+    if (ccs.name[0] == 0) {
+        ShowNotif("Please enter a step name.");
+        return;
+    }
+    if (ccs.stagedCount >= MAX_CHAIN_NODES) {
+        ShowNotif("Chain is full.");
+        return;
+    }
+    StagedStep *s = &ccs.staged[ccs.stagedCount++];
+    safe_strncpy(s->name, ccs.name, sizeof s->name);
+    safe_strncpy(s->desc, ccs.desc, sizeof s->desc);
+    s->cp = ParseLeadingInt(ccs.cp, nullptr);
+    s->xp = ParseLeadingInt(ccs.xp, nullptr);
+    ccs.name[0] = ccs.desc[0] = ccs.cp[0] = ccs.xp[0] = 0;
+    ccs.focus = 0;
+    // The newest step is the one to see.
+    ccs.stepScroll = StepListMaxScroll();
+}
+
+static void RemoveStep(int i) {
+    memmove(&ccs.staged[i], &ccs.staged[i + 1], (size_t)(ccs.stagedCount - i - 1) * sizeof ccs.staged[0]);
+    ccs.stagedCount--;
+    if (ccs.stepScroll > StepListMaxScroll()) ccs.stepScroll = StepListMaxScroll();
+}
+
+static void CreateChain(void) {
+    if (ccs.chainName.text[0] == 0) {
+        ShowNotif("Please enter a chain name.");
+        return;
+    }
+    if (chainCount >= MAX_CHAINS) {
+        ShowNotif("Chain register is full.");
+        return;
+    }
+    if (ccs.stagedCount == 0) {
+        ShowNotif("Add at least one step.");
+        return;
+    }
+    const ChainQuest *c = ChainAppendLinear(ccs.chainName.text, ccs.staged, ccs.stagedCount);
+    if (!c) return;
+    char done[NOTIF_CAP];
+    snprintf(done, sizeof done, "Chain '%s' created!", c->name);
+    ChainSaveAndNotify(done);
+    ccs.open = false;
+    ResetChainCreateBuffers();
+}
+
+// Returns the index of the step whose "Remove" was pressed, or -1.
+static int DrawStepList(bool press) {
+    Rectangle band = Rect(STEP_BAND_X, STEP_BAND_Y, STEP_BAND_W, STEP_BAND_H);
+    bool inBand = Over(band);
+    float wheel = GetMouseWheelMove();
+    if (inBand && wheel != 0.0f) {
+        ccs.stepScroll -= (int)wheel * STEP_ROW_STEP;
+        if (ccs.stepScroll > StepListMaxScroll()) ccs.stepScroll = StepListMaxScroll();
+        if (ccs.stepScroll < 0) ccs.stepScroll = 0;
+    }
+    int removed = -1;
+    BeginClip(STEP_BAND_X, STEP_BAND_Y, STEP_BAND_W, STEP_BAND_H);
+    for (int i = 0; i < ccs.stagedCount; i++) {
+        int ry = STEP_BAND_Y + STEP_ROW_STEP * i - ccs.stepScroll;
+        if (ry + STEP_ROW_H < STEP_BAND_Y || ry > STEP_BAND_Y + STEP_BAND_H) continue;
+        DrawRectangleRounded(Rect(STEP_BAND_X, ry, STEP_BAND_W, STEP_ROW_H), 0.12f, 6,
+                             i % 2 == 0 ? C_LIFT : C_PANEL);
+        char text[CHAIN_NAME_CAP + 8];
+        snprintf(text, sizeof text, "%d. %s", i + 1, ccs.staged[i].name);
+        DrawText(text, 186, ry + 5, 13, C_TEXT);
+        Rectangle remove = Rect(662, ry + 2, 54, 22);
+        // A row's button reacts only where the band shows it.
+        bool hot = inBand && Over(remove);
+        QButton(remove, "Remove", RED_FILL, C_RED, hot);
+        if (hot && press) removed = i;
+    }
+    EndClip();
+    int maxScroll = StepListMaxScroll();
+    if (maxScroll > 0) {
+        // A thin thumb at the band's right edge says there is more to see.
+        float content = (float)(STEP_BAND_H + maxScroll);
+        float len = (float)STEP_BAND_H * (float)STEP_BAND_H / content;
+        float at = (float)STEP_BAND_Y + (float)ccs.stepScroll / content * (float)STEP_BAND_H;
+        DrawRectangleRounded(Rectangle{(float)(STEP_BAND_X + STEP_BAND_W - 3), at, 3.0f, len}, 0.5f, 4, Q_BORDER2);
+    }
+    return removed;
+}
+
+static void DrawChainCreateModal(float dt, bool fresh) {
+    float e = QuestCreateScale(&ccs.mscale, dt);
+    DrawRectangle(0, 0, 900, 600, Q_OVERLAY);
+    int w = (int)(580.0f * e), h = (int)(520.0f * e);
+    Rectangle box = Rect(450 - w / 2, 300 - h / 2, w, h);
+    DrawRectangleRounded(box, 0.06f, 8, Color{15, 11, 32, 255});
+    DrawRectangleRoundedLinesEx(box, 0.06f, 8, 1.5f, Q_BORDER2);
+    if (w <= 9 || h <= 9 || e < 0.8f) return;
+
+    // The frame that opened the modal only draws it.
+    bool press = !fresh && LeftPressed();
+    DrawRectangleRounded(Rect(160, 40, 580, 46), 0.06f, 6, BUTTON_VIOLET);
+    DrawText("New Chain Quest", 178, 53, 18, Q_GPALE);
+    Rectangle close = Rect(700, 48, 30, 30);
+    bool closeHot = Over(close);
+    DrawRectangleRounded(close, 0.3f, 4, closeHot ? CLOSE_HOT : C_LIFT);
+    DrawXMark(close, 2.0f, C_RED);
+
+    Rectangle nameBox = Rect(178, 116, 544, 34);
+    if (!fresh) TBoxTick(&ccs.chainName, nameBox);
+    TBoxDraw(&ccs.chainName, nameBox, "Chain Name  -  e.g.  The Lost Heir");
+    const char *hint = "Add steps below to build the chain, in order.";
+    DrawText(hint, 722 - MeasureText(hint, 12), 170, 12, C_MUTED);
+
+    // Only one field takes keys: the chain name box while it is active, else the focused step
+    // field. Tab leaves the name box for the focused step field.
+    bool nameActive = ccs.chainName.active;
+    const ModalField fields[] = {
+        {Rect(178, 200, 544, 32), "Step Name", ccs.name, (int)sizeof ccs.name, false},
+        {Rect(178, 264, 544, 48), "Description", ccs.desc, (int)sizeof ccs.desc, false},
+        {Rect(178, 346, 266, 32), "CP Reward", ccs.cp, (int)sizeof ccs.cp, true},
+        {Rect(456, 346, 266, 32), "XP Reward", ccs.xp, (int)sizeof ccs.xp, true},
+    };
+    DrawFields(fields, 4, &ccs.focus, !nameActive && !fresh, press, dt);
+    if (nameActive && !fresh && IsKeyPressed(KEY_TAB)) ccs.chainName.active = false;
+
+    Rectangle addStep = Rect(178, 394, 544, 32);
+    bool addHot = Over(addStep);
+    QButton(addStep, "+ Add Step to Chain", GREEN_FILL, C_GREEN_L, addHot);
+    char steps[24];
+    snprintf(steps, sizeof steps, "Steps: %d", ccs.stagedCount);
+    DrawText(steps, 178, 436, 12, ccs.stagedCount > 0 ? C_GREEN_L : C_MUTED);
+    int removed = DrawStepList(press);
+
+    Rectangle create = Rect(178, 514, 266, 38);
+    bool createHot = Over(create);
+    QButton(create, "Create Chain", GREEN_FILL, C_GREEN, createHot);
+    Rectangle cancel = Rect(456, 514, 266, 38);
+    bool cancelHot = Over(cancel);
+    QButton(cancel, "Cancel", RED_FILL, C_RED, cancelHot);
+
+    if (!press) return;
+    if (closeHot || cancelHot) ccs.open = false;
+    else if (addHot) AddStep();
+    else if (removed >= 0) RemoveStep(removed);
+    else if (createHot) CreateChain();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Add-node modal
+// ---------------------------------------------------------------------------------------------
+
+static void CreateNode(void) {
+    if (an.name[0] == 0) {
+        ShowNotif("Please enter a quest name.");
+        return;
+    }
+    ChainQuest *c = &chains[chainView];
+    ChainNode *n = ChainAppendNode(c, an.parents, an.parentCount);
+    if (!n) {
+        ShowNotif("This chain is full.");
+        return;
+    }
+    safe_strncpy(n->name, an.name, sizeof n->name);
+    safe_strncpy(n->desc, an.desc, sizeof n->desc);
+    n->cp = ParseLeadingInt(an.cp, nullptr);
+    n->xp = ParseLeadingInt(an.xp, nullptr);
+    ChainSaveAndNotify("New quest unlocked in the chain!");
+    an.open = false;
+    page.mergeMode = false;
+    ClearSelection();
+}
+
+static void DrawAddNodeModal(float dt, bool fresh) {
+    const ChainQuest *c = &chains[chainView];
+    bool press = !fresh && LeftPressed();
+    // Long parent lists push the fields and buttons down instead of under them.
+    int extra = an.parentCount > 1 ? PARENT_LINE_STEP * (an.parentCount - 1) : 0;
+
+    DrawRectangle(0, 0, 900, 600, Q_OVERLAY);
+    Rectangle box = Rect(220, 130, 460, 340 + extra);
+    DrawRectangleRounded(box, 0.07f, 8, Color{14, 11, 30, 255});
+    DrawRectangleRoundedLinesEx(box, 0.07f, 8, 1.5f, Q_GDIM);
+    DrawRectangleRounded(Rect(220, 130, 460, 44), 0.07f, 6, Color{22, 17, 48, 255});
+    DrawText(an.parentCount <= 1 ? "Unlock New Quest" : "New Quest (from selection)", 236, 142, 16, Q_GPALE);
+    DrawText("Requires:", 236, 186, 12, Q_TDIM);
+    for (int k = 0; k < an.parentCount; k++) {
+        int p = an.parents[k];
+        char line[CHAIN_NAME_CAP + 4];
+        snprintf(line, sizeof line, "- %s", p >= 0 && p < c->nodeCount ? c->nodes[p].name : "");
+        DrawText(line, 240, 202 + PARENT_LINE_STEP * k, 13, C_TEXT);
+    }
+    int b = an.parentCount > 0 ? 202 + PARENT_LINE_STEP * (an.parentCount - 1) : 185;
+    const ModalField fields[] = {
+        {Rect(236, b + 41, 428, 32), "Quest Name", an.name, (int)sizeof an.name, false},
+        {Rect(236, b + 105, 428, 44), "Description", an.desc, (int)sizeof an.desc, false},
+        {Rect(236, b + 183, 208, 32), "CP Reward", an.cp, (int)sizeof an.cp, true},
+        {Rect(456, b + 183, 208, 32), "XP Reward", an.xp, (int)sizeof an.xp, true},
+    };
+    DrawFields(fields, 4, &an.focus, !fresh, press, dt);
+
+    Rectangle create = Rect(236, 424 + extra, 208, 36);
+    bool createHot = Over(create);
+    QButton(create, "Create", GREEN_FILL, C_GREEN, createHot);
+    Rectangle cancel = Rect(456, 424 + extra, 208, 36);
+    bool cancelHot = Over(cancel);
+    QButton(cancel, "Cancel", RED_FILL, C_RED, cancelHot);
+
+    if (press && cancelHot) an.open = false;
+    else if (press && createHot) CreateNode();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Modals
 // ---------------------------------------------------------------------------------------------
 
-bool ChainModalOpen(void) { return false; }
-void DrawChainModals(float dt) { (void)dt; }
-void ChainHandleEscape(void) {}
+bool ChainModalOpen(void) { return ccs.open || an.open; }
+
+void DrawChainModals(float dt) {
+    bool fresh = modalOpenedThisFrame;
+    modalOpenedThisFrame = false;
+    if (ccs.open) DrawChainCreateModal(dt, fresh);
+    else if (an.open && chainView >= 0 && chainView < chainCount) DrawAddNodeModal(dt, fresh);
+}
+
+void ChainHandleEscape(void) {
+    if (an.open) an.open = false;
+    else if (ccs.open) ccs.open = false;
+}

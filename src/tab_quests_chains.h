@@ -1,15 +1,75 @@
-// tab_quests_chains: the "Chain Quests" sub-tab's page (the chain list, or the graph view of an
-// open chain, and "+ New Chain") and the chain modals.
+// tab_quests_chains: the "Chain Quests" sub-tab's page and the chain modals.
 //
-// Depends on: quest_widgets, chains, common. The chain list shows its empty-list text for now and
-// "+ New Chain" does nothing.
+// Owns: the chain list (scroll, cards, opening a chain), the graph view of the open chain
+// (layered boxes and links, completing, "+", merge mode, deleting a node or a branch, scroll,
+// back), "+ New Chain", the chain creation modal ("New Chain Quest") and the add-node modal, with
+// the view and modal state below. Depends on: chains (records, rules, layout, file), quest_widgets,
+// common. While a chain modal is open the page beneath ignores the mouse.
 #pragma once
 
-// The page below the sub-tabs; x, y is the tab's content origin.
+#include "chains.h"
+#include "common.h"
+
+// The page below the sub-tabs; x, y is the tab's content origin. Shows the graph view at
+// (x, y + 74) while a chain is open, else the chain list and "+ New Chain".
 void DrawChainQuestsPage(int x, int y);
+// The open chain's graph with its header; x, y is its origin.
+void DrawChainGraphView(int x, int y);
 
 // Whether a chain modal is open (the shell then routes Escape here and draws them).
 bool ChainModalOpen(void);
+// Draws the chain creation modal when it is open, else the add-node modal when it is open.
 void DrawChainModals(float dt);
-// Escape: closes one chain modal.
+// Escape: closes the add-node modal, else the chain creation modal. Entered texts stay.
 void ChainHandleEscape(void);
+
+// "+ New Chain": opens the chain creation modal, emptied.
+void OpenChainCreate(void);
+// Empties the chain creation modal: name, step fields, focus and staged steps.
+void ResetChainCreateBuffers(void);
+
+// ---------------------------------------------------------------------------------------------
+// State, for tests
+// ---------------------------------------------------------------------------------------------
+
+struct ChainPageState {
+    float listScroll;  // the chain list's scroll offset
+    float graphScroll; // the graph's vertical scroll offset
+    bool mergeMode;
+    bool mergeSelected[MAX_CHAIN_NODES]; // by node index of the open chain
+    int deleteConfirmNode;               // the node showing the delete confirmation, -1 for none
+};
+ChainPageState *ChainPage(void);
+
+constexpr int CHAIN_NUM_CAP = 8; // CP and XP fields: seven digits
+
+struct ChainCreateForm {
+    bool open;
+    float mscale; // opening progress 0..1
+    TextBox chainName;
+    char name[CHAIN_NAME_CAP];
+    char desc[CHAIN_DESC_CAP];
+    char cp[CHAIN_NUM_CAP];
+    char xp[CHAIN_NUM_CAP];
+    int focus; // 0 step name, 1 description, 2 CP, 3 XP
+    StagedStep staged[MAX_CHAIN_NODES];
+    int stagedCount;
+    int stepScroll; // the step list shows two rows at a time
+};
+ChainCreateForm *ChainCreateFormState(void);
+
+struct AddNodeForm {
+    bool open;
+    int parents[MAX_NODE_PARENTS];
+    int parentCount;
+    char name[CHAIN_NAME_CAP];
+    char desc[CHAIN_DESC_CAP];
+    char cp[CHAIN_NUM_CAP];
+    char xp[CHAIN_NUM_CAP];
+    int focus; // 0 name, 1 description, 2 CP, 3 XP
+};
+AddNodeForm *AddNodeFormState(void);
+
+// The node box's name: the first 31 characters, shortened from the end to at most 120 units.
+constexpr int CHAIN_LABEL_CAP = 32;
+void ChainNodeLabel(const char *name, char *out);
