@@ -40,7 +40,11 @@ bool SafeWriterOpen(SafeWriter *w, const char *path) {
     bool hadOld = stat(path, &st) == 0;
     if (hadOld) mode = st.st_mode & 07777;
 
-    int fd = open(w->tmpPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    // A save cut short by a crash leaves its temporary behind. Reusing it would write through a link
+    // put there, or fail for good on a leftover this user may not write (made by a run as another
+    // user): remove it, and create the new one afresh.
+    if (unlink(w->tmpPath) != 0 && errno != ENOENT) return false;
+    int fd = open(w->tmpPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) return false;
     if (hadOld) (void)fchmod(fd, mode);
     w->f = fdopen(fd, "w");

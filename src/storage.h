@@ -21,8 +21,8 @@ struct SafeWriter {
     char tmpPath[SAFE_PATH_MAX];
 };
 
-// Starts a save of `path`: opens "<path>.tmp" beside it. False when it cannot (the folder is
-// missing or read-only); nothing is left behind then.
+// Starts a save of `path`: creates "<path>.tmp" beside it afresh, removing one an interrupted save
+// left there. False when it cannot (the folder is missing or read-only); nothing is left behind then.
 bool SafeWriterOpen(SafeWriter *w, const char *path);
 void SafeWriterWrite(SafeWriter *w, const void *data, size_t len);
 void SafeWriterPrintf(SafeWriter *w, const char *fmt, ...) __attribute__((format(printf, 2, 3)));

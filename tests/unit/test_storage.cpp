@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +70,67 @@ TEST(SafeWriter, AbortRemovesTheTemporary) {
     SafeWriterPrintf(&w, "%d", 5);
     SafeWriterAbort(&w);
     EXPECT_EQ(ReadFile("saves/a.txt"), "keep");
+    EXPECT_EQ(TempLeftovers("saves"), "");
+}
+
+// A kill between creating the temporary and renaming it leaves "<name>.tmp" behind; the next save
+// must neither reuse it nor be stopped by it.
+struct StaleTempCase {
+    const char *name;
+    void (*leave)(); // puts the leftover in place
+};
+
+class StaleTemp : public ::testing::TestWithParam<StaleTempCase> {};
+
+TEST_P(StaleTemp, NextSaveReplacesIt) {
+    TempDir dir;
+    WriteFile("saves/a.txt", "old");
+    WriteFile("levels/other.txt", "not ours");
+    GetParam().leave();
+    ASSERT_TRUE(SaveFileSafely("saves/a.txt", "new", 3));
+    EXPECT_EQ(ReadFile("saves/a.txt"), "new");
+    EXPECT_EQ(ReadFile("levels/other.txt"), "not ours") << "nothing written through a link";
+    struct stat st;
+    ASSERT_EQ(lstat("saves/a.txt", &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the file itself, not a link";
+    EXPECT_EQ(TempLeftovers("saves"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leftovers, StaleTemp,
+    ::testing::Values(StaleTempCase{"half_written",
+                                    [] {
+                                        WriteFile("saves/a.txt.tmp", "ne");
+                                        chmod("saves/a.txt.tmp", 0400);
+                                    }},
+                      StaleTempCase{"link_to_another_file",
+                                    [] { ASSERT_EQ(symlink("../levels/other.txt", "saves/a.txt.tmp"), 0); }}),
+    [](const auto &tc) { return std::string(tc.param.name); });
+
+// A run as root that was killed mid-save leaves a temporary the user cannot write. The user's own
+// saves must still go through, or every later save would fail (silently, for the character sheet).
+TEST(SafeWriter, LeftoverOfAnotherUserDoesNotBlockSaving) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make a leftover owned by another user";
+    TempDir dir;
+    const uid_t user = 65534;
+    WriteFile("saves/a.txt", "old");
+    WriteFile("saves/a.txt.tmp", "n");
+    ASSERT_EQ(chmod("saves/a.txt.tmp", 0644), 0);
+    ASSERT_EQ(chown(dir.Path().c_str(), user, user), 0);
+    ASSERT_EQ(chown("saves", user, user), 0);
+    ASSERT_EQ(chown("saves/a.txt", user, user), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        bool dropped = setgid(user) == 0 && setuid(user) == 0;
+        _exit(!dropped ? 2 : SaveFileSafely("saves/a.txt", "new", 3) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 2) << "could not become the user";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save failed";
+    EXPECT_EQ(ReadFile("saves/a.txt"), "new");
     EXPECT_EQ(TempLeftovers("saves"), "");
 }
 
