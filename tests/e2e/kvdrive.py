@@ -69,6 +69,7 @@ class KestovarSession:
         self.x = None
         self.proc = None
         self.wid = None
+        self.log = None
 
     # -- files -------------------------------------------------------------------------------
     def path(self, rel):
@@ -109,6 +110,8 @@ class KestovarSession:
     def _launch(self, cmd, cwd, extra_env):
         if self.x is None:
             self.x = Xvfb()
+        if self.log:
+            self.log.close()
         self.log = open(self.path("../" + os.path.basename(self.dir) + ".log"), "w")
         env = self.env()
         for k, v in (extra_env or {}).items():

@@ -1,0 +1,186 @@
+"""Crash safety end to end: the real program is killed with SIGKILL at random moments while it saves
+all the time (a held arrow in player edit rewrites the player file every frame; clicks on "Generate
+Quest" rewrite the journal), and after every kill each data file must be whole: its old content or
+a new one that follows from it. Other files must not change at all.
+
+A kill between creating a save's temporary and renaming it leaves "<file>.tmp" behind. Nothing reads
+it: the next start loads the real file, and the next save of that file removes the leftover and
+writes a fresh one. The test counts those kills to show it really hit saves in flight.
+
+KV_CRASH_KILLS sets the number of kills (30 by default; a few hundred for a long run) and
+KV_CRASH_SEED the random seed, which is printed so that a failure can be replayed.
+"""
+import os
+import random
+import re
+import sys
+import time
+import unittest
+
+from kvdrive import E2ETest
+
+KILLS = int(os.environ.get("KV_CRASH_KILLS", "30"))
+PLAYER = "saves/player_stats.txt"
+JOURNAL = "saves/quest_save.txt"
+QUESTS_TAB = (96, 321)
+GENERATE_QUEST = (697, 547)
+JOURNAL_HEADER = "# Kestovar Quest Journal\nearned_cp=0\nearned_xp=0\ntotal_cp=0\n\n"
+# The journal is started afresh (while the program is down) before it nears its 200 quests.
+JOURNAL_RESET_AT = 120
+FOLDERS = ("saves", "levels", "quests", "data")
+
+# One quest block exactly as the journal writer lays it out.
+QUEST_HEAD = re.compile(r"QUEST\nname=[^\n]*\ndesc=[^\n]*\ncp=-?\d+\nxp=-?\d+\ndone=[01]\ntype=-?\d+\ngen=([01])\n"
+                        r"lvl=-?\d+\ndiff=[0-4]\nobjs=([0-4])\n")
+
+
+def journal_blocks(text):
+    """The journal's quest blocks; fails on anything the writer would not have written whole."""
+    assert text.startswith(JOURNAL_HEADER), f"journal header: {text[:80]!r}"
+    blocks, pos = [], len(JOURNAL_HEADER)
+    while pos < len(text):
+        m = QUEST_HEAD.match(text, pos)
+        assert m, f"quest block at byte {pos}: {text[pos:pos + 80]!r}"
+        end = m.end()
+        for i in range(int(m.group(2))):
+            o = re.compile(rf"o{i}t=[^\n]*\no{i}g=[^\n]*\no{i}a=-?\d+\no{i}p=-?\d+\no{i}c=[^\n]*\n").match(text, end)
+            assert o, f"objective {i} at byte {end}: {text[end:end + 80]!r}"
+            end = o.end()
+        r = re.compile(r"ritems=([0-3])\n").match(text, end)
+        assert r, f"reward count at byte {end}: {text[end:end + 80]!r}"
+        end = r.end()
+        for i in range(int(r.group(1))):
+            item = re.compile(rf"r{i}=[^\n]*\n").match(text, end)
+            assert item, f"reward item {i} at byte {end}: {text[end:end + 80]!r}"
+            end = item.end()
+        assert text.startswith("---\n", end), f"block end at byte {end}: {text[end:end + 80]!r}"
+        blocks.append((text[pos:end + 4], m.group(1) == "1"))
+        pos = end + 4
+    return blocks
+
+
+class CrashSafetyTest(E2ETest):
+    def snapshot(self):
+        """Every file in the data folders, by relative path."""
+        files = {}
+        for d in FOLDERS:
+            for name in os.listdir(self.k.path(d)):
+                rel = f"{d}/{name}"
+                with open(self.k.path(rel), "rb") as f:
+                    files[rel] = f.read()
+        return files
+
+    def player(self):
+        text = self.k.read(PLAYER)
+        m = re.fullmatch(r"(\d+) (\d+) (\d+)", text)
+        self.assertIsNotNone(m, f"player file {text!r}")
+        return tuple(int(v) for v in m.groups())
+
+    def poll_player(self, seen):
+        """Reads the player file while the program writes it: it must be whole at every moment."""
+        level, xp, cp = self.player()
+        self.assertEqual((level, cp), (self.level, self.cp))
+        self.assertGreaterEqual(xp, seen, "the file went back")
+        return xp
+
+    def run_until_killed(self, rng):
+        """Starts the program, holds Right on XP and clicks "Generate Quest" until a random moment,
+        then kills it. Returns the hold time, the number of clicks and the highest XP seen."""
+        self.k.start()
+        self.k.click(*QUESTS_TAB)
+        self.k.key("o", hold=0.3)
+        self.k.key("Down", hold=0.3)
+        gx, gy = self.k.to_window(*GENERATE_QUEST)
+        self.k.xdo("mousemove", str(gx), str(gy))
+        seen, clicks = self.xp, 0
+        self.k.xdo("keydown", "Right")
+        start = time.time()
+        kill_at = start + rng.uniform(0.7, 4.0)
+        try:
+            while time.time() < kill_at:
+                self.k.xdo("mousedown", "1")
+                time.sleep(min(0.07, max(0.0, kill_at - time.time())))
+                self.k.xdo("mouseup", "1")
+                clicks += 1
+                seen = self.poll_player(seen)
+                time.sleep(min(rng.uniform(0.05, 0.25), max(0.0, kill_at - time.time())))
+            held = time.time() - start
+            self.k.kill()
+        finally:
+            self.k.xdo("keyup", "Right")
+            self.k.xdo("mouseup", "1")
+        return held, clicks, seen
+
+    def check_after_kill(self, held, clicks, seen, others):
+        level, xp, cp = self.player()
+        self.assertEqual((level, cp), (self.level, self.cp), "level and CP are not being edited")
+        # One step on the press, then per frame (at most 60 a second) 1, or 10 after 3 s of holding.
+        most = 1 + int(60 * held + 5) * (10 if held > 3.0 else 1)
+        self.assertTrue(max(self.xp, seen) <= xp <= self.xp + most,
+                        f"XP {xp}: last seen {self.xp}, {seen} while held, at most {self.xp + most}")
+        self.xp = xp
+
+        blocks = journal_blocks(self.k.read(JOURNAL))
+        self.assertEqual(blocks[:len(self.quests)], self.quests, "the quests already saved are kept as they were")
+        new = blocks[len(self.quests):]
+        self.assertLessEqual(len(new), clicks, "at most one quest per click")
+        self.assertTrue(all(gen for _, gen in new), "only generated quests are added")
+        self.quests = blocks
+        self.generated += len(new)
+
+        now = self.snapshot()
+        for rel, data in others.items():
+            self.assertEqual(now.get(rel), data, f"{rel} changed")
+        leftovers = sorted(set(now) - set(others) - {PLAYER, JOURNAL})
+        self.assertTrue(set(leftovers) <= {PLAYER + ".tmp", JOURNAL + ".tmp"}, f"unexpected files {leftovers}")
+        for rel in leftovers:
+            self.caught[rel] += 1
+
+    def test_killed_while_saving_loses_nothing(self):
+        seed = int(os.environ.get("KV_CRASH_SEED", str(int(time.time()))))
+        rng = random.Random(seed)
+        self.level, self.xp, self.cp = 7, 0, 42
+        self.k.write(PLAYER, f"{self.level} {self.xp} {self.cp}")
+        self.k.write(JOURNAL, JOURNAL_HEADER)
+        # Clean runs make every file the program keeps (the first writes the default word lists and name
+        # pools and the exit saves, the second tidies the lists), so that from here on only the two
+        # files being edited may change.
+        for _ in range(2):
+            self.k.start()
+            self.assertEqual(self.k.close(), 0)
+        others = {rel: data for rel, data in self.snapshot().items() if rel not in (PLAYER, JOURNAL)}
+        self.quests = journal_blocks(self.k.read(JOURNAL))
+        self.generated = 0
+        self.caught = {PLAYER + ".tmp": 0, JOURNAL + ".tmp": 0}
+
+        for kill in range(KILLS):
+            if len(self.quests) > JOURNAL_RESET_AT:
+                self.k.write(JOURNAL, JOURNAL_HEADER)
+                self.quests = []
+            try:
+                held, clicks, seen = self.run_until_killed(rng)
+                self.check_after_kill(held, clicks, seen, others)
+            except AssertionError as e:
+                raise AssertionError(f"after kill {kill + 1} of {KILLS} (KV_CRASH_SEED={seed}): {e}") from e
+
+        # A last clean run starts over whatever the last kill left, saves both files once more and
+        # leaves no temporary behind.
+        self.k.start()
+        self.k.click(*QUESTS_TAB)
+        self.k.click(*GENERATE_QUEST)
+        self.k.key("o", hold=0.3)
+        self.k.key("Down", hold=0.3)
+        self.k.key("Right", hold=0.3)
+        self.assertEqual(self.k.close(), 0)
+        self.assertEqual(self.player(), (self.level, self.xp + 1, self.cp))
+        self.assertEqual(len(journal_blocks(self.k.read(JOURNAL))), len(self.quests) + 1)
+        self.assertEqual([rel for rel in self.snapshot() if rel.endswith(".tmp")], [])
+
+        sys.stderr.write(f"\ncrash safety: {KILLS} kills survived (seed {seed}); "
+                         f"{self.caught[PLAYER + '.tmp']} left a player-file temporary and "
+                         f"{self.caught[JOURNAL + '.tmp']} a journal temporary behind; "
+                         f"XP reached {self.xp}, {self.generated} quests generated\n")
+
+
+if __name__ == "__main__":
+    unittest.main()

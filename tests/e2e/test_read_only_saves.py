@@ -1,0 +1,90 @@
+"""The real program on a read-only saves/ folder: edits and saves of every kind are tried, nothing in
+the folder changes (not even its time stamps), no temporary is left, the program keeps reacting and
+its exit saves fail quietly before a clean exit.
+
+The folder is made read-only with a read-only bind mount in a mount namespace of the program's own
+(chmod does not stop root); where that is not permitted the test is skipped.
+"""
+import os
+import shutil
+import subprocess
+import time
+import unittest
+
+from kvdrive import E2ETest
+
+# Run by sh in the program's namespace, with the program (or `true`) as $0.
+READ_ONLY_SAVES = 'mount --bind saves saves && mount -o remount,bind,ro saves && exec "$0"'
+
+OLD_FILES = {
+    "saves/player_stats.txt": "7 120 42",
+    "saves/stats.txt": "3 0 0 0 0 0 0 0 0 0 0 0 ",
+    "saves/attributes.txt": "31 0 0 0 0 0 ",
+    "saves/skills.txt": "150 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ",
+    "saves/rpg_save.dat": "CLASS_COUNT 1\nCLASS Ranger|5|0\n",
+    "saves/quest_save.txt": "# Kestovar Quest Journal\nearned_cp=0\nearned_xp=0\ntotal_cp=0\n\n",
+    "saves/chain_quests.txt": "# Kestovar Chain Quests\n",
+    "saves/guild_save.txt": "# Kestovar Guild Register\nJOINED -1\n\n",
+}
+STATS_TAB = (96, 137)
+QUESTS_TAB = (96, 321)
+GENERATE_QUEST = (697, 547)
+TOAST_SPOT = (880, 531)  # inside the toast once it has slid in, right of any text
+
+
+def in_namespace(*cmd):
+    return ["unshare", "-m", "--propagation", "private", "sh", "-c", READ_ONLY_SAVES, *cmd]
+
+
+class ReadOnlySavesTest(E2ETest):
+    def setUp(self):
+        super().setUp()
+        if not shutil.which("unshare"):
+            self.skipTest("unshare is not installed")
+        probe = subprocess.run(in_namespace("sh", "-c", "! touch saves/probe 2>/dev/null"), cwd=self.k.dir,
+                               capture_output=True, text=True)
+        if probe.returncode != 0:
+            self.skipTest(f"no read-only bind mount permitted here: {probe.stderr.strip() or probe.returncode}")
+
+    def state(self):
+        """Each file in saves/ with its bytes and modification time."""
+        out = {}
+        for name in sorted(os.listdir(self.k.path("saves"))):
+            p = self.k.path("saves/" + name)
+            with open(p, "rb") as f:
+                out[name] = (f.read(), os.stat(p).st_mtime_ns)
+        return out
+
+    def test_edits_and_saves_change_nothing_and_the_program_exits_cleanly(self):
+        for rel, text in OLD_FILES.items():
+            self.k.write(rel, text)
+        before = self.state()
+        self.k.start(cmd=in_namespace(os.path.abspath(self.k.bin)))
+
+        # Player edit: a held arrow tries to save every frame.
+        self.k.key("o", hold=0.3)
+        self.k.key("Down", hold=0.3)
+        self.k.key("Right", hold=1.5)
+        self.k.key("o", hold=0.3)
+        # Tab edit on Stats saves the three other character files.
+        self.k.click(*STATS_TAB)
+        self.k.key("p", hold=0.3)
+        self.k.key("Right", hold=0.3)
+        self.k.key("p", hold=0.3)
+        # A generated quest cannot be saved: the error toast comes up over the page.
+        self.k.click(*QUESTS_TAB)
+        time.sleep(0.5)
+        page = self.k.pixel(*TOAST_SPOT)
+        self.k.click(*GENERATE_QUEST)
+        time.sleep(0.6)
+        toast = self.k.pixel(*TOAST_SPOT)
+        self.assertTrue(self.k.running(), "the program keeps running")
+        self.assertNotEqual(toast, page, "the toast came up: the program still reacts")
+
+        self.assertEqual(self.state(), before, "nothing in saves/ changed, nothing was left there")
+        self.assertEqual(self.k.close(), 0, "a clean exit although the exit saves fail")
+        self.assertEqual(self.state(), before, "the exit saves changed nothing")
+
+
+if __name__ == "__main__":
+    unittest.main()
