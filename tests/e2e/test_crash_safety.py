@@ -30,32 +30,34 @@ JOURNAL_RESET_AT = 120
 FOLDERS = ("saves", "levels", "quests", "data")
 
 # One quest block exactly as the journal writer lays it out.
-QUEST_HEAD = re.compile(r"QUEST\nname=[^\n]*\ndesc=[^\n]*\ncp=-?\d+\nxp=-?\d+\ndone=[01]\ntype=-?\d+\ngen=([01])\n"
-                        r"lvl=-?\d+\ndiff=[0-4]\nobjs=([0-4])\n")
+QUEST_HEAD = (r"QUEST\nname=[^\n]*\ndesc=[^\n]*\ncp=-?\d+\nxp=-?\d+\ndone=[01]\ntype=-?\d+\ngen=([01])\n"
+              r"lvl=-?\d+\ndiff=[0-4]\nobjs=([0-4])\n")
+
+
+def _take(pattern, text, pos, what):
+    m = re.compile(pattern).match(text, pos)
+    assert m, f"{what} at byte {pos}: {text[pos:pos + 80]!r}"
+    return m
 
 
 def journal_blocks(text):
-    """The journal's quest blocks; fails on anything the writer would not have written whole."""
+    """The journal's quest blocks with their gen flags; fails on anything the writer would not have
+    written whole."""
     assert text.startswith(JOURNAL_HEADER), f"journal header: {text[:80]!r}"
     blocks, pos = [], len(JOURNAL_HEADER)
     while pos < len(text):
-        m = QUEST_HEAD.match(text, pos)
-        assert m, f"quest block at byte {pos}: {text[pos:pos + 80]!r}"
-        end = m.end()
-        for i in range(int(m.group(2))):
-            o = re.compile(rf"o{i}t=[^\n]*\no{i}g=[^\n]*\no{i}a=-?\d+\no{i}p=-?\d+\no{i}c=[^\n]*\n").match(text, end)
-            assert o, f"objective {i} at byte {end}: {text[end:end + 80]!r}"
-            end = o.end()
-        r = re.compile(r"ritems=([0-3])\n").match(text, end)
-        assert r, f"reward count at byte {end}: {text[end:end + 80]!r}"
-        end = r.end()
-        for i in range(int(r.group(1))):
-            item = re.compile(rf"r{i}=[^\n]*\n").match(text, end)
-            assert item, f"reward item {i} at byte {end}: {text[end:end + 80]!r}"
-            end = item.end()
-        assert text.startswith("---\n", end), f"block end at byte {end}: {text[end:end + 80]!r}"
-        blocks.append((text[pos:end + 4], m.group(1) == "1"))
-        pos = end + 4
+        head = _take(QUEST_HEAD, text, pos, "quest block")
+        end = head.end()
+        for i in range(int(head.group(2))):
+            end = _take(rf"o{i}t=[^\n]*\no{i}g=[^\n]*\no{i}a=-?\d+\no{i}p=-?\d+\no{i}c=[^\n]*\n", text, end,
+                        f"objective {i}").end()
+        rewards = _take(r"ritems=([0-3])\n", text, end, "reward count")
+        end = rewards.end()
+        for i in range(int(rewards.group(1))):
+            end = _take(rf"r{i}=[^\n]*\n", text, end, f"reward item {i}").end()
+        end = _take(r"---\n", text, end, "end of the block").end()
+        blocks.append((text[pos:end], head.group(1) == "1"))
+        pos = end
     return blocks
 
 
@@ -175,6 +177,8 @@ class CrashSafetyTest(E2ETest):
         self.assertEqual(self.player(), (self.level, self.xp + 1, self.cp))
         self.assertEqual(len(journal_blocks(self.k.read(JOURNAL))), len(self.quests) + 1)
         self.assertEqual([rel for rel in self.snapshot() if rel.endswith(".tmp")], [])
+        self.assertGreater(self.xp, 0, "the held arrow never saved: nothing was tested")
+        self.assertGreater(self.generated, 0, "no quest was ever generated: nothing was tested")
 
         sys.stderr.write(f"\ncrash safety: {KILLS} kills survived (seed {seed}); "
                          f"{self.caught[PLAYER + '.tmp']} left a player-file temporary and "
