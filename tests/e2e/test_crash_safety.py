@@ -87,18 +87,26 @@ class CrashSafetyTest(E2ETest):
 
     def run_until_killed(self, rng):
         """Starts the program, holds Right on XP and clicks "Generate Quest" until a random moment,
-        then kills it. Returns the hold time, the number of clicks and the highest XP seen."""
+        then kills it. Returns the hold time, the number of clicks and the highest XP seen; the hold
+        time is None when the program never began to save (a key lost in a stalled first frame)."""
         self.k.start()
         self.k.click(*QUESTS_TAB)
         self.k.key("o", hold=0.3)
         self.k.key("Down", hold=0.3)
         gx, gy = self.k.to_window(*GENERATE_QUEST)
         self.k.xdo("mousemove", str(gx), str(gy))
-        seen, clicks = self.xp, 0
+        seen, clicks, held = self.xp, 0, None
         self.k.xdo("keydown", "Right")
         start = time.time()
-        kill_at = start + rng.uniform(0.7, 4.0)
         try:
+            # The press itself saves one step: from then on the program is editing XP.
+            while seen == self.xp and time.time() < start + 3:
+                time.sleep(0.02)
+                seen = self.poll_player(seen)
+            if seen == self.xp:
+                self.k.kill()
+                return None, 0, seen
+            kill_at = time.time() + rng.uniform(0.1, 3.5)
             while time.time() < kill_at:
                 self.k.xdo("mousedown", "1")
                 time.sleep(min(0.07, max(0.0, kill_at - time.time())))
@@ -135,8 +143,12 @@ class CrashSafetyTest(E2ETest):
             self.assertEqual(now.get(rel), data, f"{rel} changed")
         leftovers = sorted(set(now) - set(others) - {PLAYER, JOURNAL})
         self.assertTrue(set(leftovers) <= {PLAYER + ".tmp", JOURNAL + ".tmp"}, f"unexpected files {leftovers}")
+        # A leftover stays until its file is saved again: count only those this kill made.
         for rel in leftovers:
-            self.caught[rel] += 1
+            stamp = os.stat(self.k.path(rel)).st_mtime_ns
+            if self.leftover_stamps.get(rel) != stamp:
+                self.caught[rel] += 1
+            self.leftover_stamps[rel] = stamp
 
     def test_killed_while_saving_loses_nothing(self):
         seed = int(os.environ.get("KV_CRASH_SEED", str(int(time.time()))))
@@ -154,16 +166,23 @@ class CrashSafetyTest(E2ETest):
         self.quests = journal_blocks(self.k.read(JOURNAL))
         self.generated = 0
         self.caught = {PLAYER + ".tmp": 0, JOURNAL + ".tmp": 0}
+        self.leftover_stamps = {}
 
-        for kill in range(KILLS):
+        kills = misses = 0
+        while kills < KILLS:
             if len(self.quests) > JOURNAL_RESET_AT:
                 self.k.write(JOURNAL, JOURNAL_HEADER)
                 self.quests = []
             try:
                 held, clicks, seen = self.run_until_killed(rng)
-                self.check_after_kill(held, clicks, seen, others)
+                self.check_after_kill(held or 0.0, clicks, seen, others)
             except AssertionError as e:
-                raise AssertionError(f"after kill {kill + 1} of {KILLS} (KV_CRASH_SEED={seed}): {e}") from e
+                raise AssertionError(f"after kill {kills + 1} of {KILLS} (KV_CRASH_SEED={seed}): {e}") from e
+            if held is None:
+                misses += 1
+                self.assertLess(misses, 5 + KILLS // 5, "too many runs where the program never began to save")
+            else:
+                kills += 1
 
         # A last clean run starts over whatever the last kill left, saves both files once more and
         # leaves no temporary behind.
@@ -180,7 +199,8 @@ class CrashSafetyTest(E2ETest):
         self.assertGreater(self.xp, 0, "the held arrow never saved: nothing was tested")
         self.assertGreater(self.generated, 0, "no quest was ever generated: nothing was tested")
 
-        sys.stderr.write(f"\ncrash safety: {KILLS} kills survived (seed {seed}); "
+        sys.stderr.write(f"\ncrash safety: {KILLS} kills while saving survived, and {misses} before the first "
+                         f"save (seed {seed}); "
                          f"{self.caught[PLAYER + '.tmp']} left a player-file temporary and "
                          f"{self.caught[JOURNAL + '.tmp']} a journal temporary behind; "
                          f"XP reached {self.xp}, {self.generated} quests generated\n")
