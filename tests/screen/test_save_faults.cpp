@@ -147,6 +147,8 @@ struct ScreenCase {
     const char *toast;
 };
 
+void PrintTo(const ScreenCase &c, std::ostream *os) { *os << c.name; }
+
 const ScreenCase SCREEN_CASES[] = {
     {"generated_quest", QUESTS, "ERROR: Could not save quests!"},
     {"completed_chain_step", CHAINS, "ERROR: Could not save chain quests!"},

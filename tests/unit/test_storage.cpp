@@ -80,6 +80,8 @@ struct StaleTempCase {
     void (*leave)(); // puts the leftover in place
 };
 
+void PrintTo(const StaleTempCase &c, std::ostream *os) { *os << c.name; }
+
 class StaleTemp : public ::testing::TestWithParam<StaleTempCase> {};
 
 TEST_P(StaleTemp, NextSaveReplacesIt) {
