@@ -26,10 +26,11 @@ OLD_FILES = {
     "saves/chain_quests.txt": "# Kestovar Chain Quests\n",
     "saves/guild_save.txt": "# Kestovar Guild Register\nJOINED -1\n\n",
 }
-STATS_TAB = (96, 137)
 QUESTS_TAB = (96, 321)
 GENERATE_QUEST = (697, 547)
 TOAST_SPOT = (880, 531)  # inside the toast once it has slid in, right of any text
+EDIT_BAR = (189, 137)  # right end of the Stats row: gold while an edit mode is on
+GOLD = (178, 138, 42)
 
 
 def in_namespace(*cmd):
@@ -45,6 +46,16 @@ class ReadOnlySavesTest(E2ETest):
                                capture_output=True, text=True)
         if probe.returncode != 0:
             self.skipTest(f"no read-only bind mount permitted here: {probe.stderr.strip() or probe.returncode}")
+
+    def toggle_edit_mode(self, key, on):
+        """Presses O or P until the sidebar's edit bar shows the mode on (or off): a key pressed while
+        the first frames stall is lost."""
+        for _ in range(3):
+            self.k.key(key, hold=0.3)
+            time.sleep(0.2)
+            if (self.k.pixel(*EDIT_BAR) == GOLD) == on:
+                return
+        self.fail(f"{key} never turned the edit mode {'on' if on else 'off'}")
 
     def state(self):
         """Each file in saves/ with its bytes and modification time."""
@@ -62,15 +73,14 @@ class ReadOnlySavesTest(E2ETest):
         self.k.start(cmd=in_namespace(os.path.abspath(self.k.bin)))
 
         # Player edit: a held arrow tries to save every frame.
-        self.k.key("o", hold=0.3)
+        self.toggle_edit_mode("o", True)
         self.k.key("Down", hold=0.3)
         self.k.key("Right", hold=1.5)
-        self.k.key("o", hold=0.3)
+        self.toggle_edit_mode("o", False)
         # Tab edit on Stats saves the three other character files.
-        self.k.click(*STATS_TAB)
-        self.k.key("p", hold=0.3)
+        self.toggle_edit_mode("p", True)
         self.k.key("Right", hold=0.3)
-        self.k.key("p", hold=0.3)
+        self.toggle_edit_mode("p", False)
         # A generated quest cannot be saved: the error toast comes up over the page.
         self.k.click(*QUESTS_TAB)
         time.sleep(0.5)
