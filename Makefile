@@ -7,6 +7,7 @@
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 SAN_BUILD ?= build-san
+BENCH_BUILD ?= build-bench
 DEPS ?= $(CURDIR)/deps
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -14,7 +15,7 @@ FUZZ_SMOKE_SECONDS ?= 10
 CMAKE_ARGS ?=
 PREFIX ?= $(HOME)/.local
 
-.PHONY: all build run install uninstall test test-sanitize fuzz fuzz-smoke deps deps-test deps-fuzz configure clean distclean
+.PHONY: all build run install uninstall bench test test-sanitize fuzz fuzz-smoke deps deps-test deps-fuzz configure clean distclean
 
 all: build
 
@@ -37,6 +38,13 @@ build: configure
 run: build
 	@scripts/prepare-play.sh play
 	cd play && ../$(BUILD)/kestovar
+
+# Every speed figure with its goal, side by side in one run (release build; takes several minutes).
+bench: deps
+	@scripts/install-deps.sh test bench
+	cmake -S . -B $(BENCH_BUILD) -DKESTOVAR_DEPS_DIR=$(DEPS) -DCMAKE_BUILD_TYPE=Release -DKESTOVAR_TESTS=OFF -DKESTOVAR_BENCH=ON $(CMAKE_ARGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	python3 scripts/bench.py $(BENCH_BUILD)
 
 # The program, a launcher that uses $$XDG_DATA_HOME/kestovar as its data folder, a desktop entry and an
 # icon, under PREFIX (default ~/.local).
@@ -74,7 +82,7 @@ fuzz-smoke:
 	$(MAKE) fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SAN_BUILD) $(BENCH_BUILD)
 
 # Also forgets the raylib source and builds under deps/ (never play/, which holds your data).
 distclean: clean

@@ -13,23 +13,22 @@
 // Safe writer
 // ---------------------------------------------------------------------------------------------
 
-// The folder part of a path ("." when there is none), for syncing the rename.
-static void FolderOf(const char *path, char *out, size_t cap) {
-    const char *slash = strrchr(path, '/');
-    if (!slash) {
-        safe_strncpy(out, ".", cap);
-        return;
+// Hands the buffered bytes to the temporary file; a short write (a full disk) fails the save.
+static void Flush(SafeWriter *w) {
+    size_t done = 0;
+    while (!w->failed && done < w->used) {
+        ssize_t n = write(w->fd, w->buf + done, w->used - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) w->failed = true;
+        else done += (size_t)n;
     }
-    size_t len = (size_t)(slash - path);
-    if (len == 0) len = 1; // "/name": the root
-    if (len >= cap) len = cap - 1;
-    memcpy(out, path, len);
-    out[len] = 0;
+    w->used = 0;
 }
 
 bool SafeWriterOpen(SafeWriter *w, const char *path) {
-    w->f = nullptr;
+    w->fd = -1;
     w->failed = true;
+    w->used = 0;
     int n1 = snprintf(w->path, sizeof w->path, "%s", path);
     int n2 = snprintf(w->tmpPath, sizeof w->tmpPath, "%s.tmp", path);
     if (n1 < 0 || n2 < 0 || (size_t)n2 >= sizeof w->tmpPath) return false;
@@ -44,64 +43,103 @@ bool SafeWriterOpen(SafeWriter *w, const char *path) {
     // put there, or fail for good on a leftover this user may not write (made by a run as another
     // user): remove it, and create the new one afresh.
     if (unlink(w->tmpPath) != 0 && errno != ENOENT) return false;
-    int fd = open(w->tmpPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) return false;
-    if (hadOld) (void)fchmod(fd, mode);
-    w->f = fdopen(fd, "w");
-    if (!w->f) {
-        close(fd);
-        unlink(w->tmpPath);
-        return false;
-    }
+    w->fd = open(w->tmpPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (w->fd < 0) return false;
+    if (hadOld) (void)fchmod(w->fd, mode);
     w->failed = false;
     return true;
 }
 
 void SafeWriterWrite(SafeWriter *w, const void *data, size_t len) {
-    if (w->failed || !w->f || len == 0) return;
-    if (fwrite(data, 1, len, w->f) != len) w->failed = true;
+    if (w->failed || w->fd < 0 || len == 0) return;
+    if (w->used + len > sizeof w->buf) Flush(w);
+    if (len >= sizeof w->buf) {
+        // Larger than the buffer: straight through.
+        w->used = 0;
+        const char *p = (const char *)data;
+        while (!w->failed && len > 0) {
+            size_t part = len < sizeof w->buf ? len : sizeof w->buf;
+            memcpy(w->buf, p, part);
+            w->used = part;
+            Flush(w);
+            p += part;
+            len -= part;
+        }
+        return;
+    }
+    memcpy(w->buf + w->used, data, len);
+    w->used += len;
+}
+
+// Appends n bytes; short pieces, the usual case, go straight into the buffer.
+static inline void Put(SafeWriter *w, const char *s, size_t n) {
+    if (w->used + n <= sizeof w->buf) {
+        memcpy(w->buf + w->used, s, n);
+        w->used += n;
+    } else {
+        SafeWriterWrite(w, s, n);
+    }
+}
+
+static void PutInt(SafeWriter *w, int v) {
+    char out[12];
+    char *e = out + sizeof out - 1;
+    *e = 0;
+    // In unsigned arithmetic, so the most negative int has a magnitude too.
+    unsigned u = v < 0 ? 0u - (unsigned)v : (unsigned)v;
+    do *--e = (char)('0' + u % 10);
+    while ((u /= 10) != 0);
+    if (v < 0) *--e = '-';
+    Put(w, e, (size_t)(out + sizeof out - 1 - e));
 }
 
 void SafeWriterPrintf(SafeWriter *w, const char *fmt, ...) {
-    if (w->failed || !w->f) return;
+    if (w->failed || w->fd < 0) return;
     va_list ap;
     va_start(ap, fmt);
-    int n = vfprintf(w->f, fmt, ap);
+    const char *p = fmt;
+    while (!w->failed) {
+        const char *pct = strchr(p, '%');
+        size_t run = pct ? (size_t)(pct - p) : strlen(p);
+        Put(w, p, run);
+        if (!pct) break;
+        char c = pct[1];
+        if (c == 'd') PutInt(w, va_arg(ap, int));
+        else if (c == 's') {
+            const char *str = va_arg(ap, const char *);
+            Put(w, str, strlen(str));
+        } else if (c == '%') Put(w, "%", 1);
+        else w->failed = true; // only what the program's files need is supported
+        p = pct + 2;
+    }
     va_end(ap);
-    if (n < 0) w->failed = true;
 }
 
 void SafeWriterAbort(SafeWriter *w) {
-    if (w->f) {
-        fclose(w->f);
-        w->f = nullptr;
+    if (w->fd >= 0) {
+        close(w->fd);
+        w->fd = -1;
         unlink(w->tmpPath);
     }
     w->failed = true;
 }
 
 bool SafeWriterCommit(SafeWriter *w) {
-    if (!w->f) return false;
+    if (w->fd < 0) return false;
+    Flush(w);
     bool ok = !w->failed;
-    // A full disk may only show at the flush or the sync; a failed sync cannot be retried.
-    if (ok && fflush(w->f) != 0) ok = false;
-    if (ok && ferror(w->f)) ok = false;
-    if (ok && fsync(fileno(w->f)) != 0) ok = false;
-    if (fclose(w->f) != 0) ok = false;
-    w->f = nullptr;
+    // A full disk may only show at the sync; a failed sync cannot be retried. The data is on disk
+    // before the rename, so whatever happens the name points at the old content or the new. The
+    // folder is not synced after the rename: that would only make the new name durable sooner, and
+    // it doubles the cost of the saves a held arrow makes every frame.
+    if (ok && fsync(w->fd) != 0) ok = false;
+    if (close(w->fd) != 0) ok = false;
+    w->fd = -1;
     if (ok && rename(w->tmpPath, w->path) != 0) ok = false;
     if (!ok) {
         unlink(w->tmpPath);
         w->failed = true;
         return false;
-    }
-    // Make the rename itself durable; the new content is in place either way.
-    char dir[SAFE_PATH_MAX];
-    FolderOf(w->path, dir, sizeof dir);
-    int dfd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        (void)fsync(dfd);
-        close(dfd);
     }
     return true;
 }

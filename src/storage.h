@@ -13,18 +13,23 @@
 // ---------------------------------------------------------------------------------------------
 
 constexpr int SAFE_PATH_MAX = 512;
+constexpr int SAFE_BUF_CAP = 16384;
 
 struct SafeWriter {
-    FILE *f;
+    int fd; // the temporary file, -1 when none is open
     bool failed;
+    size_t used; // bytes waiting in buf
     char path[SAFE_PATH_MAX];
     char tmpPath[SAFE_PATH_MAX];
+    char buf[SAFE_BUF_CAP];
 };
 
 // Starts a save of `path`: creates "<path>.tmp" beside it afresh, removing one an interrupted save
 // left there. False when it cannot (the folder is missing or read-only); nothing is left behind then.
 bool SafeWriterOpen(SafeWriter *w, const char *path);
 void SafeWriterWrite(SafeWriter *w, const void *data, size_t len);
+// Formats with %d, %s and %% only (all any file of the program needs, and much cheaper than the
+// C library's printf); any other conversion fails the save rather than write something wrong.
 void SafeWriterPrintf(SafeWriter *w, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 // Flushes, syncs and closes the temporary file, then renames it over the target. On any failure the
 // temporary file is removed, the old file is untouched and the result is false.

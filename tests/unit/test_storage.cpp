@@ -175,3 +175,45 @@ INSTANTIATE_TEST_SUITE_P(Texts, LeadingInt,
                                            IntCase{"-99999999999999999999", INT_MIN, 21}));
 
 } // namespace
+
+namespace {
+
+TEST(SafeWriter, FormatsNumbersTextsAndPercent) {
+    TempDir dir;
+    SafeWriter w;
+    ASSERT_TRUE(SafeWriterOpen(&w, "saves/a.txt"));
+    SafeWriterPrintf(&w, "%d %d %d|%s|%%|%d", 0, -42, INT_MIN, "text", INT_MAX);
+    ASSERT_TRUE(SafeWriterCommit(&w));
+    EXPECT_EQ(ReadFile("saves/a.txt"), "0 -42 -2147483648|text|%|2147483647");
+}
+
+TEST(SafeWriter, WritesMoreThanItsBufferInOrder) {
+    TempDir dir;
+    std::string expected;
+    SafeWriter w;
+    ASSERT_TRUE(SafeWriterOpen(&w, "saves/a.txt"));
+    std::string big(3 * SAFE_BUF_CAP + 17, 'b');
+    for (int i = 0; i < 3000; i++) {
+        SafeWriterPrintf(&w, "line %d\n", i);
+        expected += "line " + std::to_string(i) + "\n";
+        if (i == 1500) {
+            SafeWriterWrite(&w, big.data(), big.size());
+            expected += big;
+        }
+    }
+    ASSERT_TRUE(SafeWriterCommit(&w));
+    EXPECT_EQ(ReadFile("saves/a.txt"), expected);
+}
+
+TEST(SafeWriter, UnknownConversionFailsTheSaveInsteadOfWritingSomethingWrong) {
+    TempDir dir;
+    WriteFile("saves/a.txt", "keep");
+    SafeWriter w;
+    ASSERT_TRUE(SafeWriterOpen(&w, "saves/a.txt"));
+    SafeWriterPrintf(&w, "%x", 5u);
+    EXPECT_FALSE(SafeWriterCommit(&w));
+    EXPECT_EQ(ReadFile("saves/a.txt"), "keep");
+    EXPECT_EQ(TempLeftovers("saves"), "");
+}
+
+} // namespace

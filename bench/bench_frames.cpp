@@ -1,0 +1,162 @@
+// Frame bench: one screen or modal of the real program, with every list at capacity, for a fixed
+// number of frames. Run under callgrind with --toggle-collect=BenchFrames, so only those frames
+// are counted; scripts/bench.py splits the count into the program's own work and raylib's.
+//
+//   kv_bench_frames fixture DIR          writes the capacity data into DIR
+//   kv_bench_frames SCENARIO FRAMES DIR  runs a scenario on that data (a copy: frames may save)
+#include "app.h"
+#include "chains.h"
+#include "common.h"
+#include "fixture.h"
+#include "quest_gen.h"
+#include "quest_journal.h"
+#include "tab_classes.h"
+#include "tab_guild.h"
+#include "tab_quests.h"
+#include "tab_quests_builder.h"
+#include "tab_quests_chains.h"
+
+#include "raylib.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+static RenderTexture2D floorCanvas;
+
+// The least a frame can do: clear the canvas and present it.
+static void FloorFrame(float) {
+    BeginTextureMode(floorCanvas);
+    ClearBackground(Color{10, 10, 20, 255});
+    EndTextureMode();
+    BeginDrawing();
+    ClearBackground(Color{4, 4, 10, 255});
+    DrawTexturePro(floorCanvas.texture, Rectangle{0, 0, 900, -600}, Rectangle{0, 0, 900, 600}, Vector2{0, 0}, 0,
+                   WHITE);
+    EndDrawing();
+}
+
+// The counted region: callgrind collects only inside this function.
+extern "C" __attribute__((noinline)) void BenchFrames(void (*frame)(float), int n) {
+    for (int i = 0; i < n; i++) frame(1.0f / 60.0f);
+}
+
+struct Scenario {
+    const char *name;
+    int tab;
+    void (*setUp)(void);
+};
+
+static void Tabs(void) {}
+static void StatsEditing(void) { AppKeys()->tabEdit = true; }
+static void ClassSelected(void) { clsTab.selectedCls = 0; }
+static void ClassModal(void) { showModal = true; }
+static void QuestList(void) { quest_tab = 0; }
+static void FewQuests(void) {
+    quest_tab = 0;
+    questCount = 6;
+}
+static void QuestView(void) { quest_view = 0; }
+static void QuestCreate(void) {
+    quest_tab = 1;
+    quest_create = true;
+}
+static void Builder(void) {
+    quest_tab = 0;
+    OpenQuestBuilder(42);
+    QuestBuilder *b = QuestBuilderState();
+    for (int i = 0; i < MAX_QUEST_OBJECTIVES; i++) QBAddObjective(b);
+}
+static void Picker(void) {
+    Builder();
+    QuestBuilderState()->targetPickerOpen = true;
+}
+static void ChainList(void) { quest_tab = 2; }
+static void ChainGraph(void) {
+    quest_tab = 2;
+    chainView = 0;
+}
+static void ChainCreate(void) {
+    quest_tab = 2;
+    OpenChainCreate();
+}
+static void AddNode(void) {
+    ChainGraph();
+    AddNodeForm *f = AddNodeFormState();
+    f->open = true;
+    f->parentCount = 2;
+    f->parents[0] = 20;
+    f->parents[1] = 23;
+}
+static void TreeQuests(void) { quest_tab = 3; }
+static void GuildPage(int page) { guild_view = page; }
+static void GuildMenu(void) { GuildPage(0); }
+static void GuildYours(void) { GuildPage(1); }
+static void GuildJoin(void) { GuildPage(2); }
+static void GuildCreate(void) { GuildPage(3); }
+static void GuildReqModal(void) {
+    GuildPage(2);
+    guild_req_modal = 0;
+}
+
+static const Scenario scenarios[] = {
+    {"stats", 0, StatsEditing},      {"attributes", 1, Tabs},       {"skills", 2, Tabs},
+    {"classes", 3, ClassSelected},   {"class_modal", 3, ClassModal}, {"quests", 4, QuestList},
+    {"quests_few", 4, FewQuests},    {"quest_view", 4, QuestView},  {"quest_create", 4, QuestCreate},
+    {"quest_builder", 4, Builder},   {"target_picker", 4, Picker},  {"chain_list", 4, ChainList},
+    {"chain_graph", 4, ChainGraph},  {"chain_create", 4, ChainCreate}, {"add_node", 4, AddNode},
+    {"tree_quests", 4, TreeQuests},  {"guild_menu", 5, GuildMenu},  {"guild_yours", 5, GuildYours},
+    {"guild_join", 5, GuildJoin},    {"guild_create", 5, GuildCreate}, {"guild_req_modal", 5, GuildReqModal},
+    {"abilities", 6, Tabs},          {"register", 9, Tabs},
+};
+
+int main(int argc, char **argv) {
+    if (argc == 3 && strcmp(argv[1], "fixture") == 0) {
+        WriteCapacityData(argv[2]);
+        return 0;
+    }
+    if (argc == 2 && strcmp(argv[1], "list") == 0) {
+        puts("floor");
+        for (const Scenario &s : scenarios) puts(s.name);
+        return 0;
+    }
+    if (argc != 4) {
+        fprintf(stderr, "usage: %s fixture DIR | list | SCENARIO FRAMES DIR\n", argv[0]);
+        return 2;
+    }
+    int frames = atoi(argv[2]);
+    if (chdir(argv[3]) != 0) return 2;
+    SetTraceLogLevel(LOG_WARNING);
+    InitWindow(900, 600, "Kestovar bench");
+    SetExitKey(KEY_NULL);
+    // A pointer over the content, as when the user reads a list.
+    AutomationEvent move = {};
+    move.type = 7; // INPUT_MOUSE_POSITION, which raylib keeps private to rcore.c
+    move.params[0] = 520;
+    move.params[1] = 300;
+    PlayAutomationEvent(move);
+
+    void (*frame)(float) = AppFrame;
+    if (strcmp(argv[1], "floor") == 0) {
+        floorCanvas = LoadRenderTexture(900, 600);
+        frame = FloorFrame;
+    } else {
+        const Scenario *found = nullptr;
+        for (const Scenario &s : scenarios)
+            if (strcmp(s.name, argv[1]) == 0) found = &s;
+        if (!found) {
+            fprintf(stderr, "no scenario %s\n", argv[1]);
+            return 2;
+        }
+        AppStart();
+        AppKeys()->activeTab = found->tab;
+        found->setUp();
+    }
+    // Warm-up frames, long ones: opening animations finish and every first-frame set-up happens
+    // outside the count.
+    for (int i = 0; i < 8; i++) frame(0.25f);
+    BenchFrames(frame, frames);
+    CloseWindow();
+    return 0;
+}

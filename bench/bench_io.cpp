@@ -1,0 +1,219 @@
+// Save and tidy-up bench, side by side in one run:
+//  - each writer at capacity against writing the same bytes the same safe way with one write call,
+//    which leaves the cost of the formatting;
+//  - what one safe save costs here, against the 16.7 ms of a frame at 60 fps;
+//  - the tidy-up of a 2048-entry list with repeats against the plain quadratic de-duplication.
+//
+//   kv_bench_io DATA_DIR TMPFS_DIR   (DATA_DIR: a copy of the fixture; TMPFS_DIR: memory-backed)
+// Prints "RESULT<TAB>figure<TAB>value<TAB>goal<TAB>met" and "INFO<TAB>text" lines.
+#include "chains.h"
+#include "char_sheet.h"
+#include "classes.h"
+#include "guild_register.h"
+#include "list_tidy.h"
+#include "quest_journal.h"
+#include "storage.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+static double NowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+static double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Two ways of doing the same thing, timed in turn so that both see the same state of the disk.
+template <class A, class B> static void TimePair(int reps, A a, B b, double *ma, double *mb) {
+    std::vector<double> ta, tb;
+    a(), b(); // warm
+    for (int i = 0; i < reps; i++) {
+        double t0 = NowMs();
+        a();
+        double t1 = NowMs();
+        b();
+        ta.push_back(t1 - t0);
+        tb.push_back(NowMs() - t1);
+    }
+    *ma = Median(ta);
+    *mb = Median(tb);
+}
+
+template <class F> static double TimeMedian(int reps, F f) {
+    std::vector<double> t;
+    f(); // warm
+    for (int i = 0; i < reps; i++) {
+        double t0 = NowMs();
+        f();
+        t.push_back(NowMs() - t0);
+    }
+    return Median(t);
+}
+
+static std::string Slurp(const char *path) {
+    std::string s;
+    FILE *f = fopen(path, "rb");
+    if (!f) return s;
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+    fclose(f);
+    return s;
+}
+
+static void Result(const char *figure, const char *value, const char *goal, bool met) {
+    printf("RESULT\t%s\t%s\t%s\t%d\n", figure, value, goal, met ? 1 : 0);
+}
+
+static CharacterSheet sheet;
+
+static bool SaveSheet() {
+    bool a = SaveData(sheet.attributes, sheet.skills, sheet.stats);
+    return SavePlayerStats(sheet.level, sheet.xp, sheet.cp) && a;
+}
+
+struct Writer {
+    const char *name;
+    bool (*save)();
+    std::vector<const char *> files;
+};
+
+static void BenchSaves(int reps) {
+    const Writer writers[] = {
+        {"journal (200 quests)", [] { return QuestSave(); }, {PATH_QUESTS}},
+        {"chains (30 x 24 nodes)", [] { return ChainSave(); }, {PATH_CHAINS}},
+        {"guilds (64 x 40 reqs x 50 members)", [] { return GuildSave(); }, {"saves/guild_save.txt"}},
+        {"classes (32, cap 20)", [] { return SaveClassState(); }, {"saves/rpg_save.dat"}},
+        {"character sheet (4 files)", SaveSheet, {PATH_SKILLS, PATH_ATTRIBUTES, PATH_STATS, PATH_PLAYER}},
+    };
+    for (const Writer &w : writers) {
+        if (!w.save()) {
+            printf("INFO\t%s: the save failed\n", w.name);
+            continue;
+        }
+        std::vector<std::string> bytes;
+        for (const char *p : w.files) bytes.push_back(Slurp(p));
+        double ours, base;
+        TimePair(
+            reps, [&] { w.save(); },
+            [&] {
+                for (size_t i = 0; i < w.files.size(); i++)
+                    SaveFileSafely(w.files[i], bytes[i].data(), bytes[i].size());
+            },
+            &ours, &base);
+        size_t total = 0;
+        for (auto &b : bytes) total += b.size();
+        char figure[160], value[96];
+        snprintf(figure, sizeof figure, "save %s, %zu bytes, against one write of the same bytes", w.name, total);
+        snprintf(value, sizeof value, "%.2fx (%.2f ms against %.2f ms)", ours / base, ours, base);
+        Result(figure, value, "at most 1.5x", ours / base <= 1.5);
+    }
+
+    double one = TimeMedian(reps * 3, [] { SavePlayerStats(sheet.level, sheet.xp, sheet.cp); });
+    char value[128];
+    snprintf(value, sizeof value, "%.2f ms per safe save: %.0f%% of a 16.7 ms frame", one, one / (1000.0 / 60) * 100);
+    Result("a held arrow in player-edit mode saves every frame (60 per second)", value,
+           "one save within a frame, leaving most of it to drawing (at most 50%)", one <= 1000.0 / 60 / 2);
+}
+
+// The plain de-duplication the tidy-up's rules describe: every entry compared with every entry
+// kept so far, then sorted and written back the same safe way.
+static char naiveLines[TIDY_MAX_ENTRIES][TIDY_ENTRY_CAP];
+static char naiveUnique[TIDY_MAX_ENTRIES][TIDY_ENTRY_CAP];
+
+static void NaiveTidy(const char *path) {
+    FILE *f = fopen(path, "r");
+    if (!f) return;
+    char header[TIDY_HEADER_CAP] = "";
+    size_t headerLen = 0;
+    int n = 0;
+    bool inHeader = true;
+    char line[TIDY_LINE_CAP];
+    while (fgets(line, sizeof line, f)) {
+        char *p = line;
+        while (*p == ' ' || *p == '\t') p++;
+        if (inHeader && (*p == 0 || *p == '\n' || *p == '\r' || *p == '#')) {
+            size_t len = strlen(line);
+            if (headerLen + len < sizeof header) {
+                memcpy(header + headerLen, line, len + 1);
+                headerLen += len;
+            }
+            continue;
+        }
+        inHeader = false;
+        size_t e = strlen(p);
+        while (e > 0 && strchr(" \t\r\n", p[e - 1])) e--;
+        p[e] = 0;
+        if (*p && n < TIDY_MAX_ENTRIES) safe_strncpy(naiveLines[n++], p, TIDY_ENTRY_CAP);
+    }
+    fclose(f);
+    int u = 0;
+    for (int i = 0; i < n; i++) {
+        bool seen = false;
+        for (int j = 0; j < u && !seen; j++) seen = DedupeSortStrCmpCI(naiveLines[i], naiveUnique[j]) == 0;
+        if (!seen) memcpy(naiveUnique[u++], naiveLines[i], TIDY_ENTRY_CAP);
+    }
+    qsort(naiveUnique, (size_t)u, TIDY_ENTRY_CAP, DedupeSortRowCmp);
+    SafeWriter w;
+    if (!SafeWriterOpen(&w, path)) return;
+    SafeWriterWrite(&w, header, headerLen);
+    for (int i = 0; i < u; i++) SafeWriterPrintf(&w, "%s\n", naiveUnique[i]);
+    SafeWriterCommit(&w);
+}
+
+static void BenchTidy(const char *tmpfs, int reps) {
+    if (chdir(tmpfs) != 0) abort();
+    // 2048 entries, about a third of them repeats in other letter case.
+    std::string text = "# Names\n#\n";
+    for (int i = 0; i < TIDY_MAX_ENTRIES; i++) {
+        int k = (i * 7919) % 1400;
+        text += std::string(i % 3 ? "name" : "NAME") + std::to_string(k) + "son of the long valley\n";
+    }
+    auto run = [&](void (*tidy)(const char *)) {
+        std::vector<double> t;
+        for (int i = 0; i < reps; i++) {
+            SaveFileSafely("list.txt", text.data(), text.size());
+            double t0 = NowMs();
+            tidy("list.txt");
+            t.push_back(NowMs() - t0);
+        }
+        return Median(t);
+    };
+    double ours = run([](const char *p) { DedupeSortTextFile(p); });
+    std::string oursOut = Slurp("list.txt");
+    double naive = run(NaiveTidy);
+    bool same = Slurp("list.txt") == oursOut;
+    char value[128];
+    snprintf(value, sizeof value, "%.3fx (%.2f ms against %.2f ms)%s", ours / naive, ours, naive,
+             same ? "" : " OUTPUTS DIFFER");
+    Result("tidy-up of a 2048-entry list with repeats, against the quadratic de-duplication (memory-backed folder)",
+           value, "at most 0.25x", same && ours / naive <= 0.25);
+}
+
+int main(int argc, char **argv) {
+    if (argc != 3) {
+        fprintf(stderr, "usage: %s DATA_DIR TMPFS_DIR\n", argv[0]);
+        return 2;
+    }
+    if (chdir(argv[1]) != 0) return 2;
+    CharacterSheetDefaults(&sheet);
+    LoadCharacterSheet(&sheet);
+    QuestLoad();
+    ChainLoad();
+    LoadClassState();
+    GuildLoad();
+    printf("INFO\tloaded %d quests, %d chains, %d guilds, %d classes\n", questCount, chainCount, guildCount,
+           classCount);
+    BenchSaves(31);
+    BenchTidy(argv[2], 15);
+    return 0;
+}

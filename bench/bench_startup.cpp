@@ -1,0 +1,14 @@
+// Start-up bench, the program's side: everything the real start-up does (window, canvas, every data
+// file) up to the first presented frame, then out, without the exit saves.
+#include "app.h"
+
+#include "raylib.h"
+
+int main(void) {
+    SetTraceLogLevel(LOG_WARNING);
+    AppOpenWindow();
+    AppStart();
+    AppFrame(1.0f / 60.0f);
+    CloseWindow();
+    return 0;
+}

@@ -1,0 +1,110 @@
+#include "fixture.h"
+
+#include "chains.h"
+#include "char_sheet.h"
+#include "classes.h"
+#include "guild_register.h"
+#include "name_pool.h"
+#include "quest_gen.h"
+#include "quest_journal.h"
+#include "storage.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static void Fill(char *dst, size_t cap, const char *stem, int i) {
+    // Texts at their longest show the worst case of drawing and writing.
+    char buf[512];
+    snprintf(buf, sizeof buf, "%s %d of a long and winding road through the marches of the north east", stem, i);
+    safe_strncpy(dst, buf, cap);
+}
+
+void WriteCapacityData(const char *dir) {
+    if (chdir(dir) != 0) abort();
+    for (const char *d : {"saves", "levels", "quests", "data"}) mkdir(d, 0755);
+
+    // Character sheet and level table.
+    FILE *f = fopen(PATH_LEVELS, "w");
+    if (!f) abort();
+    for (int L = 0; L <= 100; L++) fprintf(f, "%d\n", 1000 + 250 * L + 25 * L * L);
+    fclose(f);
+    int attrs[ATTRIBUTE_COUNT], skills[SKILL_COUNT], stats[STAT_COUNT];
+    for (int i = 0; i < ATTRIBUTE_COUNT; i++) attrs[i] = 40 + 9 * i;
+    for (int i = 0; i < SKILL_COUNT; i++) skills[i] = 30 * i - 100;
+    for (int i = 0; i < STAT_COUNT; i++) stats[i] = 15 * i - 20;
+    SaveData(attrs, skills, stats);
+    SavePlayerStats(42, 123456, 98765);
+
+    // Word lists and name pools seeded with their defaults, as a first start does.
+    QuestGenInit();
+    EnsureNamePool();
+
+    // 200 built quests with four objectives each.
+    questCount = 0;
+    for (int k = 0; k < MAX_QUESTS; k++) {
+        Quest *q = QuestAppend();
+        Fill(q->name, sizeof q->name, "Quest", k);
+        Fill(q->desc, sizeof q->desc, "Description", k);
+        q->cp = 100 + k;
+        q->xp = 1000 + k;
+        q->done = k % 3 == 0;
+        q->type = QUEST_TYPE_ORDINARY;
+        q->gen = true;
+        q->lvl = 1 + k % 100;
+        q->diff = k % 5;
+        q->objectiveCount = MAX_QUEST_OBJECTIVES;
+        for (int i = 0; i < MAX_QUEST_OBJECTIVES; i++) {
+            QuestObjective *o = &q->objectives[i];
+            safe_strncpy(o->typeName, i % 2 ? "Collect" : "Kill", sizeof o->typeName);
+            Fill(o->target, sizeof o->target, "Target", i);
+            o->amount = 10 + i;
+            o->progress = i;
+        }
+    }
+    if (!QuestSave()) abort();
+
+    // 30 chains of 24 nodes: a branching tree with merges, some steps done.
+    chainCount = 0;
+    for (int c = 0; c < MAX_CHAINS; c++) {
+        ChainQuest *ch = ChainAppend();
+        Fill(ch->name, sizeof ch->name, "Chain", c);
+        for (int k = 0; k < MAX_CHAIN_NODES; k++) {
+            int parents[2] = {(k - 1) / 2, k - 1};
+            ChainNode *n = ChainAppendNode(ch, parents, k == 0 ? 0 : (k % 4 == 3 ? 2 : 1));
+            Fill(n->name, sizeof n->name, "Step", k);
+            Fill(n->desc, sizeof n->desc, "What to do", k);
+            n->cp = 10 * k;
+            n->xp = 100 * k;
+            n->done = k < 5;
+        }
+    }
+    if (!ChainSave()) abort();
+
+    // 64 guilds, 40 requirements and 50 members each; the player is in the first.
+    GuildRegisterClear();
+    for (int g = 0; g < MAX_GUILDS; g++) {
+        Guild *gd = &guilds[guildCount++];
+        memset(gd, 0, sizeof *gd);
+        Fill(gd->name, sizeof gd->name, "Guild", g);
+        for (int r = 0; r < MAX_GUILD_REQS; r++) gd->reqs[gd->reqCount++] = GuildRequirement{r % 3, r % 6, r};
+        PopulateRoster(gd, MAX_GUILD_MEMBERS);
+        gd->leader = 3;
+    }
+    joinedGuild = 0;
+    if (!GuildSave()) abort();
+
+    // 32 classes with cap 20, their level files and some XP.
+    ResetClasses();
+    for (int c = 0; c < MAX_CLASSES; c++) {
+        char name[CLASS_NAME_CAP];
+        snprintf(name, sizeof name, "Class %d of the bench", c);
+        AppendClass(name, CLASS_MAX_LEVELS);
+        classes[classCount - 1].xp = 500 * c;
+        CreateClassLevelFile(&classes[classCount - 1]);
+    }
+    if (!SaveClassState()) abort();
+}

@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""make bench: every figure with its goal, measured side by side in one run.
+
+1. CPU work per frame of every screen and modal on data at capacity, counted in instructions by
+   callgrind (deterministic), split into the program's own work and raylib's, beside a floor frame
+   that only clears and presents the canvas. raylib here is the headless build (its software
+   renderer rasterises on the CPU, so its share includes what a GPU would do).
+2. Start-up to the first presented frame with full data, against a minimal raylib program opening
+   the same window (under a private Xvfb).
+3. Each save at capacity against one write of the same bytes the same safe way; one safe save
+   against the frame budget.
+4. The tidy-up against the quadratic de-duplication.
+
+    scripts/bench.py BUILD_BENCH_DIR
+"""
+import concurrent.futures
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from callgrind_split import split  # noqa: E402
+
+FRAMES = 3
+OWN_GOAL = 500_000
+results = []  # (figure, value, goal, met)
+
+
+def result(figure, value, goal, met):
+    results.append((figure, value, goal, met))
+    print(f"{figure}: {value} (goal: {goal}) {'met' if met else 'MISSED'}", flush=True)
+
+
+def profile(bench, fixture, scenario, work):
+    run = os.path.join(work, scenario)
+    shutil.copytree(fixture, run)
+    out = os.path.join(work, scenario + ".cg")
+    subprocess.run(["valgrind", "--tool=callgrind", "--toggle-collect=BenchFrames", "--collect-atstart=no",
+                    "--compress-strings=no", "--compress-pos=no", "--callgrind-out-file=" + out,
+                    bench, scenario, str(FRAMES), run],
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    total, raylib, own = split(out)
+    return scenario, own / FRAMES, raylib / FRAMES
+
+
+def frames(build, fixture, work):
+    bench = os.path.join(build, "bench", "kv_bench_frames")
+    names = subprocess.run([bench, "list"], capture_output=True, text=True, check=True).stdout.split()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        rows = list(pool.map(lambda n: profile(bench, fixture, n, work), names))
+    by = {name: (own, ray) for name, own, ray in rows}
+    floor = by["floor"][1]
+    print(f"\n{'screen or modal':<18}{'own instr/frame':>18}{'raylib instr/frame':>22}{'raylib vs floor':>18}")
+    print(f"{'floor':<18}{by['floor'][0]:>18,.0f}{floor:>22,.0f}{1:>17.2f}x")
+    for name, own, ray in rows:
+        if name != "floor":
+            print(f"{name:<18}{own:>18,.0f}{ray:>22,.0f}{ray / floor:>17.2f}x")
+    print()
+    worst = max((own, name) for name, own, _ in rows if name != "floor")
+    result("program's own work per frame, worst screen or modal (" + worst[1] + ", lists at capacity)",
+           f"{worst[0]:,.0f} instructions", f"at most {OWN_GOAL:,} on every screen", worst[0] <= OWN_GOAL)
+    many, few = by["quests"][1], by["quests_few"][1]
+    result("raylib's work for the quest list with 200 quests against 6 (rows outside the clip are skipped)",
+           f"{many / few:.3f}x", "at most 1.05x", many / few <= 1.05)
+
+
+def startup(build, fixture, work, runs=15):
+    if not shutil.which("Xvfb"):
+        print("start-up: Xvfb is missing, not measured")
+        return
+    r, w = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
+                             "-noreset"], pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(w)
+    with os.fdopen(r) as f:
+        env = dict(os.environ, DISPLAY=":" + f.readline().strip())
+    try:
+        progs = {"kestovar": os.path.join(build, "bench", "kv_bench_startup"),
+                 "minimal": os.path.join(build, "bench", "kv_bench_minimal")}
+        times = {k: [] for k in progs}
+        data = os.path.join(work, "startup")
+        shutil.copytree(fixture, data)
+        for i in range(runs + 1):
+            for name, prog in progs.items():
+                t0 = time.perf_counter()
+                subprocess.run([prog], cwd=data, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, check=True)
+                if i:  # the first round warms the caches
+                    times[name].append((time.perf_counter() - t0) * 1000)
+        ours, base = statistics.median(times["kestovar"]), statistics.median(times["minimal"])
+        result("start-up to the first presented frame with full data, against a minimal raylib program",
+               f"{ours / base:.2f}x ({ours:.0f} ms against {base:.0f} ms, median of {runs})", "at most 1.2x",
+               ours / base <= 1.2)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+
+def io(build, fixture, work):
+    data = os.path.join(work, "io")
+    shutil.copytree(fixture, data)
+    shm = "/dev/shm" if os.path.isdir("/dev/shm") else None
+    tmpfs = tempfile.mkdtemp(prefix="kvbench.", dir=shm)
+    try:
+        out = subprocess.run([os.path.join(build, "bench", "kv_bench_io"), data, tmpfs], capture_output=True,
+                             text=True, check=True).stdout
+    finally:
+        shutil.rmtree(tmpfs, ignore_errors=True)
+    for line in out.splitlines():
+        parts = line.split("\t")
+        if parts[0] == "RESULT":
+            result(parts[1], parts[2], parts[3], parts[4] == "1")
+        elif parts[0] == "INFO":
+            print(parts[1])
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    work = tempfile.mkdtemp(prefix="kvbench.")
+    try:
+        fixture = os.path.join(work, "fixture")
+        os.makedirs(fixture)
+        subprocess.run([os.path.join(build, "bench", "kv_bench_frames"), "fixture", fixture], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        frames(build, fixture, work)
+        startup(build, fixture, work)
+        io(build, fixture, work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    met = sum(1 for r in results if r[3])
+    print(f"\n{met}/{len(results)} goals met")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
