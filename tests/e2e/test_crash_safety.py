@@ -124,8 +124,9 @@ class CrashSafetyTest(E2ETest):
     def check_after_kill(self, held, clicks, seen, others):
         level, xp, cp = self.player()
         self.assertEqual((level, cp), (self.level, self.cp), "level and CP are not being edited")
-        # One step on the press, then per frame (at most 60 a second) 1, or 10 after 3 s of holding.
-        most = 1 + int(60 * held + 5) * (10 if held > 3.0 else 1)
+        # One step on the press, then per frame (at most 60 a second) 1, 10 after 3 s of holding, 100
+        # after 5 s.
+        most = 1 + int(60 * held + 5) * (1 if held <= 3.0 else 10 if held <= 5.0 else 100)
         self.assertTrue(max(self.xp, seen) <= xp <= self.xp + most,
                         f"XP {xp}: last seen {self.xp}, {seen} while held, at most {self.xp + most}")
         self.xp = xp
