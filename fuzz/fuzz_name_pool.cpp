@@ -28,5 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (firstNameCount < 1 || lastNameCount < 1) abort();
     CheckPool(firstNames, firstNameCount);
     CheckPool(lastNames, lastNameCount);
+    FuzzLeaveFolder();
     return 0;
 }
