@@ -12,6 +12,7 @@ DEPS ?= $(CURDIR)/deps
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 10
+FUZZ_TARGETS ?=
 CMAKE_ARGS ?=
 PREFIX ?= $(HOME)/.local
 
@@ -71,11 +72,11 @@ test-sanitize: deps-test
 	cmake --build $(SAN_BUILD) -j $(JOBS) --target kv_unit kv_screen
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L 'unit|screen' </dev/null
 
-# Every fuzz target for FUZZ_SECONDS each.
+# Every fuzz target (or those named in FUZZ_TARGETS, e.g. "chains quest_journal") for FUZZ_SECONDS each.
 fuzz: deps-fuzz
 	cmake -S . -B $(FUZZ_BUILD) -DKESTOVAR_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # The short run `make test` does: the seed corpus replayed and a few seconds of new inputs per target.
 fuzz-smoke:

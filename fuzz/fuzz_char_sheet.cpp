@@ -1,8 +1,11 @@
-// The character sheet readers: any bytes in any of the five files.
+// The character sheet readers: any bytes in any of the five files. Whatever is loaded, saving the
+// four save files and loading again gives the same sheet.
 #include "char_sheet.h"
 #include "fuzz_support.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzEnterFolder();
@@ -16,5 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     LoadCharacterSheet(&cs);
     RecomputeStats(&cs);
     (void)LevelRequirement(&cs, cs.level);
+
+    if (!SaveData(cs.attributes, cs.skills, cs.stats) || !SavePlayerStats(cs.level, cs.xp, cs.cp)) abort();
+    // Start from other values than the defaults, so a number the reader skips shows.
+    CharacterSheet back;
+    memset(&back, 0x5a, sizeof back);
+    memcpy(back.levelTable, cs.levelTable, sizeof back.levelTable);
+    LoadCharacterSheet(&back);
+    RecomputeStats(&back);
+    if (memcmp(&back, &cs, sizeof cs) != 0) abort();
+    FuzzLeaveFolder();
     return 0;
 }

@@ -1,5 +1,6 @@
 // The level-file reader: the first byte picks the class's cap (-2..23, so caps past the table are
-// tried too), the rest is the content of its level file.
+// tried too), the rest is the content of its level file. Only levels 1..cap may be given a
+// requirement, and the class's level stays within them.
 #include "classes.h"
 #include "fuzz_support.h"
 
@@ -14,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     c.xp = 500;
     FuzzWriteFile("levels/f_levels.txt", size ? data + 1 : data, size ? size - 1 : 0);
     LoadClassLevels(&c);
+    for (int l = 1; l <= CLASS_MAX_LEVELS; l++)
+        if (l > c.cap && c.levelXP[l - 1] != -1) abort();
     int level = ClassLevelOf(&c);
     if (level < 0 || level > CLASS_MAX_LEVELS || (c.cap >= 0 && level > c.cap)) abort();
+    FuzzLeaveFolder();
     return 0;
 }

@@ -1,27 +1,22 @@
-// The class save file reader: any bytes as saves/rpg_save.dat. Every class name it yields must map
-// to a level-file path inside levels/.
+// The class save file reader: any bytes as saves/rpg_save.dat. What it loads keeps the records'
+// limits, every class name maps to a level-file path inside levels/, and once saved and read back
+// the class list is stable: saving it again writes the same bytes.
 #include "classes.h"
 #include "fuzz_support.h"
 
 #include <cstdlib>
 #include <cstring>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    FuzzEnterFolder();
-    static bool levelFile = false;
-    if (!levelFile) {
-        // Names "a" and "A" read this one, so the level reader runs on loaded records too.
-        static const char text[] = "Level 1: 0\nLevel 2: 10\nLevel 20: 2000\n";
-        FuzzWriteFile("levels/a_levels.txt", (const uint8_t *)text, sizeof text - 1);
-        levelFile = true;
-    }
-    FuzzWriteFile(PATH_CLASS_SAVE, data, size);
+static void Load(void) {
     ResetClasses();
     LoadClassState();
+}
+
+static void Check(void) {
     if (classCount < 0 || classCount > MAX_CLASSES) abort();
     for (int i = 0; i < classCount; i++) {
         const ClassEntry *c = &classes[i];
-        if (c->cap > CLASS_MAX_LEVELS || strlen(c->name) >= CLASS_NAME_CAP) abort();
+        if (c->cap > CLASS_MAX_LEVELS || strnlen(c->name, CLASS_NAME_CAP) >= CLASS_NAME_CAP) abort();
         int level = ClassLevelOf(c);
         if (level < 0 || level > CLASS_MAX_LEVELS) abort();
         (void)ClassAtMaxLevel(c);
@@ -29,6 +24,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         ClassLevelPath(c->name, path, sizeof path);
         if (strncmp(path, "levels/", 7) != 0 || strchr(path + 7, '/') || strchr(path + 7, '\\')) abort();
     }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    static bool levelFile = false;
+    if (!levelFile) {
+        // Names "a" and "A" read this one, so the level reader runs on loaded records too.
+        static const char text[] = "Level 1: 0\nLevel 2: 10\nLevel 20: 2000\n";
+        FuzzEnterFolder();
+        FuzzWriteFile("levels/a_levels.txt", (const uint8_t *)text, sizeof text - 1);
+        FuzzLeaveFolder();
+        levelFile = true;
+    }
+    FuzzRoundTrip(PATH_CLASS_SAVE, data, size, Load, SaveClassState, Check);
     cls_totalXP = size > 0 ? (int)data[0] * 1000 : 0;
     (void)AvailableClassXP();
     return 0;

@@ -10,9 +10,9 @@
 static GenList list;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    FuzzEnterFolder();
     static char back[1 << 20];
     if (size > sizeof back) return 0;
+    FuzzEnterFolder();
     FuzzWriteFile("quests/list.txt", data, size);
 
     int n = ReadGenListFile("quests/list.txt", &list);
@@ -34,5 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                                     "# One entry per line. Lines starting with # are ignored.\n#\nZombie\nSkeleton\n";
         if (seeded != 2 || got != sizeof fresh - 1 || memcmp(back, fresh, got) != 0) abort();
     }
+    FuzzLeaveFolder();
     return 0;
 }

@@ -4,19 +4,10 @@
 #include "fuzz_support.h"
 #include "list_tidy.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
-
-static size_t ReadBack(char *buf, size_t cap) {
-    FILE *f = fopen("quests/list.txt", "rb");
-    if (!f) abort();
-    size_t n = fread(buf, 1, cap, f);
-    fclose(f);
-    return n;
-}
 
 // Every non-blank line, trimmed and with ASCII capitals folded: what a rewrite may not lose.
 static std::set<std::string> Names(const char *data, size_t size) {
@@ -40,12 +31,12 @@ static std::set<std::string> Names(const char *data, size_t size) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    FuzzEnterFolder();
     static char back[1 << 20];
     if (size > sizeof back / 2) return 0;
+    FuzzEnterFolder();
     FuzzWriteFile("quests/list.txt", data, size);
     TidyResult r = DedupeSortTextFile("quests/list.txt");
-    size_t n = ReadBack(back, sizeof back);
+    size_t n = FuzzReadFile("quests/list.txt", back, sizeof back);
     if (r == TIDY_TOO_LARGE || r == TIDY_UNCHANGED) {
         if (n != size || memcmp(back, data, size) != 0) abort();
     } else if (r == TIDY_REWRITTEN) {
@@ -54,5 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     } else {
         abort();
     }
+    FuzzLeaveFolder();
     return 0;
 }

@@ -157,10 +157,10 @@ bool SaveFileSafely(const char *path, const void *data, size_t len) {
 
 void safe_strncpy(char *dst, const char *src, size_t n) {
     if (n == 0) return;
-    size_t i = 0;
-    for (; i < n - 1 && src[i]; i++) dst[i] = src[i];
-    for (; i < n - 1; i++) dst[i] = 0;
-    dst[n - 1] = 0;
+    // Library calls, not byte loops: the loaders copy thousands of fields per file.
+    size_t len = strnlen(src, n - 1);
+    memmove(dst, src, len);
+    memset(dst + len, 0, n - len);
 }
 
 static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
