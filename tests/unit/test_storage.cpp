@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -80,7 +82,9 @@ struct StaleTempCase {
     void (*leave)(); // puts the leftover in place
 };
 
-void PrintTo(const StaleTempCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const StaleTempCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class StaleTemp : public ::testing::TestWithParam<StaleTempCase> {};
 
@@ -168,15 +172,65 @@ TEST_P(LeadingInt, ParsesLikeAtoiWithoutOverflow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, LeadingInt,
-                         ::testing::Values(IntCase{"12abc", 12, 2}, IntCase{"  -7\n", -7, 4}, IntCase{"+3", 3, 2},
-                                           IntCase{"abc", 0, 0}, IntCase{"", 0, 0}, IntCase{"-", 0, 0},
-                                           IntCase{"2147483647", INT_MAX, 10}, IntCase{"2147483648", INT_MAX, 10},
+                         ::testing::Values(IntCase{"12abc", 12, 2}, IntCase{"  -7\n", -7, 4},
+                                           IntCase{"+3", 3, 2}, IntCase{"abc", 0, 0}, IntCase{"", 0, 0},
+                                           IntCase{"-", 0, 0}, IntCase{"2147483647", INT_MAX, 10},
+                                           IntCase{"2147483648", INT_MAX, 10},
                                            IntCase{"-2147483648", INT_MIN, 11},
                                            IntCase{"-99999999999999999999", INT_MIN, 21}));
 
-} // namespace
+// A process killed at any moment of a save leaves the old file or the new one, never a mix. The child
+// does nothing but save (two contents in turn, each several buffers long), so most kills land inside
+// a save, which the end-to-end crash test of the real program rarely manages.
+TEST(SafeWriter, KilledAtRandomMomentsLeavesOldOrNewContent) {
+    TempDir dir;
+    std::string contents[2];
+    for (int v = 0; v < 2; v++)
+        for (int i = 0; i < 4000; i++)
+            contents[v] += "v" + std::to_string(v) + " line " + std::to_string(i) + "\n";
+    ASSERT_TRUE(SaveFileSafely("saves/a.txt", contents[0].data(), contents[0].size()));
+    ASSERT_GT(contents[0].size(), 3u * SAFE_BUF_CAP);
 
-namespace {
+    const int kills = 200;
+    int caughtMidSave = 0;
+    unsigned seed = 12345;
+    for (int k = 0; k < kills; k++) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(ready[0]);
+            for (int n = 0;; n++) {
+                SafeWriter w;
+                if (!SafeWriterOpen(&w, "saves/a.txt")) _exit(1);
+                for (int i = 0; i < 4000; i++) SafeWriterPrintf(&w, "v%d line %d\n", n % 2, i);
+                if (!SafeWriterCommit(&w)) _exit(1);
+                if (n == 0 && write(ready[1], "r", 1) != 1) _exit(1);
+            }
+        }
+        close(ready[1]);
+        char c;
+        ASSERT_EQ(read(ready[0], &c, 1), 1) << "the child never saved";
+        close(ready[0]);
+        seed = seed * 1103515245u + 12345u;
+        usleep((seed >> 8) % 3000);
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own: a save failed";
+
+        std::string now = ReadFile("saves/a.txt");
+        ASSERT_TRUE(now == contents[0] || now == contents[1])
+            << "kill " << k << " left " << now.size() << " bytes";
+        if (!TempLeftovers("saves").empty()) caughtMidSave++;
+    }
+    // The next save clears what the last kill left.
+    ASSERT_TRUE(SaveFileSafely("saves/a.txt", "done", 4));
+    EXPECT_EQ(TempLeftovers("saves"), "");
+    EXPECT_GT(caughtMidSave, 0) << "no kill landed inside a save: nothing was tested";
+    printf("%d kills, %d inside a save\n", kills, caughtMidSave);
+}
 
 TEST(SafeWriter, FormatsNumbersTextsAndPercent) {
     TempDir dir;
