@@ -32,8 +32,7 @@ static void FloorFrame(float) {
     EndTextureMode();
     BeginDrawing();
     ClearBackground(Color{4, 4, 10, 255});
-    DrawTexturePro(floorCanvas.texture, Rectangle{0, 0, 900, -600}, Rectangle{0, 0, 900, 600}, Vector2{0, 0}, 0,
-                   WHITE);
+    DrawTexturePro(floorCanvas.texture, Rectangle{0, 0, 900, -600}, Rectangle{0, 0, 900, 600}, Vector2{0, 0}, 0, WHITE);
     EndDrawing();
 }
 
@@ -101,14 +100,29 @@ static void GuildReqModal(void) {
 }
 
 static const Scenario scenarios[] = {
-    {"stats", 0, StatsEditing},      {"attributes", 1, Tabs},       {"skills", 2, Tabs},
-    {"classes", 3, ClassSelected},   {"class_modal", 3, ClassModal}, {"quests", 4, QuestList},
-    {"quests_few", 4, FewQuests},    {"quest_view", 4, QuestView},  {"quest_create", 4, QuestCreate},
-    {"quest_builder", 4, Builder},   {"target_picker", 4, Picker},  {"chain_list", 4, ChainList},
-    {"chain_graph", 4, ChainGraph},  {"chain_create", 4, ChainCreate}, {"add_node", 4, AddNode},
-    {"tree_quests", 4, TreeQuests},  {"guild_menu", 5, GuildMenu},  {"guild_yours", 5, GuildYours},
-    {"guild_join", 5, GuildJoin},    {"guild_create", 5, GuildCreate}, {"guild_req_modal", 5, GuildReqModal},
-    {"abilities", 6, Tabs},          {"register", 9, Tabs},
+    {"stats", 0, StatsEditing},
+    {"attributes", 1, Tabs},
+    {"skills", 2, Tabs},
+    {"classes", 3, ClassSelected},
+    {"class_modal", 3, ClassModal},
+    {"quests", 4, QuestList},
+    {"quests_few", 4, FewQuests},
+    {"quest_view", 4, QuestView},
+    {"quest_create", 4, QuestCreate},
+    {"quest_builder", 4, Builder},
+    {"target_picker", 4, Picker},
+    {"chain_list", 4, ChainList},
+    {"chain_graph", 4, ChainGraph},
+    {"chain_create", 4, ChainCreate},
+    {"add_node", 4, AddNode},
+    {"tree_quests", 4, TreeQuests},
+    {"guild_menu", 5, GuildMenu},
+    {"guild_yours", 5, GuildYours},
+    {"guild_join", 5, GuildJoin},
+    {"guild_create", 5, GuildCreate},
+    {"guild_req_modal", 5, GuildReqModal},
+    {"abilities", 6, Tabs},
+    {"register", 9, Tabs},
 };
 
 int main(int argc, char **argv) {

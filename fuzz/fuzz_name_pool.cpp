@@ -41,7 +41,8 @@ static void CheckFile(const char *path, char (*names)[NAME_CAP], int count, int 
     if (n != count) abort();
     for (int i = 0; i < n; i++)
         if (strcmp(pool[i], names[i]) != 0) abort();
-    if (beforeCount > 0 && !IsBuiltIn(before, beforeCount, table, tableCount) && IsBuiltIn(names, count, table, tableCount))
+    if (beforeCount > 0 && !IsBuiltIn(before, beforeCount, table, tableCount) &&
+        IsBuiltIn(names, count, table, tableCount))
         abort();
 }
 

@@ -105,8 +105,7 @@ static bool RouteEscape(int tab, bool escape) {
         if (guild_req_modal >= 0) guild_req_modal = -1;
         else if (guild_view != 0) GuildHandleEscape();
         break;
-    default:
-        break;
+    default: break;
     }
     return held;
 }
@@ -241,8 +240,7 @@ static void DrawActiveModals(float dt) {
     case TAB_GUILD:
         if (guild_req_modal >= 0) DrawGuildReqModal(sheet.attributes, sheet.skills, sheet.totalStats);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

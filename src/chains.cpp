@@ -64,7 +64,6 @@ static void CopyName(char *dst, const char *src) {
         if ((unsigned char)*p < 32) *p = ' ';
 }
 
-
 ChainQuest *ChainAppendLinear(const char *name, const StagedStep *steps, int count) {
     if (count <= 0) return nullptr;
     ChainQuest *c = ChainAppend();

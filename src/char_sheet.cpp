@@ -6,8 +6,8 @@
 #include <cstring>
 
 const char *const stats_names[STAT_COUNT] = {
-    "HEALTH", "DEFENSE", "STRENGTH", "ATTACK SPEED", "CRIT DAMAGE",    "SPEED",
-    "MANA",   "REGENERATION", "RANGE", "FORTUNE", "BREAKING POWER", "LABOR SPEED",
+    "HEALTH", "DEFENSE",      "STRENGTH", "ATTACK SPEED", "CRIT DAMAGE",    "SPEED",
+    "MANA",   "REGENERATION", "RANGE",    "FORTUNE",      "BREAKING POWER", "LABOR SPEED",
 };
 const char *const stats_units[STAT_COUNT] = {
     "HP", "DEF", "STR", "%", "%", "SPD", "MP", "HP/min", "m", "LUCK", "BP", "LSPD",
@@ -16,8 +16,8 @@ const char *const attributes_names[ATTRIBUTE_COUNT] = {
     "STRENGTH", "AGILITY", "VITALITY", "INTELLECT", "RESOLVE", "KARMA",
 };
 const char *const skill_names[SKILL_COUNT] = {
-    "Mining",  "Combat",  "Trading", "Farming",    "Crafting",   "Building", "Forestry", "Enchanting",
-    "Alchemy", "Fishing", "Casting", "Cooking",    "Taming",     "Stealth",  "Music",    "Exploration",
+    "Mining",     "Combat",  "Trading", "Farming", "Crafting",      "Building", "Forestry", "Enchanting",
+    "Alchemy",    "Fishing", "Casting", "Cooking", "Taming",        "Stealth",  "Music",    "Exploration",
     "Excavation", "Archery", "Defense", "Agility", "Dungeoneering", "Questing",
 };
 

@@ -46,11 +46,12 @@ void ClsBadge(int x, int y, const char *text, Color fill, Color textColor) {
 }
 
 // The two push buttons differ only in their pressed shade, roundness and label size.
-static bool PushButton(Rectangle r, const char *label, Color fill, Color labelColor, bool pressedShade,
-                       float roundness, int size) {
+static bool PushButton(Rectangle r, const char *label, Color fill, Color labelColor, bool pressedShade, float roundness,
+                       int size) {
     bool hover = CheckCollisionPointRec(GetMousePosition(), r);
     Color draw = fill;
-    if (hover) draw = (pressedShade && IsMouseButtonDown(MOUSE_BUTTON_LEFT)) ? Brighten(fill, 0.78f) : Brighten(fill, 1.28f);
+    if (hover)
+        draw = (pressedShade && IsMouseButtonDown(MOUSE_BUTTON_LEFT)) ? Brighten(fill, 0.78f) : Brighten(fill, 1.28f);
     DrawRectangleRounded(r, roundness, 8, draw);
     int tx = (int)(r.x + (r.width - (float)MeasureText(label, size)) * 0.5f);
     int ty = (int)(r.y + (r.height - (float)size) * 0.5f);

@@ -107,7 +107,8 @@ bool GuildSave(void) {
         SafeWriterPrintf(&w, "GUILD\nname=%s\nleader=%d\n", g->name, g->leader);
         for (int r = 0; r < g->reqCount && r < MAX_GUILD_REQS; r++)
             SafeWriterPrintf(&w, "req=%d %d %d\n", g->reqs[r].category, g->reqs[r].index, g->reqs[r].minimum);
-        for (int m = 0; m < g->memberCount && m < MAX_GUILD_MEMBERS; m++) SafeWriterPrintf(&w, "member=%s\n", g->members[m]);
+        for (int m = 0; m < g->memberCount && m < MAX_GUILD_MEMBERS; m++)
+            SafeWriterPrintf(&w, "member=%s\n", g->members[m]);
         SafeWriterPrintf(&w, "---\n");
     }
     return SafeWriterCommit(&w);

@@ -10,7 +10,7 @@
 #include "char_sheet.h"
 #include "guild_register.h"
 
-constexpr int REQ_CATEGORY_COUNT = 3; // attributes, skills, stats
+constexpr int REQ_CATEGORY_COUNT = 3;     // attributes, skills, stats
 constexpr int ROSTER_CAP_YOUR_GUILD = 49; // with the player, a full guild of 50
 constexpr int NEW_MEMBERS_RANDOM = -1;
 

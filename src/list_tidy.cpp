@@ -29,9 +29,7 @@ int DedupeSortStrCmpCI(const char *a, const char *b) {
     return (int)FoldAZ(*p) - (int)FoldAZ(*q);
 }
 
-int DedupeSortRowCmp(const void *a, const void *b) {
-    return DedupeSortStrCmpCI((const char *)a, (const char *)b);
-}
+int DedupeSortRowCmp(const void *a, const void *b) { return DedupeSortStrCmpCI((const char *)a, (const char *)b); }
 
 // Equal names sort by file position, so the first form of a name leads its run.
 static int OrderCmp(const void *a, const void *b) {

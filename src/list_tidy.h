@@ -8,8 +8,8 @@
 
 #include <cstddef>
 
-constexpr int TIDY_LINE_CAP = 256;    // a physical line holds at most 255 bytes
-constexpr int TIDY_ENTRY_CAP = 128;   // an entry holds at most 127 bytes
+constexpr int TIDY_LINE_CAP = 256;  // a physical line holds at most 255 bytes
+constexpr int TIDY_ENTRY_CAP = 128; // an entry holds at most 127 bytes
 constexpr int TIDY_MAX_ENTRIES = 2048;
 constexpr int TIDY_HEADER_CAP = 4096; // the comment block holds at most 4095 bytes
 
@@ -41,8 +41,7 @@ int ReadListEntries(const char *path, char (*entries)[LIST_WORD_CAP], int capaci
 
 // Seeds a list file with its defaults: the comment block "# Kestovar <title>", "# One <what> per line.
 // Lines starting with # are ignored.", "#", then one entry per line. False when it could not be written.
-bool WriteDefaultListFile(const char *path, const char *title, const char *what, const char *const *entries,
-                          int count);
+bool WriteDefaultListFile(const char *path, const char *title, const char *what, const char *const *entries, int count);
 
 // Byte order after folding 'A'..'Z' to lower case; a proper prefix sorts first.
 int DedupeSortStrCmpCI(const char *a, const char *b);

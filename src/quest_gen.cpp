@@ -16,21 +16,21 @@
 
 constexpr int GEN_LINE_CAP = 128; // a line is read 127 bytes at most
 constexpr int COPY_CHUNK = 4096;
-constexpr int TYPE_DRAWS_MAX = 20;  // draws for a type other than "Custom" before "Custom" stands
+constexpr int TYPE_DRAWS_MAX = 20; // draws for a type other than "Custom" before "Custom" stands
 constexpr int GEN_DIFFICULTIES = QUEST_DIFF_MAX + 1;
 
 static const char *const defMobs[] = {"Zombie", "Skeleton", "Goblin", "Wolf", "Dragon"};
 static const char *const defItems[] = {"Wood", "Iron Ore", "Crystal", "Herb", "Bone"};
 static const char *const defLocations[] = {"Forest", "Cave", "Castle", "Village", "Dungeon"};
 static const char *const defBosses[] = {"Ancient Dragon", "Lich King", "Demon Overlord", "Kraken", "Stone Titan"};
-static const char *const defFarming[] = {"Wheat", "Carrot", "Potato", "Corn", "Pumpkin",
+static const char *const defFarming[] = {"Wheat",  "Carrot", "Potato",    "Corn",  "Pumpkin",
                                          "Barley", "Cotton", "Sugarcane", "Melon", "Hops"};
-static const char *const defFishing[] = {"Salmon", "Trout", "Bass", "Carp", "Cod",
-                                         "Pike", "Eel", "Catfish", "Herring", "Tuna"};
-static const char *const defMining[] = {"Iron Ore", "Copper Ore", "Gold Ore", "Coal", "Silver Ore",
-                                        "Tin Ore", "Mithril Ore", "Obsidian", "Granite", "Quartz"};
-static const char *const defNpcNames[] = {"Aldric", "Brynn", "Corwin", "Daria", "Elric",
-                                          "Freya", "Garron", "Halia", "Ingrid", "Joran"};
+static const char *const defFishing[] = {"Salmon", "Trout", "Bass",    "Carp",    "Cod",
+                                         "Pike",   "Eel",   "Catfish", "Herring", "Tuna"};
+static const char *const defMining[] = {"Iron Ore", "Copper Ore",  "Gold Ore", "Coal",    "Silver Ore",
+                                        "Tin Ore",  "Mithril Ore", "Obsidian", "Granite", "Quartz"};
+static const char *const defNpcNames[] = {"Aldric", "Brynn",  "Corwin", "Daria",  "Elric",
+                                          "Freya",  "Garron", "Halia",  "Ingrid", "Joran"};
 static const char *const defTitles[] = {"Goblin Extermination", "Lost Supplies", "Ancient Discovery",
                                         "Dangerous Hunt",       "Forest Patrol", "Crystal Recovery"};
 
@@ -60,17 +60,15 @@ static const GenListFile poolFiles[POOL_DEFEND] = {
 };
 static const GenListFile titlesFile = {&genTitles, PATH_GEN_TITLES, "Quest Generator - Titles", DEFAULTS(defTitles)};
 
-static const char *const tidyOrder[] = {PATH_GEN_MOBS,    PATH_GEN_ITEMS,   PATH_GEN_LOCATIONS,
-                                        PATH_GEN_BOSSES,  PATH_GEN_TITLES,  PATH_GEN_FARMING,
-                                        PATH_GEN_FISHING, PATH_GEN_MINING,  PATH_GEN_NPC_NAMES};
+static const char *const tidyOrder[] = {PATH_GEN_MOBS,    PATH_GEN_ITEMS,  PATH_GEN_LOCATIONS,
+                                        PATH_GEN_BOSSES,  PATH_GEN_TITLES, PATH_GEN_FARMING,
+                                        PATH_GEN_FISHING, PATH_GEN_MINING, PATH_GEN_NPC_NAMES};
 
 static const QuestTypeDef defs[] = {
-    {"Kill", FORM_COUNT, POOL_MOBS},         {"Collect", FORM_COUNT, POOL_ITEMS},
-    {"Visit", FORM_PLACE, POOL_LOCATIONS},   {"Deliver", FORM_COUNT, POOL_ITEMS},
-    {"Defend", FORM_TIMED, POOL_DEFEND},     {"Escort to", FORM_PLACE, POOL_LOCATIONS},
-    {"Boss", FORM_COUNT, POOL_BOSSES},       {"Mine", FORM_COUNT, POOL_MINING},
-    {"Fish", FORM_COUNT, POOL_FISHING},      {"Farm", FORM_COUNT, POOL_FARMING},
-    {"Custom", FORM_CUSTOM, POOL_NONE},
+    {"Kill", FORM_COUNT, POOL_MOBS},     {"Collect", FORM_COUNT, POOL_ITEMS}, {"Visit", FORM_PLACE, POOL_LOCATIONS},
+    {"Deliver", FORM_COUNT, POOL_ITEMS}, {"Defend", FORM_TIMED, POOL_DEFEND}, {"Escort to", FORM_PLACE, POOL_LOCATIONS},
+    {"Boss", FORM_COUNT, POOL_BOSSES},   {"Mine", FORM_COUNT, POOL_MINING},   {"Fish", FORM_COUNT, POOL_FISHING},
+    {"Farm", FORM_COUNT, POOL_FARMING},  {"Custom", FORM_CUSTOM, POOL_NONE},
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -100,7 +98,8 @@ static int ReadList(const char *path, GenList *list, ListFileState *state) {
 
 static void LoadDefaults(GenList *list, const char *const *defaults, int count) {
     list->entryCount = 0;
-    for (int i = 0; i < count && i < GEN_LIST_CAP; i++) safe_strncpy(list->entries[list->entryCount++], defaults[i], GEN_ENTRY_CAP);
+    for (int i = 0; i < count && i < GEN_LIST_CAP; i++)
+        safe_strncpy(list->entries[list->entryCount++], defaults[i], GEN_ENTRY_CAP);
 }
 
 static int EnsureListFile(const GenListFile &lf) {
@@ -505,8 +504,7 @@ static void GenerateObjective(QuestObjective *o, int diff) {
         if (t->pool != POOL_NONE) DrawTarget(o, t->pool);
         o->amount = TimedHours(diff);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

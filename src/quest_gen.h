@@ -15,8 +15,8 @@
 // Word lists
 // ---------------------------------------------------------------------------------------------
 
-constexpr int GEN_LIST_CAP = 256;               // entries a list holds; later lines are not read
-constexpr int GEN_ENTRY_CAP = QUEST_WORD_CAP;   // an entry holds at most 47 characters
+constexpr int GEN_LIST_CAP = 256;             // entries a list holds; later lines are not read
+constexpr int GEN_ENTRY_CAP = QUEST_WORD_CAP; // an entry holds at most 47 characters
 
 struct GenList {
     char entries[GEN_LIST_CAP][GEN_ENTRY_CAP];
@@ -138,7 +138,7 @@ enum QBFocus {
 struct QuestBuilder {
     int level;
     int diff;
-    int typeIdx;   // row of genQuestTypeDefs
+    int typeIdx; // row of genQuestTypeDefs
     char target[QUEST_WORD_CAP];
     int targetIdx; // index of target in the type's list
     char amount[QB_NUMBER_CAP];

@@ -69,7 +69,8 @@ static void ApplyLine(Quest *q, const char *line) {
     else if ((v = After(line, "diff="))) q->diff = Clamp(ParseLeadingInt(v, nullptr), 0, QUEST_DIFF_MAX);
     else if ((v = After(line, "done="))) q->done = ParseLeadingInt(v, nullptr) == 1;
     else if ((v = After(line, "gen="))) q->gen = ParseLeadingInt(v, nullptr) == 1;
-    else if ((v = After(line, "objs="))) q->objectiveCount = Clamp(ParseLeadingInt(v, nullptr), 0, MAX_QUEST_OBJECTIVES);
+    else if ((v = After(line, "objs=")))
+        q->objectiveCount = Clamp(ParseLeadingInt(v, nullptr), 0, MAX_QUEST_OBJECTIVES);
     else if ((v = After(line, "ritems=")))
         q->rewardItemCount = Clamp(ParseLeadingInt(v, nullptr), 0, MAX_QUEST_REWARD_ITEMS);
     else if (line[0] == 'o' && IsDigit(line[1])) ApplyObjectiveLine(q, line);
@@ -113,9 +114,9 @@ bool QuestSave(void) {
         const Quest *q = &quests[k];
         int objs = Clamp(q->objectiveCount, 0, MAX_QUEST_OBJECTIVES);
         int items = Clamp(q->rewardItemCount, 0, MAX_QUEST_REWARD_ITEMS);
-        SafeWriterPrintf(&w, "QUEST\nname=%s\ndesc=%s\ncp=%d\nxp=%d\ndone=%d\ntype=%d\ngen=%d\nlvl=%d\ndiff=%d\nobjs=%d\n",
-                         q->name, q->desc, q->cp, q->xp, q->done ? 1 : 0, q->type, q->gen ? 1 : 0, q->lvl, q->diff,
-                         objs);
+        SafeWriterPrintf(
+            &w, "QUEST\nname=%s\ndesc=%s\ncp=%d\nxp=%d\ndone=%d\ntype=%d\ngen=%d\nlvl=%d\ndiff=%d\nobjs=%d\n", q->name,
+            q->desc, q->cp, q->xp, q->done ? 1 : 0, q->type, q->gen ? 1 : 0, q->lvl, q->diff, objs);
         for (int i = 0; i < objs; i++) {
             const QuestObjective *o = &q->objectives[i];
             SafeWriterPrintf(&w, "o%dt=%s\no%dg=%s\no%da=%d\no%dp=%d\no%dc=%s\n", i, o->typeName, i, o->target, i,

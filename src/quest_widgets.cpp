@@ -49,7 +49,8 @@ void QInputBox(Rectangle r, const char *label, const char *text, bool active) {
     DrawRectangleRec(r, Color{7, 5, 14, 255});
     if (active) {
         DrawRectangleLinesEx(r, 1.5f, C_GOLD);
-        DrawRectangleLinesEx(Rectangle{r.x - 1, r.y - 1, r.width + 2, r.height + 2}, 1.0f, Color{C_GOLD.r, C_GOLD.g, C_GOLD.b, 70});
+        DrawRectangleLinesEx(Rectangle{r.x - 1, r.y - 1, r.width + 2, r.height + 2}, 1.0f,
+                             Color{C_GOLD.r, C_GOLD.g, C_GOLD.b, 70});
     } else {
         DrawRectangleLinesEx(r, 1.5f, C_BORDER);
     }

@@ -17,8 +17,8 @@ constexpr Color REACHED_FILL = {26, 48, 24, 255};
 constexpr Color DIMMER = {0, 0, 0, 155};
 
 constexpr int COLUMN_W = 200;
-constexpr int AREA_H = 450;      // both areas end on the footer line
-constexpr int LIST_TOP = 193;    // class list viewport
+constexpr int AREA_H = 450;   // both areas end on the footer line
+constexpr int LIST_TOP = 193; // class list viewport
 constexpr int LIST_H = 247;
 constexpr int ROW_PITCH = 62;
 constexpr int ROW_H = 56;
@@ -233,8 +233,7 @@ static void ActOnClass(int index, DetailAction act) {
         clsTab.detailScroll = 0.0f;
         if (SaveOrSay()) ShowNotif("Class deleted.");
         return;
-    case ACT_NONE:
-        return;
+    case ACT_NONE: return;
     }
 }
 
@@ -319,8 +318,8 @@ void DrawClassModal(void) {
     bool live = clsModal.mouseArmed;
     Vector2 mouse = GetMousePosition();
 
-    if (live && IsMouseButtonDown(MOUSE_BUTTON_LEFT) && mouse.x >= 220.0f && mouse.x <= 680.0f &&
-        mouse.y >= 234.0f && mouse.y <= 274.0f) {
+    if (live && IsMouseButtonDown(MOUSE_BUTTON_LEFT) && mouse.x >= 220.0f && mouse.x <= 680.0f && mouse.y >= 234.0f &&
+        mouse.y <= 274.0f) {
         float f = fminf(fmaxf((mouse.x - SLIDER_X) / SLIDER_W, 0.0f), 1.0f);
         clsModal.newCap = (int)roundf((float)CLASS_NEW_CAP_MIN + (float)(CLASS_NEW_CAP_MAX - CLASS_NEW_CAP_MIN) * f);
     }

@@ -10,9 +10,9 @@
 // Constants
 // ---------------------------------------------------------------------------------------------
 
-constexpr Color C_INK = {10, 10, 20, 255};         // labels on gold buttons
-constexpr Color C_ROSTER = {30, 36, 26, 255};      // the player's roster row
-constexpr Color C_REQ_SET = {30, 30, 20, 255};     // an editor row with a minimum
+constexpr Color C_INK = {10, 10, 20, 255};     // labels on gold buttons
+constexpr Color C_ROSTER = {30, 36, 26, 255};  // the player's roster row
+constexpr Color C_REQ_SET = {30, 30, 20, 255}; // an editor row with a minimum
 constexpr Color C_JOINED_BOX = {20, 45, 24, 255};
 constexpr Color C_LOCKED_BOX = {40, 16, 16, 255};
 constexpr Color C_DELETE_HOVER = {60, 20, 20, 255};
@@ -158,7 +158,8 @@ static bool LeaderControl(int rowTop, bool isLeader, Rectangle viewport) {
         Badge(682, rowTop + 3, "LEADER", C_GOLD_D, C_GOLD_L);
         return false;
     }
-    return ListClick(SmallBtn(Rectangle{682, (float)(rowTop + 3), 110, 20}, "Make Leader", C_VIOLET, C_MUTED), viewport);
+    return ListClick(SmallBtn(Rectangle{682, (float)(rowTop + 3), 110, 20}, "Make Leader", C_VIOLET, C_MUTED),
+                     viewport);
 }
 
 static void DrawJoined(Guild *g) {
@@ -183,8 +184,8 @@ static void DrawJoined(Guild *g) {
     bool canShrink = RosterCanShrink(g), canGrow = RosterCanGrow(g);
     bool minus = SmallBtn(Rectangle{200, (float)(y + 18), 32, 26}, "-", canShrink ? C_VIOLET : C_LIFT,
                           canShrink ? C_TEXT : C_MUTED);
-    bool plus = SmallBtn(Rectangle{238, (float)(y + 18), 32, 26}, "+", canGrow ? C_VIOLET : C_LIFT,
-                         canGrow ? C_TEXT : C_MUTED);
+    bool plus =
+        SmallBtn(Rectangle{238, (float)(y + 18), 32, 26}, "+", canGrow ? C_VIOLET : C_LIFT, canGrow ? C_TEXT : C_MUTED);
     minus = PageClick(minus) && canShrink;
     plus = PageClick(plus) && canGrow;
     snprintf(buf, sizeof buf, "%d / %d", total, GUILD_CAP_SHOWN);
@@ -272,7 +273,9 @@ static bool DrawGuildCard(int i, int c, const int *attributes, const int *skills
     int total = g->memberCount + (joined ? 1 : 0);
     bool eligible = GuildEligible(g, attributes, skills, totalStats);
     RoundedBox(Rectangle{200, (float)c, 672, 104}, 0.05f, 8, C_LIFT, 1.5f,
-               joined ? C_GOLD : eligible ? C_GREEN : C_BORDER);
+               joined     ? C_GOLD
+               : eligible ? C_GREEN
+                          : C_BORDER);
 
     if (gs.deleteConfirmGuild != i) {
         Rectangle del = {844, (float)(c + 6), 22, 22};
@@ -382,8 +385,11 @@ static void DrawReqEditor(const int *attributes, const int *skills, const int *t
         int r = 350 - (int)ed->createScroll + (int)EDITOR_PITCH * j;
         if (r + 36 < 350 || r > LIST_BOTTOM) continue;
         bool on = mins[j] > 0;
-        RoundedBox(Rectangle{200, (float)r, 672, 30}, 0.1f, 6, on ? C_REQ_SET : j % 2 == 0 ? C_LIFT : C_PANEL, 1.0f,
-                   on ? C_GOLD : C_BORDER);
+        RoundedBox(Rectangle{200, (float)r, 672, 30}, 0.1f, 6,
+                   on           ? C_REQ_SET
+                   : j % 2 == 0 ? C_LIFT
+                                : C_PANEL,
+                   1.0f, on ? C_GOLD : C_BORDER);
         DrawText(ReqRowName(cat, j), 212, r + 7, 15, on ? C_GOLD_L : C_TEXT);
         snprintf(buf, sizeof buf, "you: %d", player[j]);
         DrawText(buf, 420, r + 9, 12, C_MUTED);
@@ -431,8 +437,8 @@ static void DrawCreatePage(const int *attributes, const int *skills, const int *
         snprintf(buf, sizeof buf, "%d / %d", gs.newMemberCount, MAX_GUILD_MEMBERS);
         DrawText(buf, 280, 259, 16, C_GOLD_L);
     }
-    bool toRandom = PageClick(SmallBtn(Rectangle{762, 254, 110, 26}, "Random", random ? C_GOLD_D : C_VIOLET,
-                                       random ? C_GOLD_L : C_MUTED));
+    bool toRandom = PageClick(
+        SmallBtn(Rectangle{762, 254, 110, 26}, "Random", random ? C_GOLD_D : C_VIOLET, random ? C_GOLD_L : C_MUTED));
 
     DrawReqEditor(attributes, skills, totalStats);
 

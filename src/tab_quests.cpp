@@ -15,14 +15,14 @@
 
 constexpr int SUBTAB_COUNT = 4;
 constexpr int PAGE_W = 660;
-constexpr int LIST_BOTTOM = 524;   // quest lists end here; the buttons row follows
+constexpr int LIST_BOTTOM = 524; // quest lists end here; the buttons row follows
 constexpr int BUTTON_ROW_Y = 528;
 constexpr int BUTTON_ROW_H = 38;
 constexpr int ROW_STEP = 58;
 constexpr int ROW_H = 54;
 constexpr int WHEEL_STEP = 22;
 constexpr int DESC_LINE_SHOWN = 44;
-constexpr int WORD_MAX = 63;       // longer words are broken when wrapped
+constexpr int WORD_MAX = 63; // longer words are broken when wrapped
 constexpr int WRAP_LINE_CAP = 512;
 
 static const char *const subTabNames[SUBTAB_COUNT] = {"Quests", "Story Quests", "Chain Quests", "Tree Quests"};
@@ -215,8 +215,7 @@ void DrawQuestList(int x, int y, int height, int type) {
         QuestSaveAndNotify("Quest deleted.");
         quest_scroll = QuestScrollAfterDelete(quest_scroll);
         break;
-    case ROW_NONE:
-        break;
+    case ROW_NONE: break;
     }
 }
 

@@ -171,7 +171,8 @@ static void DrawDifficultyRow(const BuilderInput &in) {
 
 static void DrawTypeRow(const BuilderInput &in) {
     DrawText("OBJECTIVE", 168, 296, 12, Q_TDIM);
-    const char *name = (qb.typeIdx >= 0 && qb.typeIdx < genQuestTypeDefCount) ? genQuestTypeDefs[qb.typeIdx].name : "Kill";
+    const char *name =
+        (qb.typeIdx >= 0 && qb.typeIdx < genQuestTypeDefCount) ? genQuestTypeDefs[qb.typeIdx].name : "Kill";
     bool prev = SmallBtn(Rect(168, 312, 28, 30), "<", C_VIOLET, C_TEXT);
     bool next = SmallBtn(Rect(704, 312, 28, 30), ">", C_VIOLET, C_TEXT);
     DrawText(name, 450 - MeasureText(name, 16) / 2, 319, 16, C_GOLD_L);

@@ -174,8 +174,15 @@ void DrawChainQuestsPage(int x, int y) {
 // Graph view
 // ---------------------------------------------------------------------------------------------
 
-enum NodeAction { NODE_NONE, NODE_DELETE_ONE, NODE_DELETE_BRANCH, NODE_TOGGLE_DONE, NODE_ADD_CHILD, NODE_SELECT,
-                  NODE_DELETE_ASK };
+enum NodeAction {
+    NODE_NONE,
+    NODE_DELETE_ONE,
+    NODE_DELETE_BRANCH,
+    NODE_TOGGLE_DONE,
+    NODE_ADD_CHILD,
+    NODE_SELECT,
+    NODE_DELETE_ASK
+};
 
 static void OpenAddNode(const int *parents, int count) {
     memset(&an, 0, sizeof an);
@@ -290,7 +297,8 @@ void DrawChainGraphView(int x, int y) {
         DrawText(selectedCount < 2 ? "Select at least 2 quests to combine." : "Pick quests, then create the new one.",
                  x + 160, y + 56, 12, C_MUTED);
         if (selectedCount >= 2)
-            fromSelection = SmallBtn(Rect(x + 470, y + 50, 190, 26), "Create From Selection", C_GOLD_D, C_GOLD_L) && input;
+            fromSelection =
+                SmallBtn(Rect(x + 470, y + 50, 190, 26), "Create From Selection", C_GOLD_D, C_GOLD_L) && input;
     }
 
     const int top = y + 86, viewH = GRAPH_VIEW_BOTTOM - top;
@@ -431,8 +439,7 @@ static int DrawStepList(bool press) {
     for (int i = 0; i < ccs.stagedCount; i++) {
         int ry = STEP_BAND_Y + STEP_ROW_STEP * i - ccs.stepScroll;
         if (ry + STEP_ROW_H < STEP_BAND_Y || ry > STEP_BAND_Y + STEP_BAND_H) continue;
-        DrawRectangleRounded(Rect(STEP_BAND_X, ry, STEP_BAND_W, STEP_ROW_H), 0.12f, 6,
-                             i % 2 == 0 ? C_LIFT : C_PANEL);
+        DrawRectangleRounded(Rect(STEP_BAND_X, ry, STEP_BAND_W, STEP_ROW_H), 0.12f, 6, i % 2 == 0 ? C_LIFT : C_PANEL);
         char text[CHAIN_NAME_CAP + 8];
         snprintf(text, sizeof text, "%d. %s", i + 1, ccs.staged[i].name);
         DrawText(text, 186, ry + 5, 13, C_TEXT);

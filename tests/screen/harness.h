@@ -15,7 +15,7 @@
 #include <string>
 
 class ScreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -46,7 +46,7 @@ protected:
     // The window's size; a fixture may change it in its constructor to test the letterbox.
     int winW_ = 900, winH_ = 600;
 
-private:
+  private:
     bool started_ = false;
 };
 
@@ -55,7 +55,7 @@ std::string ColorText(Color c);
 
 // EXPECT_COLOR(pixel, expected): compares RGB, printing both. Fills are exact; lines are blended by the
 // software renderer, so EXPECT_COLOR_NEAR allows a few steps per channel.
-#define EXPECT_COLOR(actual, expected)                                                                   \
+#define EXPECT_COLOR(actual, expected)                                                                                 \
     EXPECT_TRUE(SameColor((actual), (expected))) << "got " << ColorText(actual) << ", want " << ColorText(expected)
-#define EXPECT_COLOR_NEAR(actual, expected)                                                              \
+#define EXPECT_COLOR_NEAR(actual, expected)                                                                            \
     EXPECT_TRUE(SameColor((actual), (expected), 3)) << "got " << ColorText(actual) << ", want " << ColorText(expected)

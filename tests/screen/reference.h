@@ -15,4 +15,5 @@
 // edge in the wrong place differs by far more.
 std::string RegionMismatch(int x, int y, int w, int h, Color background, const std::function<void()> &draw);
 
-#define EXPECT_REGION(x, y, w, h, background, draw) EXPECT_EQ(RegionMismatch((x), (y), (w), (h), (background), (draw)), "")
+#define EXPECT_REGION(x, y, w, h, background, draw)                                                                    \
+    EXPECT_EQ(RegionMismatch((x), (y), (w), (h), (background), (draw)), "")

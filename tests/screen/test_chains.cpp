@@ -45,7 +45,7 @@ std::string Line(const std::string &name, int n, int done = 0) {
 }
 
 class ChainPageTest : public ScreenTest {
-protected:
+  protected:
     // Starts on the Quests tab's chain page with the chain file as given and every chain screen
     // state fresh.
     void StartOnChains(const std::string &file, int open = -1) {

@@ -14,7 +14,7 @@ namespace {
 constexpr Color GEAR_STRIPE = {20, 24, 48, 255};
 
 class CharacterTabs : public ScreenTest {
-protected:
+  protected:
     void ShowTab(int tab, bool editing) {
         AppKeys()->activeTab = tab;
         AppKeys()->tabEdit = editing;
@@ -180,15 +180,14 @@ TEST_P(RegisterCard, ShowsTheLevelAndTheRegisteredSkills) {
                   [=] { Badge(330, 206, level, C_VIOLET, C_BLUE_L); });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Skills, RegisterCard,
-    ::testing::Values(RegisterCase{"all_zero", "", "Level 0", C_MUTED},
-                      RegisterCase{"trading_does_not_count", "30 30 500", "Level 10", C_GREEN_L},
-                      RegisterCase{"negative_rounds_toward_zero", "-17", "Level -2", C_RED_L},
-                      RegisterCase{"all_registered_at_the_cap",
-                                   "1000 1000 0 0 0 0 0 0 0 0 1000 0 0 0 0 1000 0 0 0 0 1000 1000", "Level 1000",
-                                   C_GREEN_L}),
-    [](const auto &tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Skills, RegisterCard,
+                         ::testing::Values(RegisterCase{"all_zero", "", "Level 0", C_MUTED},
+                                           RegisterCase{"trading_does_not_count", "30 30 500", "Level 10", C_GREEN_L},
+                                           RegisterCase{"negative_rounds_toward_zero", "-17", "Level -2", C_RED_L},
+                                           RegisterCase{"all_registered_at_the_cap",
+                                                        "1000 1000 0 0 0 0 0 0 0 0 1000 0 0 0 0 1000 0 0 0 0 1000 1000",
+                                                        "Level 1000", C_GREEN_L}),
+                         [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST_F(CharacterTabs, RegisterCardAndRows) {
     WriteFile("saves/skills.txt", "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 -22");

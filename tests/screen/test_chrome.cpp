@@ -18,7 +18,7 @@ constexpr int ROW_H = 46; // sidebar row pitch
 int RowTop(int i) { return 118 + ROW_H * i; }
 
 class Chrome : public ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         // Other screens' flags live for the whole process.
@@ -62,9 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HintCase{"neither", {0, 0}, "[ P ] TAB EDIT   |   [ O ] PLAYER EDIT   |   [ F11 ] FULLSCREEN"},
         HintCase{"tab_edit", {KEY_P, 0}, "[ P ] EXIT TAB EDIT   |   [ O ] PLAYER EDIT   |   [ F11 ] FULLSCREEN"},
-        HintCase{"player_edit_with_lower_case_p", {KEY_O, 0},
+        HintCase{"player_edit_with_lower_case_p",
+                 {KEY_O, 0},
                  "[ p ] TAB EDIT   |   [ O ] EXIT PLAYER EDIT   |   [ F11 ] FULLSCREEN"},
-        HintCase{"o_after_p_is_player_edit", {KEY_P, KEY_O},
+        HintCase{"o_after_p_is_player_edit",
+                 {KEY_P, KEY_O},
                  "[ p ] TAB EDIT   |   [ O ] EXIT PLAYER EDIT   |   [ F11 ] FULLSCREEN"}),
     [](const auto &tc) { return std::string(tc.param.name); });
 

@@ -17,7 +17,7 @@ namespace {
 constexpr Color REACHED_FILL = {26, 48, 24, 255};
 
 class ClassesTab : public ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         ResetClasses();
@@ -278,16 +278,16 @@ TEST_P(Distribute, ChangesTheClassXPAndSaves) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, Distribute,
-    ::testing::Values(DistributeCase{"add_capped_by_available", "500", 0, true, 120, "Added 120 XP to Ranger."},
-                      DistributeCase{"add_part", "30xp", 50, true, 80, "Added 30 XP to Ranger."},
-                      DistributeCase{"add_with_nothing_free_still_saves", "500", 120, true, 120, "Added 0 XP to Ranger."},
-                      DistributeCase{"sub_stops_at_zero_and_names_the_amount", "500", 120, false, 0,
-                                     "Removed 500 XP from Ranger."},
-                      DistributeCase{"sub_part", "20", 120, false, 100, "Removed 20 XP from Ranger."},
-                      DistributeCase{"letters_do_nothing", "abc", 10, true, 10, nullptr},
-                      DistributeCase{"zero_does_nothing", "0", 10, false, 10, nullptr},
-                      DistributeCase{"negative_does_nothing", "-5", 10, true, 10, nullptr},
-                      DistributeCase{"empty_does_nothing", "", 10, false, 10, nullptr}),
+    ::testing::Values(
+        DistributeCase{"add_capped_by_available", "500", 0, true, 120, "Added 120 XP to Ranger."},
+        DistributeCase{"add_part", "30xp", 50, true, 80, "Added 30 XP to Ranger."},
+        DistributeCase{"add_with_nothing_free_still_saves", "500", 120, true, 120, "Added 0 XP to Ranger."},
+        DistributeCase{"sub_stops_at_zero_and_names_the_amount", "500", 120, false, 0, "Removed 500 XP from Ranger."},
+        DistributeCase{"sub_part", "20", 120, false, 100, "Removed 20 XP from Ranger."},
+        DistributeCase{"letters_do_nothing", "abc", 10, true, 10, nullptr},
+        DistributeCase{"zero_does_nothing", "0", 10, false, 10, nullptr},
+        DistributeCase{"negative_does_nothing", "-5", 10, true, 10, nullptr},
+        DistributeCase{"empty_does_nothing", "", 10, false, 10, nullptr}),
     [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST_F(ClassesTab, ReloadReadsTheLevelFileAgainWithoutSaving) {
@@ -438,12 +438,12 @@ TEST_P(ModalRefusal, AddsNothingAndSaysWhy) {
     EXPECT_EQ(ReadFile("levels/" + std::string(c.typed) + "_levels.txt"), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ModalRefusal,
-    ::testing::Values(RefusalCase{"empty_name", "", 0, "Please enter a class name first."},
-                      RefusalCase{"full_list", "x", MAX_CLASSES, "Class list is full."},
-                      RefusalCase{"bar_in_the_name", "a|b", 0, "A class name cannot contain '|'."}),
-    [](const auto &tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ModalRefusal,
+                         ::testing::Values(RefusalCase{"empty_name", "", 0, "Please enter a class name first."},
+                                           RefusalCase{"full_list", "x", MAX_CLASSES, "Class list is full."},
+                                           RefusalCase{"bar_in_the_name", "a|b", 0,
+                                                       "A class name cannot contain '|'."}),
+                         [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST_F(ClassesTab, CancelAndEscapeCloseTheModalAndKeepTheCap) {
     Open();

@@ -36,7 +36,7 @@ std::string Register(int joined, const std::vector<std::string> &blocks) {
 int CardTop(int i) { return 166 + 116 * i; }
 
 class GuildTab : public ScreenTest {
-protected:
+  protected:
     // The character has STRENGTH 31 and Mining 150; the name pools hold one name each.
     void Open(const std::string &reg, int view = 0) {
         WriteFile("saves/attributes.txt", "31 0 0 0 0 0 ");
@@ -284,7 +284,8 @@ TEST_F(GuildTab, FoundingAddsTheGuildAndClearsTheForm) {
     std::string five;
     for (int i = 0; i < 5; i++) five += "member=Ann Lee\n";
     EXPECT_EQ(ReadFile(PATH_GUILDS), "# Kestovar Guild Register\nJOINED -1\n\nGUILD\nname=Emberguard\nleader=0\n"
-                                     "req=0 0 30\nreq=1 0 200\n" + five + "---\n");
+                                     "req=0 0 30\nreq=1 0 200\n" +
+                                         five + "---\n");
 }
 
 TEST_F(GuildTab, FoundingRefusals) {

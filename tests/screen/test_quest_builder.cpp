@@ -39,7 +39,7 @@ int CellX(int k) { return 126 + 216 * (k % 3) + 200; }
 int CellY(int k, int scroll = 0) { return 226 + 28 * (k / 3) - scroll + 18; }
 
 class Builder : public ScreenTest {
-protected:
+  protected:
     // Starts on the "Quests" sub-tab and opens the builder with its button, as a user does.
     void OpenBuilder(int level = 4) {
         Start();
@@ -119,7 +119,7 @@ TEST_F(Builder, TypeArrowsAndTheTargetRowOfEachForm) {
         {"Custom", PREV_TYPE_X, 1, false, false, false, true, false}, // wraps backwards
         {"Kill", NEXT_TYPE_X, 1, true, true, false, false, true},     // and forwards
         {"Visit", NEXT_TYPE_X, 2, true, true, false, false, true},
-        {"Defend", NEXT_TYPE_X, 2, true, true, false, false, false},  // "Hours", shorter than "Amount"
+        {"Defend", NEXT_TYPE_X, 2, true, true, false, false, false}, // "Hours", shorter than "Amount"
         {"Boss", NEXT_TYPE_X, 2, false, false, true, false, false},
     };
     for (auto &c : cases) {

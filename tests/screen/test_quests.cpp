@@ -19,7 +19,7 @@ constexpr int LIST_X = 200, LIST_Y = 196;
 int RowTop(int row, int scroll = 0) { return LIST_Y + 58 * row - scroll; }
 
 class QuestsTab : public ScreenTest {
-protected:
+  protected:
     // Starts the program on the Quests tab with a fresh tab state, the journal file as written.
     void StartOnQuests(int subTab = 1) {
         Start();

@@ -52,7 +52,7 @@ void FillDisk(const std::string &dir) {
 }
 
 class SaveFaultTest : public ScreenTest {
-protected:
+  protected:
     // Writes the old files into saves/ and breaks it. False (the test then skips) when no mount can
     // be made here.
     bool Break(Fault fault) {
@@ -157,7 +157,7 @@ const ScreenCase SCREEN_CASES[] = {
 };
 
 class ScreenFaults : public SaveFaultTest, public ::testing::WithParamInterface<std::tuple<Fault, ScreenCase>> {
-protected:
+  protected:
     // Does the screen's change with the mouse, as a user would.
     void Act(Screen s) {
         switch (s) {

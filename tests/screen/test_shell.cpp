@@ -11,13 +11,13 @@ class Shell : public ScreenTest {};
 TEST_F(Shell, HeaderStripAndActiveRowAtTheirPoints) {
     Start();
     Frames(1);
-    EXPECT_COLOR(Pixel(880, 100), C_HEADER);       // header bar, right of everything drawn on it
-    EXPECT_COLOR(Pixel(2, 60), C_GOLD);            // accent strip
-    EXPECT_COLOR_NEAR(Pixel(450, 108), C_BORDER);      // the header's bottom line
-    EXPECT_COLOR(Pixel(150, 150), C_VIOLET);       // row 0 (Stats) is active
-    EXPECT_COLOR(Pixel(2, 130), C_GOLD);           // its gold bar
-    EXPECT_COLOR(Pixel(150, 150 + 46), C_PANEL);   // row 1, not hovered
-    EXPECT_COLOR(Pixel(450, 590), C_HEADER);       // footer
+    EXPECT_COLOR(Pixel(880, 100), C_HEADER);                 // header bar, right of everything drawn on it
+    EXPECT_COLOR(Pixel(2, 60), C_GOLD);                      // accent strip
+    EXPECT_COLOR_NEAR(Pixel(450, 108), C_BORDER);            // the header's bottom line
+    EXPECT_COLOR(Pixel(150, 150), C_VIOLET);                 // row 0 (Stats) is active
+    EXPECT_COLOR(Pixel(2, 130), C_GOLD);                     // its gold bar
+    EXPECT_COLOR(Pixel(150, 150 + 46), C_PANEL);             // row 1, not hovered
+    EXPECT_COLOR(Pixel(450, 590), C_HEADER);                 // footer
     EXPECT_COLOR(Pixel(800, 300), (Color{20, 24, 48, 255})); // Stats tab: gear cell of row 4
     EXPECT_TRUE(AnyPixel(22, 14, 120, 28, C_GOLD_L)) << "the name in gold";
 }
@@ -44,7 +44,7 @@ TEST_F(Shell, UpAndDownWrapAroundTheTabs) {
 
 // A window taller than 3:2 gets bars above and below; the mouse is mapped back into canvas units.
 class TallWindow : public ScreenTest {
-protected:
+  protected:
     TallWindow() { winH_ = 700; }
 };
 
@@ -66,4 +66,3 @@ TEST_F(Shell, ExitSavesWriteTheCharacterFiles) {
 }
 
 } // namespace
-

@@ -16,7 +16,7 @@ constexpr Color FOCUS_BORDER = {62, 112, 192, 255};
 constexpr Color BACKGROUND = {10, 10, 20, 255};
 
 class TextBoxScreen : public ScreenTest {
-protected:
+  protected:
     TextBox a = {}, b = {};
     Rectangle ra = {100, 100, 300, 40}, rb = {100, 200, 300, 40};
 

@@ -6,7 +6,7 @@
 
 // Makes a fresh folder under /tmp, changes into it, and removes it again at the end of the test.
 class TempDir {
-public:
+  public:
     // With folders = true, saves/, levels/, quests/ and data/ are made, as `make run` does.
     explicit TempDir(bool folders = true);
     ~TempDir();
@@ -14,7 +14,7 @@ public:
     TempDir &operator=(const TempDir &) = delete;
     const std::string &Path() const { return path_; }
 
-private:
+  private:
     std::string path_;
     std::string oldCwd_;
 };

@@ -25,8 +25,9 @@ std::string Chain(const std::string &name, const std::string &nodes) {
 }
 
 // The worked example: a two-step chain whose second step is open.
-const std::string EXAMPLE = HEADER + Chain("The Lost Heir", Node("Find the letter", "", 1, "", 20, 40) +
-                                                                Node("Meet the courier", "0", 0, "At the old mill", 25, 50));
+const std::string EXAMPLE =
+    HEADER + Chain("The Lost Heir", Node("Find the letter", "", 1, "", 20, 40) +
+                                        Node("Meet the courier", "0", 0, "At the old mill", 25, 50));
 
 void Load(const std::string &text) {
     WriteFile(PATH_CHAINS, text);
@@ -80,24 +81,46 @@ TEST(ChainFile, ReaderToleranceTable) {
     const std::string three = Node("a", "") + Node("b", "") + Node("c", "");
     const std::string five = Node("a", "") + Node("b", "") + Node("c", "") + Node("d", "") + Node("e", "");
     const Case cases[] = {
-        {"trailing comma", HEADER + Chain("C", three + Node("d", "1,2,")), {1, 2}, false,
+        {"trailing comma",
+         HEADER + Chain("C", three + Node("d", "1,2,")),
+         {1, 2},
+         false,
          HEADER + Chain("C", three + Node("d", "1,2"))},
-        {"more than four parents", HEADER + Chain("C", five + Node("f", "0,1,2,3,4")), {0, 1, 2, 3}, false,
+        {"more than four parents",
+         HEADER + Chain("C", five + Node("f", "0,1,2,3,4")),
+         {0, 1, 2, 3},
+         false,
          HEADER + Chain("C", five + Node("f", "0,1,2,3"))},
-        {"done=2 is not completed", HEADER + Chain("C", Node("a", "", 2)), {}, false,
+        {"done=2 is not completed",
+         HEADER + Chain("C", Node("a", "", 2)),
+         {},
+         false,
          HEADER + Chain("C", Node("a", "", 0))},
         {"out of range, self, later and negative parents are dropped",
-         HEADER + Chain("C", Node("a", "") + Node("b", "") + Node("c", "7,2,3,-1,1")), {1}, false,
+         HEADER + Chain("C", Node("a", "") + Node("b", "") + Node("c", "7,2,3,-1,1")),
+         {1},
+         false,
          HEADER + Chain("C", Node("a", "") + Node("b", "") + Node("c", "1"))},
-        {"a parent on the first node", HEADER + Chain("C", Node("a", "0")), {}, false, HEADER + Chain("C", Node("a", ""))},
+        {"a parent on the first node",
+         HEADER + Chain("C", Node("a", "0")),
+         {},
+         false,
+         HEADER + Chain("C", Node("a", ""))},
         {"spaces around a key make it no key",
-         HEADER + "CHAIN\nname=C\nNODE\nname=a\n done=1\ndone =1\nparents=\n---\nENDCHAIN\n", {}, false,
+         HEADER + "CHAIN\nname=C\nNODE\nname=a\n done=1\ndone =1\nparents=\n---\nENDCHAIN\n",
+         {},
+         false,
          HEADER + Chain("C", Node("a", ""))},
         {"'=' in names and '#' in a description",
-         HEADER + Chain("a=b", Node("x=y==", "", 0, "#not a comment # at all")), {}, false, ""},
+         HEADER + Chain("a=b", Node("x=y==", "", 0, "#not a comment # at all")),
+         {},
+         false,
+         ""},
         {"a '#' line inside a block is skipped",
-         HEADER + "CHAIN\n#name=Wrong\nname=C\nNODE\n# note\nname=a\n#done=1\ndone=0\nparents=\n---\nENDCHAIN\n", {},
-         false, HEADER + Chain("C", Node("a", ""))},
+         HEADER + "CHAIN\n#name=Wrong\nname=C\nNODE\n# note\nname=a\n#done=1\ndone=0\nparents=\n---\nENDCHAIN\n",
+         {},
+         false,
+         HEADER + Chain("C", Node("a", ""))},
         {"no header line", Chain("C", Node("a", "")), {}, false, HEADER + Chain("C", Node("a", ""))},
     };
     for (const Case &c : cases) {
@@ -161,8 +184,8 @@ TEST(ChainFile, OnlyThirtyChainsAndTwentyFourNodesAreRead) {
 
 TEST(ChainFile, ChainsWithoutNodesAndStrayLines) {
     TempDir dir;
-    Load(HEADER + "NODE\nname=stray\n---\n" + Chain("Empty", "") + "junk\n" +
-         "CHAIN\nname=Unended\nNODE\nname=a\n" + Chain("After", Node("b", "")));
+    Load(HEADER + "NODE\nname=stray\n---\n" + Chain("Empty", "") + "junk\n" + "CHAIN\nname=Unended\nNODE\nname=a\n" +
+         Chain("After", Node("b", "")));
     ASSERT_EQ(chainCount, 3);
     EXPECT_STREQ(chains[0].name, "Empty");
     EXPECT_EQ(chains[0].nodeCount, 0) << "kept, with no nodes";
@@ -170,8 +193,8 @@ TEST(ChainFile, ChainsWithoutNodesAndStrayLines) {
     EXPECT_EQ(chains[1].nodeCount, 1);
     EXPECT_STREQ(chains[2].nodes[0].name, "b");
     ASSERT_TRUE(ChainSave());
-    EXPECT_EQ(ReadFile(PATH_CHAINS), HEADER + Chain("Empty", "") + Chain("Unended", Node("a", "")) +
-                                         Chain("After", Node("b", "")));
+    EXPECT_EQ(ReadFile(PATH_CHAINS),
+              HEADER + Chain("Empty", "") + Chain("Unended", Node("a", "")) + Chain("After", Node("b", "")));
 }
 
 TEST(ChainFile, MissingFileGivesAnEmptyRegister) {
@@ -310,8 +333,8 @@ TEST(ChainRules, AnEmptiedChainLeavesTheRegisterAndTheView) {
     ASSERT_TRUE(ChainAfterDelete(1));
     EXPECT_EQ(chainCount, 3) << "a chain with a node left stays";
     EXPECT_EQ(chainView, 1);
-    EXPECT_EQ(ReadFile(PATH_CHAINS), HEADER + Chain("A", Node("a", "")) + Chain("B", Node("b", "")) +
-                                         Chain("C", Node("d", "")));
+    EXPECT_EQ(ReadFile(PATH_CHAINS),
+              HEADER + Chain("A", Node("a", "")) + Chain("B", Node("b", "")) + Chain("C", Node("d", "")));
 
     EXPECT_EQ(ChainDeleteBranch(&chains[1], 0), 1);
     ASSERT_TRUE(ChainAfterDelete(1));
@@ -359,10 +382,15 @@ TEST(ChainLayout, RowsAreCentredAndWideRowsStartAtTheLeft) {
     };
     const Case cases[] = {
         {"one per row", {{}, {0}, {1}}, {X + 255, X + 255, X + 255}, {T, T + 110, T + 220}},
-        {"two and three", {{}, {}, {0}, {0}, {1}}, {X + 170, X + 340, X + 85, X + 255, X + 425},
+        {"two and three",
+         {{}, {}, {0}, {0}, {1}},
+         {X + 170, X + 340, X + 85, X + 255, X + 425},
          {T, T, T + 110, T + 110, T + 110}},
         {"four fill the row", {{}, {}, {}, {}}, {X, X + 170, X + 340, X + 510}, {T, T, T, T}},
-        {"five run past the right edge", {{}, {}, {}, {}, {}}, {X, X + 170, X + 340, X + 510, X + 680}, {T, T, T, T, T}},
+        {"five run past the right edge",
+         {{}, {}, {}, {}, {}},
+         {X, X + 170, X + 340, X + 510, X + 680},
+         {T, T, T, T, T}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

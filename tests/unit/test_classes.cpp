@@ -18,7 +18,7 @@ namespace {
 
 // Every test starts from the empty list, as the program does.
 class Classes : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetClasses(); }
     TempDir dir_;
 };
@@ -39,7 +39,7 @@ struct SaveCase {
 };
 
 class ClassSaveRead : public ::testing::TestWithParam<SaveCase> {
-protected:
+  protected:
     void SetUp() override { ResetClasses(); }
     TempDir dir_;
 };
@@ -84,17 +84,21 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"empty_name_between_bars", "CLASS |7|9", {{"", 7, 9}}},
         SaveCase{"count_and_total_xp_lines_ignored", "CLASS_COUNT 9\nTOTAL_XP 5000\nCLASS A|5|1\n", {{"A", 5, 1}}},
         SaveCase{"only_exact_prefix_counts", "class A|5|1\nCLASSA|5|1\n CLASS A|5|1\nCLASS\tA|5|1\n", {}},
-        SaveCase{"seventy_character_name_cut_to_63", "CLASS " + std::string(70, 'n') + "|5|1\n",
+        SaveCase{"seventy_character_name_cut_to_63",
+                 "CLASS " + std::string(70, 'n') + "|5|1\n",
                  {{std::string(63, 'n'), 5, 1}}},
-        SaveCase{"numbers_read_as_leading_integers", "CLASS A| 12abc|-40x\nCLASS B|x|y\n", {{"A", 12, -40}, {"B", 0, 0}}},
-        SaveCase{"huge_numbers_saturate", "CLASS A|5|99999999999999999\nCLASS B|5|-99999999999999999\n",
+        SaveCase{
+            "numbers_read_as_leading_integers", "CLASS A| 12abc|-40x\nCLASS B|x|y\n", {{"A", 12, -40}, {"B", 0, 0}}},
+        SaveCase{"huge_numbers_saturate",
+                 "CLASS A|5|99999999999999999\nCLASS B|5|-99999999999999999\n",
                  {{"A", 5, INT_MAX}, {"B", 5, INT_MIN}}},
         SaveCase{"cap_above_twenty_clamped", "CLASS A|99|0\nCLASS B|-3|0\n", {{"A", 20, 0}, {"B", -3, 0}}},
         SaveCase{"crlf_line_ends", "CLASS_COUNT 1\r\nCLASS A|5|7\r\n", {{"A", 5, 7}}},
         SaveCase{"extra_fields_ignored", "CLASS A|5|7|99\n", {{"A", 5, 7}}},
         SaveCase{"forty_lines_keep_the_first_32", NumberedLines(40), Numbered(32)},
         // A line longer than 255 bytes is one line: its tail is not read as a class of its own.
-        SaveCase{"tail_of_a_long_line_is_not_a_class", "# " + Repeat("x", 253) + "CLASS B|5|5\nCLASS C|6|6\n",
+        SaveCase{"tail_of_a_long_line_is_not_a_class",
+                 "# " + Repeat("x", 253) + "CLASS B|5|5\nCLASS C|6|6\n",
                  {{"C", 6, 6}}},
         SaveCase{"empty_file_empties_the_list", "", {}},
         SaveCase{"binary_bytes", std::string("CLASS \xff\x01|5|\x00\n", 13), {{"\xff\x01", 5, 0}}}),
@@ -143,7 +147,7 @@ struct LevelCase {
 };
 
 class LevelRead : public ::testing::TestWithParam<LevelCase> {
-protected:
+  protected:
     TempDir dir_;
 };
 
@@ -165,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, LevelRead,
     ::testing::Values(
         LevelCase{"plain_lines", "Level 1: 0\nLevel 2: 100\n", 10, {{1, 0}, {2, 100}}},
-        LevelCase{"comment_even_when_a_level_follows_the_hash", "#Level 1: 5\n# Level 2: 6\nLevel 3: 7\n", 10, {{3, 7}}},
+        LevelCase{
+            "comment_even_when_a_level_follows_the_hash", "#Level 1: 5\n# Level 2: 6\nLevel 3: 7\n", 10, {{3, 7}}},
         LevelCase{"level_zero_ignored", "Level 0: 5\n", 10, {}},
         LevelCase{"level_beyond_cap_ignored", "Level 12: 900\nLevel 10: 90\n", 10, {{10, 90}}},
         LevelCase{"no_space_after_colon", "Level 3:100\n", 10, {{3, 100}}},
@@ -173,7 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"later_line_wins", "Level 2: 5\nLevel 2: 7\n", 10, {{2, 7}}},
         LevelCase{"negative_stored_as_read", "Level 4: -9\n", 10, {{4, -9}}},
         LevelCase{"lines_that_do_not_match_skipped",
-                  "  Level 1: 1\nlevel 2: 2\nLevel 3 : 3\nLevel 4: x\nLevels 5: 5\nLevel: 6\n\nLevel 8: 8", 10, {{8, 8}}},
+                  "  Level 1: 1\nlevel 2: 2\nLevel 3 : 3\nLevel 4: x\nLevels 5: 5\nLevel: 6\n\nLevel 8: 8",
+                  10,
+                  {{8, 8}}},
         LevelCase{"crlf_and_trailing_text", "Level 1: 10\r\nLevel 2: 20 XP\r\n", 10, {{1, 10}, {2, 20}}},
         LevelCase{"huge_values_saturate", "Level 1: 99999999999999\nLevel 99999999999999: 1\n", 10, {{1, INT_MAX}}},
         // A cap beyond the table (only a record made by hand) never writes past it.
@@ -226,19 +233,18 @@ TEST_P(LevelRule, GivesTheLastLevelWhoseRequirementIsMet) {
     EXPECT_EQ(ClassAtMaxLevel(&e), c.level == c.cap);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LevelRule,
-    ::testing::Values(LevelRuleCase{"reaches_level_two", {0, 100, 250}, 10, 100, 2},
-                      LevelRuleCase{"one_short_of_level_two", {0, 100, 250}, 10, 99, 1},
-                      LevelRuleCase{"unordered_requirements_count", {0, 500, 100}, 3, 200, 3},
-                      LevelRuleCase{"unset_lower_level_skipped", {-1, -1, 50}, 3, 50, 3},
-                      LevelRuleCase{"nothing_set_is_level_zero", {}, 10, 5000, 0},
-                      LevelRuleCase{"requirements_beyond_cap_ignored", {0, 0, 0, 0}, 2, 10, 2},
-                      LevelRuleCase{"cap_zero", {0}, 0, 10, 0},
-                      LevelRuleCase{"negative_cap", {0}, -3, 10, 0},
-                      LevelRuleCase{"negative_xp_meets_nothing", {0}, 5, -1, 0},
-                      LevelRuleCase{"all_twenty_met", std::vector<int>(20, 0), 20, 0, 20}),
-    [](const auto &tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LevelRule,
+                         ::testing::Values(LevelRuleCase{"reaches_level_two", {0, 100, 250}, 10, 100, 2},
+                                           LevelRuleCase{"one_short_of_level_two", {0, 100, 250}, 10, 99, 1},
+                                           LevelRuleCase{"unordered_requirements_count", {0, 500, 100}, 3, 200, 3},
+                                           LevelRuleCase{"unset_lower_level_skipped", {-1, -1, 50}, 3, 50, 3},
+                                           LevelRuleCase{"nothing_set_is_level_zero", {}, 10, 5000, 0},
+                                           LevelRuleCase{"requirements_beyond_cap_ignored", {0, 0, 0, 0}, 2, 10, 2},
+                                           LevelRuleCase{"cap_zero", {0}, 0, 10, 0},
+                                           LevelRuleCase{"negative_cap", {0}, -3, 10, 0},
+                                           LevelRuleCase{"negative_xp_meets_nothing", {0}, 5, -1, 0},
+                                           LevelRuleCase{"all_twenty_met", std::vector<int>(20, 0), 20, 0, 20}),
+                         [](const auto &tc) { return std::string(tc.param.name); });
 
 struct TotalCase {
     const char *name;
@@ -259,16 +265,15 @@ TEST_P(TotalXP, AddsTheTableEntriesBelowTheLevel) {
     EXPECT_EQ(cls_totalXP, c.want);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TotalXP,
-    ::testing::Values(TotalCase{"level_zero_is_current_xp", 0, 40, {10, 20, 30}, 0, 40},
-                      TotalCase{"level_three", 3, 5, {10, 20, 30, 1000}, 0, 65},
-                      TotalCase{"negative_level_is_current_xp", -4, 7, {10}, 0, 7},
-                      TotalCase{"level_100_sums_100_entries", 100, 0, {}, 1, 100},
-                      TotalCase{"level_past_the_table_sums_all_of_it", 5000, 0, {}, 1, 101},
-                      TotalCase{"sum_saturates_high", 100, INT_MAX, {}, INT_MAX, INT_MAX},
-                      TotalCase{"sum_saturates_low", 100, INT_MIN, {}, INT_MIN, INT_MIN}),
-    [](const auto &tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TotalXP,
+                         ::testing::Values(TotalCase{"level_zero_is_current_xp", 0, 40, {10, 20, 30}, 0, 40},
+                                           TotalCase{"level_three", 3, 5, {10, 20, 30, 1000}, 0, 65},
+                                           TotalCase{"negative_level_is_current_xp", -4, 7, {10}, 0, 7},
+                                           TotalCase{"level_100_sums_100_entries", 100, 0, {}, 1, 100},
+                                           TotalCase{"level_past_the_table_sums_all_of_it", 5000, 0, {}, 1, 101},
+                                           TotalCase{"sum_saturates_high", 100, INT_MAX, {}, INT_MAX, INT_MAX},
+                                           TotalCase{"sum_saturates_low", 100, INT_MIN, {}, INT_MIN, INT_MIN}),
+                         [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST_F(Classes, AvailableIsLifetimeLessEveryClassXP) {
     cls_totalXP = 1000;
@@ -290,7 +295,7 @@ struct GiveCase {
 };
 
 class GiveTake : public ::testing::TestWithParam<GiveCase> {
-protected:
+  protected:
     void SetUp() override { ResetClasses(); }
 };
 
@@ -306,18 +311,17 @@ TEST_P(GiveTake, MovesXPWithinItsBounds) {
     EXPECT_EQ(classes[0].xp, c.wantXp);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GiveTake,
-    ::testing::Values(GiveCase{"add_capped_by_available", 120, 0, 0, 500, true, 120, 120},
-                      GiveCase{"add_all_when_enough", 1000, 10, 0, 500, true, 510, 500},
-                      GiveCase{"add_nothing_when_none_free", 100, 60, 40, 500, true, 60, 0},
-                      GiveCase{"add_nothing_when_overspent", 100, 60, 90, 500, true, 60, 0},
-                      GiveCase{"add_saturates_and_reports_what_was_added", INT_MAX, INT_MAX - 5, -100, 200, true,
-                               INT_MAX, 5},
-                      GiveCase{"sub_stops_at_zero", 1000, 120, 0, 500, false, 0, 0},
-                      GiveCase{"sub_part", 1000, 120, 0, 20, false, 100, 0},
-                      GiveCase{"sub_from_the_lowest_xp", 0, INT_MIN, 0, 5, false, 0, 0}),
-    [](const auto &tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GiveTake,
+                         ::testing::Values(GiveCase{"add_capped_by_available", 120, 0, 0, 500, true, 120, 120},
+                                           GiveCase{"add_all_when_enough", 1000, 10, 0, 500, true, 510, 500},
+                                           GiveCase{"add_nothing_when_none_free", 100, 60, 40, 500, true, 60, 0},
+                                           GiveCase{"add_nothing_when_overspent", 100, 60, 90, 500, true, 60, 0},
+                                           GiveCase{"add_saturates_and_reports_what_was_added", INT_MAX, INT_MAX - 5,
+                                                    -100, 200, true, INT_MAX, 5},
+                                           GiveCase{"sub_stops_at_zero", 1000, 120, 0, 500, false, 0, 0},
+                                           GiveCase{"sub_part", 1000, 120, 0, 20, false, 100, 0},
+                                           GiveCase{"sub_from_the_lowest_xp", 0, INT_MIN, 0, 5, false, 0, 0}),
+                         [](const auto &tc) { return std::string(tc.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Level-file path

@@ -81,11 +81,11 @@ TEST(Toast, SlidesInThenFades) {
         float t;
         int y, boxAlpha, textAlpha;
     } cases[] = {
-        {2.5f, 558, 165, 255},      // just shown
+        {2.5f, 558, 165, 255}, // just shown
         {2.5f - 1.0f / 60.0f, 555, 165, 255},
-        {2.2f, 514, 165, 255},      // slid in
+        {2.2f, 514, 165, 255}, // slid in
         {1.0f, 514, 165, 255},
-        {0.2f, 514, 82, 127},       // half faded
+        {0.2f, 514, 82, 127}, // half faded
         {0.0f, 514, 0, 0},
         {-0.01f, 514, 0, 0},
     };
@@ -103,11 +103,8 @@ TEST(CanvasFit, ScalesWithTheAspectKept) {
     struct {
         float w, h, s, ox, oy;
     } cases[] = {
-        {1440, 960, 1.6f, 0, 0},
-        {720, 480, 0.8f, 0, 0},
-        {2000, 600, 1.0f, 550, 0},
-        {900, 1000, 1.0f, 0, 200},
-        {0, 0, 0.1f, -45, -30},
+        {1440, 960, 1.6f, 0, 0},   {720, 480, 0.8f, 0, 0}, {2000, 600, 1.0f, 550, 0},
+        {900, 1000, 1.0f, 0, 200}, {0, 0, 0.1f, -45, -30},
     };
     for (auto &c : cases) {
         CanvasFit fit = FitCanvas(c.w, c.h);

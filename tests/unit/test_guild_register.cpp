@@ -67,38 +67,60 @@ const std::string k47(47, 'n');
 INSTANTIATE_TEST_SUITE_P(
     Files, RegisterLoad,
     ::testing::Values(
-        LoadCase{"sixty_fifth_block_ignored", Blocks(64) + Block("Extra", -1, 3, 3), 64, -1,
-                 {{"G0", 1, 1, -1}}},
+        LoadCase{"sixty_fifth_block_ignored", Blocks(64) + Block("Extra", -1, 3, 3), 64, -1, {{"G0", 1, 1, -1}}},
         LoadCase{"first_forty_requirements_kept", kHead + Block("Reqs", -1, 45, 0), 1, -1, {{"Reqs", 40, 0, -1}}},
         LoadCase{"first_fifty_members_kept", kHead + Block("Big", 49, 0, 60), 1, -1, {{"Big", 0, 50, 49}}},
         LoadCase{"requirement_with_two_numbers_ignored",
-                 kHead + "GUILD\nname=A\nreq=0 1\nreq=1 2 3\nreq=x 1 2\n---\n", 1, -1, {{"A", 1, 0, -1}}},
+                 kHead + "GUILD\nname=A\nreq=0 1\nreq=1 2 3\nreq=x 1 2\n---\n",
+                 1,
+                 -1,
+                 {{"A", 1, 0, -1}}},
         LoadCase{"leader_beyond_roster_becomes_first_member", kHead + Block("A", 7, 0, 3), 1, -1, {{"A", 0, 3, 0}}},
         LoadCase{"leader_without_members_becomes_player", kHead + Block("A", 2, 0, 0), 1, -1, {{"A", 0, 0, -1}}},
         LoadCase{"negative_leader_kept", kHead + Block("A", -4, 0, 2), 1, -1, {{"A", 0, 2, -4}}},
-        LoadCase{"leader_line_without_number_ignored", kHead + "GUILD\nname=A\nleader=x\nmember=B C\n---\n", 1, -1,
+        LoadCase{"leader_line_without_number_ignored",
+                 kHead + "GUILD\nname=A\nleader=x\nmember=B C\n---\n",
+                 1,
+                 -1,
                  {{"A", 0, 1, 0}}},
         LoadCase{"joined_out_of_range_is_none",
-                 "JOINED 5\n" + Block("A", -1, 0, 0) + Block("B", -1, 0, 0) + Block("C", -1, 0, 0), 3, -1, {}},
+                 "JOINED 5\n" + Block("A", -1, 0, 0) + Block("B", -1, 0, 0) + Block("C", -1, 0, 0),
+                 3,
+                 -1,
+                 {}},
         LoadCase{"joined_below_minus_one_is_none", "JOINED -2\n" + Block("A", -1, 0, 0), 1, -1, {}},
         LoadCase{"missing_joined_is_none", Block("A", -1, 0, 0), 1, -1, {}},
         LoadCase{"last_joined_wins_even_inside_a_block",
-                 "JOINED 0\n" + Block("A", -1, 0, 0) + "GUILD\nname=B\nJOINED 1\n---\n", 2, 1, {{"A", 0, 0, -1}, {"B", 0, 0, -1}}},
-        LoadCase{"unclosed_block_counts_leader_uncorrected", kHead + Block("A", 7, 1, 3, false), 1, -1,
-                 {{"A", 1, 3, 7}}},
-        LoadCase{"new_block_ends_an_unclosed_one", Block("A", 9, 0, 1, false) + Block("B", 9, 0, 1), 2, -1,
+                 "JOINED 0\n" + Block("A", -1, 0, 0) + "GUILD\nname=B\nJOINED 1\n---\n",
+                 2,
+                 1,
+                 {{"A", 0, 0, -1}, {"B", 0, 0, -1}}},
+        LoadCase{
+            "unclosed_block_counts_leader_uncorrected", kHead + Block("A", 7, 1, 3, false), 1, -1, {{"A", 1, 3, 7}}},
+        LoadCase{"new_block_ends_an_unclosed_one",
+                 Block("A", 9, 0, 1, false) + Block("B", 9, 0, 1),
+                 2,
+                 -1,
                  {{"A", 0, 1, 9}, {"B", 0, 1, 0}}},
         LoadCase{"crlf_reads_as_lf",
-                 "# h\r\nJOINED 0\r\n\r\nGUILD\r\nname=Ember\r\nleader=0\r\nreq=1 0 200\r\nmember=Ann Lee\r\n---\r\n", 1, 0,
+                 "# h\r\nJOINED 0\r\n\r\nGUILD\r\nname=Ember\r\nleader=0\r\nreq=1 0 200\r\nmember=Ann Lee\r\n---\r\n",
+                 1,
+                 0,
                  {{"Ember", 1, 1, 0}}},
         LoadCase{"long_name_cut_to_47", kHead + Block(k60, -1, 0, 0), 1, -1, {{k47, 0, 0, -1}}},
-        LoadCase{"lines_outside_a_block_ignored", "name=Stray\nmember=X Y\n---\n" + Block("A", -1, 0, 0), 1, -1,
+        LoadCase{"lines_outside_a_block_ignored",
+                 "name=Stray\nmember=X Y\n---\n" + Block("A", -1, 0, 0),
+                 1,
+                 -1,
                  {{"A", 0, 0, -1}}},
-        LoadCase{"comment_inside_block_skipped", "GUILD\n#name=Hidden\nname=Shown\n---\n", 1, -1, {{"Shown", 0, 0, -1}}},
+        LoadCase{
+            "comment_inside_block_skipped", "GUILD\n#name=Hidden\nname=Shown\n---\n", 1, -1, {{"Shown", 0, 0, -1}}},
         LoadCase{"guild_keyword_needs_the_whole_line", "GUILD \nname=A\nGUILDS\n---\n", 0, -1, {}},
         // The rest of an overlong line is dropped, never read as a line of its own.
         LoadCase{"overlong_line_tail_is_not_a_line",
-                 kHead + "GUILD\nname=A\nmember=" + std::string(248, 'x') + "GUILD\nmember=B C\n---\n", 1, -1,
+                 kHead + "GUILD\nname=A\nmember=" + std::string(248, 'x') + "GUILD\nmember=B C\n---\n",
+                 1,
+                 -1,
                  {{"A", 0, 2, 0}}},
         LoadCase{"empty_file_empties_the_register", "", 0, -1, {}}),
     [](const auto &tc) { return std::string(tc.param.name); });
@@ -146,11 +168,12 @@ void MakeRegister() {
     joinedGuild = 1;
 }
 
-const char *kRegisterBytes = "# Kestovar Guild Register\n"
-                             "JOINED 1\n"
-                             "\n"
-                             "GUILD\nname=Ember\nleader=1\nreq=0 2 30\nreq=1 0 200\nmember=Ann Lee\nmember=Bo Ray\n---\n"
-                             "GUILD\nname=Open Hall\nleader=-1\n---\n";
+const char *kRegisterBytes =
+    "# Kestovar Guild Register\n"
+    "JOINED 1\n"
+    "\n"
+    "GUILD\nname=Ember\nleader=1\nreq=0 2 30\nreq=1 0 200\nmember=Ann Lee\nmember=Bo Ray\n---\n"
+    "GUILD\nname=Open Hall\nleader=-1\n---\n";
 
 TEST(RegisterSave, WritesTheExactBlocks) {
     TempDir dir;

@@ -38,20 +38,20 @@ TEST_P(Requirement, TestsTheRightEntry) {
     EXPECT_STREQ(GuildReqName(&c.req), c.label);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Requirement,
-    ::testing::Values(ReqCase{"attribute_reached", {0, 0, 30}, 31, true, "STRENGTH"},
-                      ReqCase{"attribute_exactly_reached", {0, 5, 7}, 7, true, "KARMA"},
-                      ReqCase{"skill_short", {1, 0, 200}, 150, false, "Mining"},
-                      ReqCase{"last_skill", {1, 21, 900}, 900, true, "Questing"},
-                      ReqCase{"stat", {2, 3, 45}, 44, false, "ATTACK SPEED"},
-                      ReqCase{"unknown_category_is_a_stat", {7, 3, 44}, 44, true, "ATTACK SPEED"},
-                      ReqCase{"negative_category_is_a_stat", {-1, 11, -5}, -5, true, "LABOR SPEED"},
-                      ReqCase{"index_beyond_table_is_zero", {1, 40, 1}, 0, false, "?"},
-                      ReqCase{"index_beyond_table_met_by_zero", {1, 40, 0}, 0, true, "?"},
-                      ReqCase{"negative_index_is_zero", {0, -1, -3}, 0, true, "?"},
-                      ReqCase{"attribute_index_of_a_skill_is_outside", {0, 6, 1}, 0, false, "?"}),
-    [](const auto &tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Requirement,
+                         ::testing::Values(ReqCase{"attribute_reached", {0, 0, 30}, 31, true, "STRENGTH"},
+                                           ReqCase{"attribute_exactly_reached", {0, 5, 7}, 7, true, "KARMA"},
+                                           ReqCase{"skill_short", {1, 0, 200}, 150, false, "Mining"},
+                                           ReqCase{"last_skill", {1, 21, 900}, 900, true, "Questing"},
+                                           ReqCase{"stat", {2, 3, 45}, 44, false, "ATTACK SPEED"},
+                                           ReqCase{"unknown_category_is_a_stat", {7, 3, 44}, 44, true, "ATTACK SPEED"},
+                                           ReqCase{
+                                               "negative_category_is_a_stat", {-1, 11, -5}, -5, true, "LABOR SPEED"},
+                                           ReqCase{"index_beyond_table_is_zero", {1, 40, 1}, 0, false, "?"},
+                                           ReqCase{"index_beyond_table_met_by_zero", {1, 40, 0}, 0, true, "?"},
+                                           ReqCase{"negative_index_is_zero", {0, -1, -3}, 0, true, "?"},
+                                           ReqCase{"attribute_index_of_a_skill_is_outside", {0, 6, 1}, 0, false, "?"}),
+                         [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST(Eligibility, EveryRequirementMustBeMet) {
     int attributes[ATTRIBUTE_COUNT] = {31};
@@ -149,12 +149,17 @@ TEST(MemberCount, CreatePageSteps) {
         bool shift;
         int after;
     } cases[] = {
-        {NEW_MEMBERS_RANDOM, 1, false, 1}, {NEW_MEMBERS_RANDOM, 1, true, 10}, {NEW_MEMBERS_RANDOM, -1, false, 0},
-        {45, 1, true, 50},                 {50, 1, false, 50},                {5, -1, true, 0},
+        {NEW_MEMBERS_RANDOM, 1, false, 1},
+        {NEW_MEMBERS_RANDOM, 1, true, 10},
+        {NEW_MEMBERS_RANDOM, -1, false, 0},
+        {45, 1, true, 50},
+        {50, 1, false, 50},
+        {5, -1, true, 0},
         {12, -1, false, 11},
     };
     for (auto c : cases)
-        EXPECT_EQ(NewMemberCountStep(c.current, c.dir, c.shift), c.after) << c.current << " " << c.dir << " " << c.shift;
+        EXPECT_EQ(NewMemberCountStep(c.current, c.dir, c.shift), c.after)
+            << c.current << " " << c.dir << " " << c.shift;
 }
 
 TEST(MemberCount, YourGuildButtonsAndTargets) {
@@ -175,7 +180,7 @@ TEST(MemberCount, YourGuildButtonsAndTargets) {
 }
 
 class WithPools : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         firstNameCount = lastNameCount = 4;
         const char *f[] = {"Ann", "Bo", "Cy", "Di"}, *l[] = {"Lee", "Ray", "Orr", "Fay"};

@@ -69,21 +69,21 @@ TEST_P(Modes, OAndPToggle) {
     EXPECT_EQ(r.clicksAllowed, !c.wantPlayerEdit) << "the sidebar is locked only in player-edit mode";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, Modes,
-    ::testing::Values(ModeCase{"o_turns_player_edit_on", 0, false, false, O(), true, false},
-                      ModeCase{"o_turns_player_edit_off", 5, true, false, O(), false, false},
-                      ModeCase{"o_leaves_tab_edit", 1, false, true, O(), true, false},
-                      ModeCase{"p_turns_tab_edit_on", 2, false, false, P(), false, true},
-                      ModeCase{"p_turns_tab_edit_off", 0, false, true, P(), false, false},
-                      ModeCase{"p_leaves_player_edit", 0, true, false, P(), false, true},
-                      ModeCase{"p_does_nothing_on_classes", 3, false, false, P(), false, false},
-                      ModeCase{"p_does_not_end_tab_edit_on_register", 9, false, true, P(), false, true},
-                      ModeCase{"o_and_p_together_end_in_tab_edit", 1, false, false,
-                               KeyInput{.oPressed = true, .pPressed = true}, false, true},
-                      ModeCase{"o_and_p_together_on_guild_end_in_player_edit", 5, false, false,
-                               KeyInput{.oPressed = true, .pPressed = true}, true, false}),
-    [](const auto &tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, Modes,
+                         ::testing::Values(ModeCase{"o_turns_player_edit_on", 0, false, false, O(), true, false},
+                                           ModeCase{"o_turns_player_edit_off", 5, true, false, O(), false, false},
+                                           ModeCase{"o_leaves_tab_edit", 1, false, true, O(), true, false},
+                                           ModeCase{"p_turns_tab_edit_on", 2, false, false, P(), false, true},
+                                           ModeCase{"p_turns_tab_edit_off", 0, false, true, P(), false, false},
+                                           ModeCase{"p_leaves_player_edit", 0, true, false, P(), false, true},
+                                           ModeCase{"p_does_nothing_on_classes", 3, false, false, P(), false, false},
+                                           ModeCase{"p_does_not_end_tab_edit_on_register", 9, false, true, P(), false,
+                                                    true},
+                                           ModeCase{"o_and_p_together_end_in_tab_edit", 1, false, false,
+                                                    KeyInput{.oPressed = true, .pPressed = true}, false, true},
+                                           ModeCase{"o_and_p_together_on_guild_end_in_player_edit", 5, false, false,
+                                                    KeyInput{.oPressed = true, .pPressed = true}, true, false}),
+                         [](const auto &tc) { return std::string(tc.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Navigation
@@ -110,17 +110,17 @@ TEST_P(Navigation, ArrowsSwitchTabs) {
     EXPECT_FALSE(r.savePlayer || r.saveData);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, Navigation,
-    ::testing::Values(NavCase{"down_from_register_wraps_to_stats", 9, Down(), 0, true},
-                      NavCase{"up_from_stats_wraps_to_register", 0, Up(), 9, true},
-                      NavCase{"down_from_classes_to_quests_keeps_quest_flags", 3, Down(), 4, false},
-                      NavCase{"up_from_quests_closes_quest_modals", 4, Up(), 3, true},
-                      NavCase{"up_then_down_in_one_frame", 5, KeyInput{.upPressed = true, .downPressed = true}, 5,
-                              true},
-                      NavCase{"left_and_right_do_nothing", 2, PressRight(), 2, false},
-                      NavCase{"left_does_nothing", 2, PressLeft(), 2, false}),
-    [](const auto &tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, Navigation,
+                         ::testing::Values(NavCase{"down_from_register_wraps_to_stats", 9, Down(), 0, true},
+                                           NavCase{"up_from_stats_wraps_to_register", 0, Up(), 9, true},
+                                           NavCase{"down_from_classes_to_quests_keeps_quest_flags", 3, Down(), 4,
+                                                   false},
+                                           NavCase{"up_from_quests_closes_quest_modals", 4, Up(), 3, true},
+                                           NavCase{"up_then_down_in_one_frame", 5,
+                                                   KeyInput{.upPressed = true, .downPressed = true}, 5, true},
+                                           NavCase{"left_and_right_do_nothing", 2, PressRight(), 2, false},
+                                           NavCase{"left_does_nothing", 2, PressLeft(), 2, false}),
+                         [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST(Navigation, EditModesKeepTheTab) {
     Rig rig;
@@ -181,25 +181,25 @@ TEST_P(PlayerEditPress, ChangesTheFieldAndSaves) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, PlayerEditPress,
-    ::testing::Values(
-        PressCase{"level_up", 0, 4, 0, 0, PressRight(), 5, 0, 0},
-        PressCase{"level_100_stays", 0, 100, 0, 0, PressRight(), 100, 0, 0},
-        PressCase{"level_0_stays", 0, 0, 0, 0, PressLeft(), 0, 0, 0},
-        PressCase{"level_modifiers_do_not_apply", 0, 4, 0, 0, PressRight(true, true), 5, 0, 0},
-        PressCase{"level_150_from_file_cannot_go_up", 0, 150, 0, 0, PressRight(), 150, 0, 0},
-        PressCase{"level_150_from_file_comes_down_by_one", 0, 150, 0, 0, PressLeft(), 149, 0, 0},
-        PressCase{"negative_level_from_file_becomes_0", 0, -5, 0, 0, PressLeft(), 0, 0, 0},
-        PressCase{"lowest_level_from_file_becomes_0", 0, INT_MIN, 0, 0, PressLeft(), 0, 0, 0},
-        PressCase{"xp_plus_1", 1, 4, 10, 0, PressRight(), 4, 11, 0},
-        PressCase{"xp_shift_plus_100", 1, 4, 10, 0, PressRight(true), 4, 110, 0},
-        PressCase{"xp_control_wins_over_shift", 1, 4, 10, 0, PressRight(true, true), 4, 10010, 0},
-        PressCase{"xp_5_control_left_floors_at_0", 1, 4, 5, 7, PressLeft(false, true), 4, 0, 7},
-        PressCase{"cp_minus_100", 2, 4, 5, 1650, PressLeft(true), 4, 5, 1550},
-        PressCase{"xp_stops_at_the_largest_int", 1, 4, INT_MAX - 3, 0, PressRight(false, true), 4, INT_MAX, 0},
-        PressCase{"cp_stops_at_the_largest_int", 2, 4, 0, INT_MAX, PressRight(), 4, 0, INT_MAX},
-        PressCase{"lowest_cp_from_file_floors_at_0", 2, 4, 0, INT_MIN, PressLeft(false, true), 4, 0, 0},
-        PressCase{"left_wins_when_both_are_held", 1, 4, 50, 0,
-                  KeyInput{.rightPressed = true, .leftDown = true, .rightDown = true}, 4, 49, 0}),
+    ::testing::Values(PressCase{"level_up", 0, 4, 0, 0, PressRight(), 5, 0, 0},
+                      PressCase{"level_100_stays", 0, 100, 0, 0, PressRight(), 100, 0, 0},
+                      PressCase{"level_0_stays", 0, 0, 0, 0, PressLeft(), 0, 0, 0},
+                      PressCase{"level_modifiers_do_not_apply", 0, 4, 0, 0, PressRight(true, true), 5, 0, 0},
+                      PressCase{"level_150_from_file_cannot_go_up", 0, 150, 0, 0, PressRight(), 150, 0, 0},
+                      PressCase{"level_150_from_file_comes_down_by_one", 0, 150, 0, 0, PressLeft(), 149, 0, 0},
+                      PressCase{"negative_level_from_file_becomes_0", 0, -5, 0, 0, PressLeft(), 0, 0, 0},
+                      PressCase{"lowest_level_from_file_becomes_0", 0, INT_MIN, 0, 0, PressLeft(), 0, 0, 0},
+                      PressCase{"xp_plus_1", 1, 4, 10, 0, PressRight(), 4, 11, 0},
+                      PressCase{"xp_shift_plus_100", 1, 4, 10, 0, PressRight(true), 4, 110, 0},
+                      PressCase{"xp_control_wins_over_shift", 1, 4, 10, 0, PressRight(true, true), 4, 10010, 0},
+                      PressCase{"xp_5_control_left_floors_at_0", 1, 4, 5, 7, PressLeft(false, true), 4, 0, 7},
+                      PressCase{"cp_minus_100", 2, 4, 5, 1650, PressLeft(true), 4, 5, 1550},
+                      PressCase{"xp_stops_at_the_largest_int", 1, 4, INT_MAX - 3, 0, PressRight(false, true), 4,
+                                INT_MAX, 0},
+                      PressCase{"cp_stops_at_the_largest_int", 2, 4, 0, INT_MAX, PressRight(), 4, 0, INT_MAX},
+                      PressCase{"lowest_cp_from_file_floors_at_0", 2, 4, 0, INT_MIN, PressLeft(false, true), 4, 0, 0},
+                      PressCase{"left_wins_when_both_are_held", 1, 4, 50, 0,
+                                KeyInput{.rightPressed = true, .leftDown = true, .rightDown = true}, 4, 49, 0}),
     [](const auto &tc) { return std::string(tc.param.name); });
 
 // Holds Right on a field for `frames` frames (the first is the press) and returns each frame's change.
@@ -323,9 +323,7 @@ struct SelCase {
 
 class TabEditSelection : public ::testing::TestWithParam<SelCase> {};
 
-int *Selection(KeyModes *km, int tab) {
-    return tab == 0 ? &km->statSel : tab == 1 ? &km->attrSel : &km->skillSel;
-}
+int *Selection(KeyModes *km, int tab) { return tab == 0 ? &km->statSel : tab == 1 ? &km->attrSel : &km->skillSel; }
 
 TEST_P(TabEditSelection, UpAndDownWrap) {
     const SelCase &c = GetParam();

@@ -30,19 +30,20 @@ TEST_P(Tidy, RewritesTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, Tidy,
-    ::testing::Values(
-        TidyCase{"header_kept_blank_and_repeat_dropped", "# Names\n#\nZed\nanna\nBryn\nbryn  \n\n",
-                 "# Names\n#\nanna\nBryn\nZed\n"},
-        TidyCase{"no_comment_lines_no_header", "b\na\n", "a\nb\n"},
-        TidyCase{"only_comment_lines_unchanged", "# one\n\n  # two\n", "# one\n\n  # two\n"},
-        TidyCase{"hash_after_first_entry_is_an_entry", "# head\nzeta\n#late\nalpha\n", "# head\n#late\nalpha\nzeta\n"},
-        TidyCase{"leading_blanks_removed", "  Mara\n\tOrin\n", "Mara\nOrin\n"},
-        TidyCase{"first_form_of_a_name_wins", "Bryn\nBRYN\nbryn\n", "Bryn\n"},
-        TidyCase{"prefix_sorts_first", "anna\nAnn\n", "Ann\nanna\n"},
-        TidyCase{"crlf_entries_trimmed_header_kept", "# h\r\nb\r\na\r\n", "# h\r\na\nb\n"},
-        TidyCase{"last_line_without_break_gets_one", "b\na", "a\nb\n"},
-        TidyCase{"bytes_above_127_compare_as_they_are", "\xc3\xa9t\xc3\xa9\nzed\nEcho\n", "Echo\nzed\n\xc3\xa9t\xc3\xa9\n"},
-        TidyCase{"empty_file_stays_empty", "", ""}),
+    ::testing::Values(TidyCase{"header_kept_blank_and_repeat_dropped", "# Names\n#\nZed\nanna\nBryn\nbryn  \n\n",
+                               "# Names\n#\nanna\nBryn\nZed\n"},
+                      TidyCase{"no_comment_lines_no_header", "b\na\n", "a\nb\n"},
+                      TidyCase{"only_comment_lines_unchanged", "# one\n\n  # two\n", "# one\n\n  # two\n"},
+                      TidyCase{"hash_after_first_entry_is_an_entry", "# head\nzeta\n#late\nalpha\n",
+                               "# head\n#late\nalpha\nzeta\n"},
+                      TidyCase{"leading_blanks_removed", "  Mara\n\tOrin\n", "Mara\nOrin\n"},
+                      TidyCase{"first_form_of_a_name_wins", "Bryn\nBRYN\nbryn\n", "Bryn\n"},
+                      TidyCase{"prefix_sorts_first", "anna\nAnn\n", "Ann\nanna\n"},
+                      TidyCase{"crlf_entries_trimmed_header_kept", "# h\r\nb\r\na\r\n", "# h\r\na\nb\n"},
+                      TidyCase{"last_line_without_break_gets_one", "b\na", "a\nb\n"},
+                      TidyCase{"bytes_above_127_compare_as_they_are", "\xc3\xa9t\xc3\xa9\nzed\nEcho\n",
+                               "Echo\nzed\n\xc3\xa9t\xc3\xa9\n"},
+                      TidyCase{"empty_file_stays_empty", "", ""}),
     [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST(Tidy, MissingFileStaysMissing) {
@@ -126,15 +127,15 @@ TEST_P(TidyLimits, LeavesTheFileUntouched) {
     EXPECT_EQ(ReadFile("data/list.txt"), GetParam().content);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, TidyLimits,
-    ::testing::Values(LimitCase{"line_over_255_bytes", "b\n" + std::string(300, 'x') + "\na\n"},
-                      LimitCase{"comment_line_over_255_bytes", "#" + std::string(300, 'x') + "\nb\na\n"},
-                      LimitCase{"entry_over_127_bytes", "b\n" + std::string(128, 'y') + "\na\n"},
-                      LimitCase{"more_than_2048_entries", Entries(2049)},
-                      LimitCase{"header_over_4095_bytes", BigHeader() + "b\na\n"},
-                      LimitCase{"nul_byte_in_an_entry", std::string("b\nx\0y\na\n", 8)}),
-    [](const auto &tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, TidyLimits,
+                         ::testing::Values(LimitCase{"line_over_255_bytes", "b\n" + std::string(300, 'x') + "\na\n"},
+                                           LimitCase{"comment_line_over_255_bytes",
+                                                     "#" + std::string(300, 'x') + "\nb\na\n"},
+                                           LimitCase{"entry_over_127_bytes", "b\n" + std::string(128, 'y') + "\na\n"},
+                                           LimitCase{"more_than_2048_entries", Entries(2049)},
+                                           LimitCase{"header_over_4095_bytes", BigHeader() + "b\na\n"},
+                                           LimitCase{"nul_byte_in_an_entry", std::string("b\nx\0y\na\n", 8)}),
+                         [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST(TidyLimits, ExactlyAtTheLimitsIsTidied) {
     TempDir dir;

@@ -149,15 +149,17 @@ std::string ManyNames(int n) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ReadNames,
-    ::testing::Values(
-        ListCase{"comments_and_blanks_skipped", "# head\n\n   \n\t#x\nAnn\n", {"Ann"}, 1},
-        ListCase{"long_name_cut_to_47", std::string(60, 'a') + "\n", {std::string(47, 'a')}, 1},
-        ListCase{"first_1024_of_1500", ManyNames(1500), {"Name0", "Name1"}, 1024},
-        ListCase{"blanks_around_a_name_removed_inner_kept", " \t  Mary Ann \t \r\n", {"Mary Ann"}, 1},
-        ListCase{"crlf_lines", "Ann\r\nBo\r\n", {"Ann", "Bo"}, 2},
-        ListCase{"last_line_without_break", "Ann\nBo", {"Ann", "Bo"}, 2},
-        ListCase{"tail_of_overlong_line_is_not_a_name", std::string(300, 'z') + "\nBo\n", {std::string(47, 'z'), "Bo"}, 2},
-        ListCase{"empty_file", "", {}, 0}),
+    ::testing::Values(ListCase{"comments_and_blanks_skipped", "# head\n\n   \n\t#x\nAnn\n", {"Ann"}, 1},
+                      ListCase{"long_name_cut_to_47", std::string(60, 'a') + "\n", {std::string(47, 'a')}, 1},
+                      ListCase{"first_1024_of_1500", ManyNames(1500), {"Name0", "Name1"}, 1024},
+                      ListCase{"blanks_around_a_name_removed_inner_kept", " \t  Mary Ann \t \r\n", {"Mary Ann"}, 1},
+                      ListCase{"crlf_lines", "Ann\r\nBo\r\n", {"Ann", "Bo"}, 2},
+                      ListCase{"last_line_without_break", "Ann\nBo", {"Ann", "Bo"}, 2},
+                      ListCase{"tail_of_overlong_line_is_not_a_name",
+                               std::string(300, 'z') + "\nBo\n",
+                               {std::string(47, 'z'), "Bo"},
+                               2},
+                      ListCase{"empty_file", "", {}, 0}),
     [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST(ReadNames, MissingFileReadsNothing) {
@@ -168,7 +170,7 @@ TEST(ReadNames, MissingFileReadsNothing) {
 
 // Roster generation with pools set up by hand and the draws scripted.
 class Roster : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Pools({"Ann", "Bo", "Cy"}, {"Lee", "Ray"});
         memset(&g_, 0, sizeof g_);

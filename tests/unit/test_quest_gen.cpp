@@ -39,17 +39,17 @@ std::string Header(const char *title) {
 
 const std::vector<std::string> kMobs = {"Zombie", "Skeleton", "Goblin", "Wolf", "Dragon"};
 const std::vector<std::string> kLocations = {"Forest", "Cave", "Castle", "Village", "Dungeon"};
-const std::vector<std::string> kNpcs = {"Aldric", "Brynn", "Corwin", "Daria", "Elric",
-                                        "Freya",  "Garron", "Halia", "Ingrid", "Joran"};
-const std::vector<std::string> kMining = {"Iron Ore", "Copper Ore", "Gold Ore", "Coal", "Silver Ore",
-                                          "Tin Ore", "Mithril Ore", "Obsidian", "Granite", "Quartz"};
+const std::vector<std::string> kNpcs = {"Aldric", "Brynn",  "Corwin", "Daria",  "Elric",
+                                        "Freya",  "Garron", "Halia",  "Ingrid", "Joran"};
+const std::vector<std::string> kMining = {"Iron Ore", "Copper Ore",  "Gold Ore", "Coal",    "Silver Ore",
+                                          "Tin Ore",  "Mithril Ore", "Obsidian", "Granite", "Quartz"};
 
 // Indices of the type table.
 enum { KILL = 0, COLLECT, VISIT, DELIVER, DEFEND, ESCORT, BOSS, MINE, FISH, FARM, CUSTOM };
 
 // A fresh data folder whose first start seeded every list with its defaults, in table order.
 class Gen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         questCount = 0;
         RandomScript(nullptr, 0);
@@ -277,12 +277,11 @@ struct RewardCase {
 
 TEST(QuestRewards, RangesForLevelAndDifficulty) {
     const RewardCase cases[] = {
-        {1, 0, 18, 28, 14, 23},         {1, 1, 28, 38, 22, 31},         {1, 2, 39, 49, 30, 39},
-        {1, 3, 50, 60, 39, 48},         {1, 4, 61, 71, 47, 56},         {4, 1, 67, 80, 41, 52},
-        {10, 2, 198, 217, 110, 124},    {50, 3, 1148, 1207, 588, 622},  {100, 0, 810, 919, 410, 469},
-        {100, 1, 1296, 1405, 656, 715}, {100, 2, 1782, 1891, 902, 961}, {100, 3, 2268, 2377, 1148, 1207},
-        {100, 4, 2754, 2863, 1394, 1453},
-        {0, 1, 28, 38, 22, 31}, // a level below 1 counts as 1
+        {1, 0, 18, 28, 14, 23},           {1, 1, 28, 38, 22, 31},         {1, 2, 39, 49, 30, 39},
+        {1, 3, 50, 60, 39, 48},           {1, 4, 61, 71, 47, 56},         {4, 1, 67, 80, 41, 52},
+        {10, 2, 198, 217, 110, 124},      {50, 3, 1148, 1207, 588, 622},  {100, 0, 810, 919, 410, 469},
+        {100, 1, 1296, 1405, 656, 715},   {100, 2, 1782, 1891, 902, 961}, {100, 3, 2268, 2377, 1148, 1207},
+        {100, 4, 2754, 2863, 1394, 1453}, {0, 1, 28, 38, 22, 31}, // a level below 1 counts as 1
     };
     for (const RewardCase &c : cases) {
         int L = c.level < 1 ? 1 : c.level;
@@ -341,10 +340,10 @@ TEST(LevelWindow, ForEveryListedLevel) {
     struct {
         int L, lo, hi;
     } cases[] = {
-        {INT_MIN, 1, 1}, {-10, 1, 1}, {-3, 1, 2}, {0, 1, 5},    {1, 1, 6},     {10, 5, 15},
-        {19, 14, 24},    {20, 15, 25}, {21, 15, 25}, {22, 15, 25}, {23, 15, 25}, {24, 15, 25},
-        {25, 15, 25},    {26, 16, 26}, {50, 40, 50}, {100, 90, 100}, {105, 95, 100}, {110, 100, 100},
-        {150, 100, 100}, {INT_MAX, 100, 100},
+        {INT_MIN, 1, 1}, {-10, 1, 1},    {-3, 1, 2},      {0, 1, 5},       {1, 1, 6},
+        {10, 5, 15},     {19, 14, 24},   {20, 15, 25},    {21, 15, 25},    {22, 15, 25},
+        {23, 15, 25},    {24, 15, 25},   {25, 15, 25},    {26, 16, 26},    {50, 40, 50},
+        {100, 90, 100},  {105, 95, 100}, {110, 100, 100}, {150, 100, 100}, {INT_MAX, 100, 100},
     };
     for (auto &c : cases) {
         int lo, hi;
@@ -515,7 +514,7 @@ TEST_F(Gen, FullJournalGeneratesNothing) {
 // ---------------------------------------------------------------------------------------------
 
 class Builder : public Gen {
-protected:
+  protected:
     void SetUp() override {
         Gen::SetUp();
         ResetQuestBuilder(&b, 4);
@@ -563,7 +562,7 @@ TEST_F(Builder, SuggestedAmountAndTargetByType) {
         const char *amount; // with the draw 0 on Normal
         int draws;
     } cases[] = {
-        {KILL, "Zombie", "4", 1},      {VISIT, "Forest", "1", 0},    {DEFEND, "Forest", "48", 1},
+        {KILL, "Zombie", "4", 1},         {VISIT, "Forest", "1", 0},  {DEFEND, "Forest", "48", 1},
         {BOSS, "Ancient Dragon", "1", 0}, {MINE, "Iron Ore", "4", 1}, {CUSTOM, "Something", "1", 0},
     };
     for (auto &c : cases) {
@@ -738,14 +737,16 @@ std::vector<std::string> Shown(const GenList *l, const char *search) {
 }
 
 TEST_F(Builder, PickerFilterIgnoresCaseOfLetters) {
-    const std::vector<std::string> ores = {"Iron Ore", "Copper Ore", "Gold Ore", "Silver Ore", "Tin Ore", "Mithril Ore"};
+    const std::vector<std::string> ores = {"Iron Ore",   "Copper Ore", "Gold Ore",
+                                           "Silver Ore", "Tin Ore",    "Mithril Ore"};
     EXPECT_EQ(Shown(&genMining, "or"), ores);
     EXPECT_EQ(Shown(&genMining, "OR"), ores);
     EXPECT_EQ(Shown(&genMining, ""), kMining);
     EXPECT_EQ(Shown(&genMining, "xyz"), std::vector<std::string>{});
     EXPECT_EQ(Shown(&genMining, "Ore!"), std::vector<std::string>{});
     EXPECT_EQ(Shown(nullptr, ""), std::vector<std::string>{});
-    EXPECT_TRUE(PickerMatches("\xc3\x89t\xc3\xa9", "\xc3\x89T")) << "letters A..Z fold, other bytes compare as they are";
+    EXPECT_TRUE(PickerMatches("\xc3\x89t\xc3\xa9", "\xc3\x89T"))
+        << "letters A..Z fold, other bytes compare as they are";
     EXPECT_FALSE(PickerMatches("\xc3\x89t\xc3\xa9", "\xc3\xa9t\xc3\xa9"));
 }
 

@@ -75,11 +75,12 @@ TEST(QuestJournal, WritesTheHeaderAndEachBlockExactly) {
     gen->objectiveCount = 1;
     SetObjective(gen, 0, "Kill", "Goblin", 7, 0);
     ASSERT_TRUE(QuestSave());
-    EXPECT_EQ(ReadFile(PATH_QUESTS), "# Kestovar Quest Journal\nearned_cp=0\nearned_xp=0\ntotal_cp=0\n\n"
-                                     "QUEST\nname=Write the novel\ndesc=First draft by June\ncp=120\nxp=45\ndone=0\n"
-                                     "type=1\ngen=0\nlvl=0\ndiff=0\nobjs=0\nritems=0\n---\n"
-                                     "QUEST\nname=Quest 1: Dangerous Hunt\ndesc=\ncp=0\nxp=0\ndone=1\ntype=0\ngen=1\n"
-                                     "lvl=4\ndiff=1\nobjs=1\no0t=Kill\no0g=Goblin\no0a=7\no0p=0\no0c=\nritems=0\n---\n");
+    EXPECT_EQ(ReadFile(PATH_QUESTS),
+              "# Kestovar Quest Journal\nearned_cp=0\nearned_xp=0\ntotal_cp=0\n\n"
+              "QUEST\nname=Write the novel\ndesc=First draft by June\ncp=120\nxp=45\ndone=0\n"
+              "type=1\ngen=0\nlvl=0\ndiff=0\nobjs=0\nritems=0\n---\n"
+              "QUEST\nname=Quest 1: Dangerous Hunt\ndesc=\ncp=0\nxp=0\ndone=1\ntype=0\ngen=1\n"
+              "lvl=4\ndiff=1\nobjs=1\no0t=Kill\no0g=Goblin\no0a=7\no0p=0\no0c=\nritems=0\n---\n");
 }
 
 TEST(QuestJournal, StoryBuiltAndGeneratedQuestsSurviveARoundTrip) {
@@ -177,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(quests[0].type, 2147483647);
                  }},
         ReadCase{"objective_and_reward_lines_outside_the_record_are_ignored",
-                 Block("objs=4\nritems=3\no4t=Kill\no-1t=Kill\no12a=5\nr3=Sword\nr-1=Axe\no0t\nr0\no0=Bare\n"), [] {
+                 Block("objs=4\nritems=3\no4t=Kill\no-1t=Kill\no12a=5\nr3=Sword\nr-1=Axe\no0t\nr0\no0=Bare\n"),
+                 [] {
                      ASSERT_EQ(questCount, 1);
                      for (int i = 0; i < MAX_QUEST_OBJECTIVES; i++) {
                          EXPECT_STREQ(Obj(0, i).typeName, "") << i;
@@ -186,14 +188,16 @@ INSTANTIATE_TEST_SUITE_P(
                      for (int i = 0; i < MAX_QUEST_REWARD_ITEMS; i++) EXPECT_STREQ(quests[0].rewardItems[i], "") << i;
                  }},
         ReadCase{"objective_field_letter_is_the_last_before_the_equals_sign",
-                 Block("o1ot=Kill\no01g=x=y\no3a=9\no2p=4\no0c=free text\no0z=ignored\n"), [] {
+                 Block("o1ot=Kill\no01g=x=y\no3a=9\no2p=4\no0c=free text\no0z=ignored\n"),
+                 [] {
                      EXPECT_STREQ(Obj(0, 1).typeName, "Kill");
                      EXPECT_STREQ(Obj(0, 1).target, "x=y") << "o01g is objective 1, value after the first '='";
                      EXPECT_EQ(Obj(0, 3).amount, 9);
                      EXPECT_EQ(Obj(0, 2).progress, 4);
                      EXPECT_STREQ(Obj(0, 0).customText, "free text");
                  }},
-        ReadCase{"counts_without_lines_give_empty_entries", Block("objs=2\nritems=1\n"), [] {
+        ReadCase{"counts_without_lines_give_empty_entries", Block("objs=2\nritems=1\n"),
+                 [] {
                      EXPECT_EQ(quests[0].objectiveCount, 2);
                      EXPECT_EQ(Obj(0, 1).amount, 0);
                      EXPECT_EQ(Obj(0, 1).progress, 0);
@@ -201,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_STREQ(quests[0].rewardItems[0], "");
                  }},
         ReadCase{"counts_and_difficulty_are_kept_inside_the_record",
-                 Block("objs=9\nritems=7\ndiff=7\n") + Block("objs=-1\nritems=-3\ndiff=-2\n"), [] {
+                 Block("objs=9\nritems=7\ndiff=7\n") + Block("objs=-1\nritems=-3\ndiff=-2\n"),
+                 [] {
                      EXPECT_EQ(quests[0].objectiveCount, MAX_QUEST_OBJECTIVES);
                      EXPECT_EQ(quests[0].rewardItemCount, MAX_QUEST_REWARD_ITEMS);
                      EXPECT_EQ(quests[0].diff, QUEST_DIFF_MAX);
@@ -210,14 +215,16 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(quests[1].diff, 0);
                  }},
         ReadCase{"last_block_without_its_closing_line_is_loaded_whole",
-                 Block("name=First\n") + "QUEST\nname=Second\ncp=5\nobjs=1\no0t=Kill\nr0=Axe", [] {
+                 Block("name=First\n") + "QUEST\nname=Second\ncp=5\nobjs=1\no0t=Kill\nr0=Axe",
+                 [] {
                      ASSERT_EQ(questCount, 2);
                      EXPECT_STREQ(quests[1].name, "Second");
                      EXPECT_EQ(quests[1].cp, 5);
                      EXPECT_STREQ(Obj(1, 0).typeName, "Kill");
                      EXPECT_STREQ(quests[1].rewardItems[0], "Axe");
                  }},
-        ReadCase{"keys_are_case_sensitive_and_start_the_line", Block("Name=Foo\n name=Bar\nCP=4\nname=Baz\n"), [] {
+        ReadCase{"keys_are_case_sensitive_and_start_the_line", Block("Name=Foo\n name=Bar\nCP=4\nname=Baz\n"),
+                 [] {
                      EXPECT_STREQ(quests[0].name, "Baz");
                      EXPECT_EQ(quests[0].cp, 0);
                  }},
@@ -237,13 +244,15 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(strlen(quests[0].rewardItems[2]), 47u);
                  }},
         ReadCase{"windows_line_ends_and_lines_outside_blocks",
-                 "earned_cp=500\r\nname=Outside\r\n\r\nQUEST\r\nname=Inside\r\ncp=3\r\n---\r\nname=After\r\n", [] {
+                 "earned_cp=500\r\nname=Outside\r\n\r\nQUEST\r\nname=Inside\r\ncp=3\r\n---\r\nname=After\r\n",
+                 [] {
                      ASSERT_EQ(questCount, 1);
                      EXPECT_STREQ(quests[0].name, "Inside");
                      EXPECT_EQ(quests[0].cp, 3);
                  }},
         // A line longer than 511 characters arrives in pieces, and each piece is read as a line.
-        ReadCase{"long_lines_are_read_in_pieces", Block("desc=" + Repeat('x', 506) + "name=Tail\n"), [] {
+        ReadCase{"long_lines_are_read_in_pieces", Block("desc=" + Repeat('x', 506) + "name=Tail\n"),
+                 [] {
                      EXPECT_EQ(strlen(quests[0].desc), 299u);
                      EXPECT_STREQ(quests[0].name, "Tail");
                  }},

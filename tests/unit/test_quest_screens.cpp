@@ -25,10 +25,9 @@ TEST(TypeInto, CharacterRules) {
         int codepoint;
         bool digitsOnly, taken;
     } cases[] = {
-        {'0', true, true},   {'9', true, true},     {'a', true, false},   {'-', true, false},
-        {'+', true, false},  {' ', true, false},    {' ', false, true},   {'}', false, true},
-        {'~', false, false}, {31, false, false},    {0xE9, false, false}, {0x20AC, false, false},
-        {'-', false, true},  {'a', false, true},
+        {'0', true, true},    {'9', true, true},      {'a', true, false}, {'-', true, false},  {'+', true, false},
+        {' ', true, false},   {' ', false, true},     {'}', false, true}, {'~', false, false}, {31, false, false},
+        {0xE9, false, false}, {0x20AC, false, false}, {'-', false, true}, {'a', false, true},
     };
     for (auto &c : cases) {
         char buf[8] = "";
@@ -104,7 +103,7 @@ TEST(QuestWidgets, DifficultyColoursAndNames) {
         Color color;
         const char *name;
     } cases[] = {
-        {0, C_GREEN_L, "Easy"}, {1, C_BLUE_L, "Normal"},   {2, Q_CP, "Hard"},          {3, C_RED_L, "Elite"},
+        {0, C_GREEN_L, "Easy"},    {1, C_BLUE_L, "Normal"},   {2, Q_CP, "Hard"},     {3, C_RED_L, "Elite"},
         {4, Q_GPALE, "Legendary"}, {7, Q_GPALE, "Legendary"}, {-1, Q_GPALE, "Easy"},
     };
     for (auto &c : cases) {
@@ -191,7 +190,10 @@ TEST(WrapDescription, Lines) {
         Lines lines;
     } cases[] = {
         {"long word broken after 63", std::string(80, 'w'), 456, {std::string(63, 'w'), std::string(17, 'w')}},
-        {"very long word in three", std::string(130, 'w'), 2000, {std::string(63, 'w') + " " + std::string(63, 'w') + " wwww"}},
+        {"very long word in three",
+         std::string(130, 'w'),
+         2000,
+         {std::string(63, 'w') + " " + std::string(63, 'w') + " wwww"}},
         {"words move to the next line", "one two three", 75, {"one two", "three"}},
         {"a word wider than the line stays alone", "abcdefghij k", 50, {"abcdefghij", "k"}},
         {"inner spaces stay, leading ones go", "   a  b", 456, {"a  b"}},

@@ -82,9 +82,7 @@ struct StaleTempCase {
     void (*leave)(); // puts the leftover in place
 };
 
-void PrintTo(const StaleTempCase &c, std::ostream *os) {
-    *os << c.name;
-}
+void PrintTo(const StaleTempCase &c, std::ostream *os) { *os << c.name; }
 
 class StaleTemp : public ::testing::TestWithParam<StaleTempCase> {};
 
@@ -172,10 +170,9 @@ TEST_P(LeadingInt, ParsesLikeAtoiWithoutOverflow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, LeadingInt,
-                         ::testing::Values(IntCase{"12abc", 12, 2}, IntCase{"  -7\n", -7, 4},
-                                           IntCase{"+3", 3, 2}, IntCase{"abc", 0, 0}, IntCase{"", 0, 0},
-                                           IntCase{"-", 0, 0}, IntCase{"2147483647", INT_MAX, 10},
-                                           IntCase{"2147483648", INT_MAX, 10},
+                         ::testing::Values(IntCase{"12abc", 12, 2}, IntCase{"  -7\n", -7, 4}, IntCase{"+3", 3, 2},
+                                           IntCase{"abc", 0, 0}, IntCase{"", 0, 0}, IntCase{"-", 0, 0},
+                                           IntCase{"2147483647", INT_MAX, 10}, IntCase{"2147483648", INT_MAX, 10},
                                            IntCase{"-2147483648", INT_MIN, 11},
                                            IntCase{"-99999999999999999999", INT_MIN, 21}));
 
@@ -186,8 +183,7 @@ TEST(SafeWriter, KilledAtRandomMomentsLeavesOldOrNewContent) {
     TempDir dir;
     std::string contents[2];
     for (int v = 0; v < 2; v++)
-        for (int i = 0; i < 4000; i++)
-            contents[v] += "v" + std::to_string(v) + " line " + std::to_string(i) + "\n";
+        for (int i = 0; i < 4000; i++) contents[v] += "v" + std::to_string(v) + " line " + std::to_string(i) + "\n";
     ASSERT_TRUE(SaveFileSafely("saves/a.txt", contents[0].data(), contents[0].size()));
     ASSERT_GT(contents[0].size(), 3u * SAFE_BUF_CAP);
 
@@ -221,8 +217,7 @@ TEST(SafeWriter, KilledAtRandomMomentsLeavesOldOrNewContent) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own: a save failed";
 
         std::string now = ReadFile("saves/a.txt");
-        ASSERT_TRUE(now == contents[0] || now == contents[1])
-            << "kill " << k << " left " << now.size() << " bytes";
+        ASSERT_TRUE(now == contents[0] || now == contents[1]) << "kill " << k << " left " << now.size() << " bytes";
         if (!TempLeftovers("saves").empty()) caughtMidSave++;
     }
     // The next save clears what the last kill left.
