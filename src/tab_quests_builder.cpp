@@ -79,10 +79,10 @@ static void FlatField(Rectangle r, int textX, int textY, const char *text, const
     DrawRectangleRec(r, FIELD_FILL);
     DrawRectangleLinesEx(r, 1.5f, focused ? C_GOLD : C_BORDER);
     // Long texts stay inside their box.
-    BeginScissorMode((int)r.x, (int)r.y, (int)r.width, (int)r.height);
+    BeginClip((int)r.x, (int)r.y, (int)r.width, (int)r.height);
     if (text[0] || !placeholder) DrawText(text, textX, textY, 14, C_TEXT);
     else DrawText(placeholder, textX, textY, 14, C_MUTED);
-    EndScissorMode();
+    EndClip();
 }
 
 static void CloseBox(Rectangle r, bool hot) {
@@ -317,7 +317,7 @@ static void DrawPicker(Vector2 m, bool press, float dt) {
     bool pointerInGrid = CheckCollisionPointRec(m, clip);
     int s = (int)qb.targetPickerScroll;
     int picked = -1;
-    BeginScissorMode((int)clip.x, (int)clip.y, (int)clip.width, (int)clip.height);
+    BeginClip((int)clip.x, (int)clip.y, (int)clip.width, (int)clip.height);
     if (!list || list->entryCount == 0) DrawText("No entries yet - add one above.", 126, 236, 14, C_MUTED);
     else if (n == 0) DrawText("No matches.", 126, 236, 14, C_MUTED);
     for (int k = 0; k < n; k++) {
@@ -336,7 +336,7 @@ static void DrawPicker(Vector2 m, bool press, float dt) {
         DrawText(text, cx + 8, cy + 6, 13, selected ? C_GOLD_L : C_TEXT);
         if (hovered && press) picked = shown[k];
     }
-    EndScissorMode();
+    EndClip();
 
     if (press && closeHot) {
         qb.targetPickerOpen = false;

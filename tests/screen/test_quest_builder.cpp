@@ -268,6 +268,7 @@ TEST_F(Builder, PickerScrollsAndCellsOutOfSightTakeNoClicks) {
     Frames(1);
     EXPECT_FLOAT_EQ(qb()->targetPickerScroll, 28.0f);
     EXPECT_COLOR(Pixel(CellX(3), CellY(3, 28)), C_LIFT) << "the second row moved to the top";
+    EXPECT_COLOR(Pixel(CellX(1), 212), PICKER_FILL) << "the first row is clipped at the grid's top edge";
     // The first row now stands at 198..220, above the grid's clip: out of sight, out of reach.
     Click(CellX(1), 210);
     EXPECT_TRUE(qb()->targetPickerOpen);
