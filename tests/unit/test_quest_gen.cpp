@@ -844,4 +844,36 @@ TEST_F(Builder, FileThatCannotBeWrittenKeepsTheList) {
     EXPECT_EQ(Entries(genMobs), kMobs);
 }
 
+// A list that is there but cannot be read must never be replaced by one holding only the new entry.
+TEST_F(Builder, UnreadableListIsNotReplacedByTheNewEntry) {
+    WriteFile(PATH_GEN_MOBS, "Precious\n");
+    chmod(PATH_GEN_MOBS, 0);
+    chmod(".", 0755);
+    chmod("quests", 0777);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        snprintf(b.newTargetName, sizeof b.newTargetName, "Orc");
+        _exit(QBAddListEntry(&b) == QB_ENTRY_REFUSED ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "could not drop to an unprivileged user";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "refused";
+    chmod(PATH_GEN_MOBS, 0644);
+    EXPECT_EQ(ReadFile(PATH_GEN_MOBS), "Precious\n");
+    EXPECT_EQ(TempLeftovers("quests"), "");
+}
+
+TEST_F(Builder, ListDeletedSinceStartIsMadeAgainWithTheEntry) {
+    ASSERT_EQ(remove(PATH_GEN_MOBS), 0);
+    snprintf(b.newTargetName, sizeof b.newTargetName, "Orc");
+    EXPECT_EQ(QBAddListEntry(&b), QB_ENTRY_ADDED);
+    EXPECT_EQ(ReadFile(PATH_GEN_MOBS), "Orc\n");
+    EXPECT_EQ(Entries(genMobs), (std::vector<std::string>{"Orc"}));
+    EXPECT_STREQ(b.target, "Orc");
+}
+
 } // namespace
