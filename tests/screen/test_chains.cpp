@@ -427,6 +427,13 @@ TEST_F(ChainPageTest, FourParentsPushTheButtonsBelowTheFields) {
     EXPECT_COLOR(Pixel(250, 478), BUTTON_GREEN) << "\"Create\"";
     Click(340, 493);
     EXPECT_TRUE(Toasted("Please enter a quest name.")) << "\"Create\" answers at its new place";
+
+    snprintf(AddNodeFormState()->name, sizeof AddNodeFormState()->name, "Gathering");
+    Click(340, 493);
+    EXPECT_EQ(ReadFile(PATH_CHAINS), HEADER + Chain("Four", nodes + Node("Gathering", "0,1,2,3")));
+    EXPECT_FALSE(AddNodeFormState()->open);
+    EXPECT_FALSE(ChainPage()->mergeMode) << "merging ends with the new node";
+    for (int i = 0; i < 4; i++) EXPECT_FALSE(ChainPage()->mergeSelected[i]) << "selection " << i << " cleared";
 }
 
 // ---------------------------------------------------------------------------------------------
