@@ -89,10 +89,7 @@ ChainNode *ChainAppendNode(ChainQuest *chain, const int *parents, int parentCoun
     for (int j = 0; j < parentCount && n->parentCount < MAX_NODE_PARENTS; j++)
         if (parents[j] >= 0 && parents[j] < self) n->parents[n->parentCount++] = parents[j];
     chain->nodeCount++;
-    for (int j = 0; j < n->parentCount; j++) {
-        ChainNode *p = &chain->nodes[n->parents[j]];
-        if (p->childCount < MAX_NODE_CHILDREN) p->children[p->childCount++] = self;
-    }
+    ChainRebuildChildren(chain);
     return n;
 }
 
@@ -236,12 +233,7 @@ void ChainLoad(void) {
         }
         if (state == OUTSIDE) continue;
         if (strcmp(line, "NODE") == 0) {
-            ChainNode *n = nullptr;
-            if (chain->nodeCount < MAX_CHAIN_NODES) {
-                n = &chain->nodes[chain->nodeCount++];
-                memset(n, 0, sizeof *n);
-            }
-            state = n ? IN_NODE : IN_SKIPPED_NODE;
+            state = ChainAppendNode(chain, nullptr, 0) ? IN_NODE : IN_SKIPPED_NODE;
         } else if (strcmp(line, "---") == 0) {
             state = IN_HEADER;
         } else if (strcmp(line, "ENDCHAIN") == 0) {

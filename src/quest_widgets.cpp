@@ -102,6 +102,13 @@ void TypeInto(char *buffer, int capacity, bool digitsOnly, float dt) {
     TypeIntoBackspace(buffer, &q_bs, IsKeyPressed(KEY_BACKSPACE), IsKeyDown(KEY_BACKSPACE), dt);
 }
 
+void FitText(const char *text, int maxChars, int size, int maxWidth, char *out, int cap) {
+    int n = maxChars < cap - 1 ? maxChars : cap - 1;
+    safe_strncpy(out, text, (size_t)n + 1);
+    size_t len = strlen(out);
+    while (len > 0 && MeasureText(out, size) > maxWidth) out[--len] = 0;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Buttons and badges
 // ---------------------------------------------------------------------------------------------

@@ -34,6 +34,10 @@ bool TypeIntoChar(char *buffer, int capacity, bool digitsOnly, int codepoint);
 // more than half a second, then every further 0.08 s. timer is the repeat timer.
 void TypeIntoBackspace(char *buffer, float *timer, bool pressed, bool down, float dt);
 
+// The first maxChars characters of text (within cap bytes), shortened from the end until they
+// measure maxWidth or less at the given font size.
+void FitText(const char *text, int maxChars, int size, int maxWidth, char *out, int cap);
+
 // ---------------------------------------------------------------------------------------------
 // Buttons and badges
 // ---------------------------------------------------------------------------------------------

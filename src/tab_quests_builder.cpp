@@ -65,14 +65,6 @@ static bool openedThisFrame = false;
 static Rectangle Rect(int x, int y, int w, int h) { return Rectangle{(float)x, (float)y, (float)w, (float)h}; }
 static Color WithAlpha(Color c, unsigned char a) { return Color{c.r, c.g, c.b, a}; }
 
-// The first maxChars characters of text, shortened from the end until they measure maxWidth or less.
-static void FitText(const char *text, int maxChars, int size, int maxWidth, char *out, int cap) {
-    int n = maxChars < cap - 1 ? maxChars : cap - 1;
-    safe_strncpy(out, text, (size_t)n + 1);
-    size_t len = strlen(out);
-    while (len > 0 && MeasureText(out, size) > maxWidth) out[--len] = 0;
-}
-
 // The flat text boxes of the target row and the picker: a filled box, a gold outline when focused,
 // and the text or, when it is empty, a muted placeholder.
 static void FlatField(Rectangle r, int textX, int textY, const char *text, const char *placeholder, bool focused) {

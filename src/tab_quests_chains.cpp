@@ -20,6 +20,8 @@ constexpr int LIST_WHEEL_STEP = 22;
 constexpr int GRAPH_WHEEL_STEP = 40;
 constexpr int GRAPH_VIEW_BOTTOM = 566;
 constexpr int GRAPH_CLIP_BOTTOM = 570;
+// A node's name: its first 31 characters, shortened from the end to at most 120 units.
+constexpr int LABEL_CHARS = 31;
 constexpr int LABEL_MAX_W = 120;
 
 // Chain creation modal: the step list band shows two rows.
@@ -69,12 +71,6 @@ static bool ChainSaveAndNotify(const char *done) {
 }
 
 static void ClearSelection(void) { memset(page.mergeSelected, 0, sizeof page.mergeSelected); }
-
-void ChainNodeLabel(const char *name, char *out) {
-    safe_strncpy(out, name, CHAIN_LABEL_CAP);
-    size_t len = strlen(out);
-    while (len > 0 && MeasureText(out, 13) > LABEL_MAX_W) out[--len] = 0;
-}
 
 // One text field of a chain modal: focus by click, draw, and type into it when focused.
 struct ModalField {
@@ -207,8 +203,8 @@ static NodeAction DrawNode(const ChainQuest *c, int i, int nx, int ny, bool inpu
     if (page.mergeSelected[i]) DrawRectangleRoundedLinesEx(box, 0.1f, 8, 2.5f, C_BLUE_L);
     else DrawRectangleRoundedLinesEx(box, 0.1f, 8, 1.5f, StateColor(s));
     DrawRectangle(nx, ny, 4, CHAIN_BOX_H, s == NODE_DONE ? C_GREEN : s == NODE_OPEN ? C_GOLD : C_MUTED);
-    char label[CHAIN_LABEL_CAP];
-    ChainNodeLabel(n->name, label);
+    char label[LABEL_CHARS + 1];
+    FitText(n->name, LABEL_CHARS, 13, LABEL_MAX_W, label, (int)sizeof label);
     DrawText(label, nx + 10, ny + 8, 13, s == NODE_DONE ? Q_TDIM : s == NODE_OPEN ? C_TEXT : C_MUTED);
 
     if (confirming) {

@@ -69,7 +69,3 @@ struct AddNodeForm {
     int focus; // 0 name, 1 description, 2 CP, 3 XP
 };
 AddNodeForm *AddNodeFormState(void);
-
-// The node box's name: the first 31 characters, shortened from the end to at most 120 units.
-constexpr int CHAIN_LABEL_CAP = 32;
-void ChainNodeLabel(const char *name, char *out);

@@ -153,6 +153,13 @@ TEST_F(ChainPageTest, ListScrollsWithinItsCards) {
     Click(500, 530);
     EXPECT_EQ(chainView, -1) << "the card behind \"+ New Chain\"";
     ChainCreateFormState()->open = false;
+
+    // A removed chain does not leave the list scrolled past its end.
+    ChainPage()->listScroll = 104.0f;
+    chains[7].nodeCount = 0;
+    ASSERT_TRUE(ChainAfterDelete(7));
+    Frames(1);
+    EXPECT_EQ(ChainPage()->listScroll, 50.0f) << "7 x 54 - 328";
 }
 
 TEST_F(ChainPageTest, FewChainsDoNotScroll) {
@@ -206,6 +213,15 @@ TEST_F(ChainPageTest, NodeAndLinkColoursFollowTheStates) {
     EXPECT_FALSE(chains[0].nodes[0].done);
     EXPECT_TRUE(Toasted("Quest reopened."));
     EXPECT_EQ(ChainNodeStateOf(&chains[0], 1), NODE_DONE);
+}
+
+TEST_F(ChainPageTest, LongNodeNamesStayInsideTheirBox) {
+    StartOnChains(HEADER + Chain("Wide", Node(std::string(40, 'W'), "")), 0);
+    MoveMouse(5, 595);
+    Frames(1);
+    const int ny = RowY(0);
+    EXPECT_TRUE(AnyPixel(LINE_X + 10, ny + 8, 110, 13, C_TEXT, 3)) << "the name is drawn";
+    EXPECT_FALSE(AnyPixel(LINE_X + 150, ny + 8, 90, 13, C_TEXT, 3)) << "cut to 120 units, inside the box";
 }
 
 TEST_F(ChainPageTest, AFailedSaveIsReportedInsteadOfTheActionsToast) {

@@ -122,6 +122,12 @@ TEST(ChainFile, ReaderToleranceTable) {
          false,
          HEADER + Chain("C", Node("a", ""))},
         {"no header line", Chain("C", Node("a", "")), {}, false, HEADER + Chain("C", Node("a", ""))},
+        {"a line over 511 characters is read in pieces",
+         HEADER + "CHAIN\nname=C\nNODE\nname=a\ndesc=" + std::string(506, 'x') +
+             "name=Tail\ncp=0\nxp=0\ndone=0\nparents=\n---\nENDCHAIN\n",
+         {},
+         false,
+         HEADER + Chain("C", Node("Tail", "", 0, std::string(299, 'x')))},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
