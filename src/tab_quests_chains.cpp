@@ -305,7 +305,7 @@ void DrawChainGraphView(int x, int y) {
     float maxScroll = (float)(L.height - viewH);
     if (page.graphScroll > maxScroll) page.graphScroll = maxScroll;
     if (page.graphScroll < 0.0f) page.graphScroll = 0.0f;
-    ChainComputeLayout(c, x, top, (int)page.graphScroll, &L);
+    for (int i = 0; i < c->nodeCount; i++) L.y[i] -= (int)page.graphScroll;
 
     // Boxes scrolled above the graph area are clipped away; so is their share of the pointer, or a
     // click on the header's buttons could reach a hidden node's controls.
