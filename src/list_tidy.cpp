@@ -162,3 +162,14 @@ bool WriteDefaultListFile(const char *path, const char *title, const char *what,
     for (int i = 0; i < count; i++) SafeWriterPrintf(&w, "%s\n", entries[i]);
     return SafeWriterCommit(&w);
 }
+
+int ReadListOrSeed(const char *path, const char *title, const char *what, char (*entries)[LIST_WORD_CAP], int capacity,
+                   size_t lineCap, const char *const *defaults, int count) {
+    ListFileState state;
+    int n = ReadListEntries(path, entries, capacity, lineCap, &state);
+    if (n > 0) return n;
+    if (state != LIST_UNREADABLE) (void)WriteDefaultListFile(path, title, what, defaults, count);
+    if (count > capacity) count = capacity;
+    for (int i = 0; i < count; i++) safe_strncpy(entries[i], defaults[i], LIST_WORD_CAP);
+    return count;
+}

@@ -43,6 +43,12 @@ int ReadListEntries(const char *path, char (*entries)[LIST_WORD_CAP], int capaci
 // Lines starting with # are ignored.", "#", then one entry per line. False when it could not be written.
 bool WriteDefaultListFile(const char *path, const char *title, const char *what, const char *const *entries, int count);
 
+// Reads a list file; when it yields no entry, entries takes the defaults (at most capacity) and the file
+// is seeded with them, unless it is there but unreadable: it may hold the user's entries, so it is never
+// replaced. A file that cannot be written still leaves the defaults for this run. Returns the count.
+int ReadListOrSeed(const char *path, const char *title, const char *what, char (*entries)[LIST_WORD_CAP], int capacity,
+                   size_t lineCap, const char *const *defaults, int count);
+
 // Byte order after folding 'A'..'Z' to lower case; a proper prefix sorts first.
 int DedupeSortStrCmpCI(const char *a, const char *b);
 // The same, in the form qsort takes, for rows of TIDY_ENTRY_CAP bytes.

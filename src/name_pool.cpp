@@ -144,13 +144,7 @@ static_assert(NAME_CAP == LIST_WORD_CAP, "the pools hold the entries the list re
 
 static int FillPool(const char *path, const char *title, char (*pool)[NAME_CAP], const char *const *table, int count) {
     DedupeSortTextFile(path);
-    ListFileState state;
-    int n = ReadListEntries(path, pool, NAME_POOL_CAP, NAME_LINE_CAP, &state);
-    if (n > 0) return n;
-    // A file that is there but cannot be read may hold the user's names: never replace it.
-    if (state != LIST_UNREADABLE) (void)WriteDefaultListFile(path, title, "name", table, count);
-    for (int i = 0; i < count; i++) safe_strncpy(pool[i], table[i], NAME_CAP);
-    return count;
+    return ReadListOrSeed(path, title, "name", pool, NAME_POOL_CAP, NAME_LINE_CAP, table, count);
 }
 
 static bool InRoster(const Guild *g, const char *name) {

@@ -90,18 +90,6 @@ static bool IsBlank(int c) { return c == ' ' || c == '\t'; }
 
 static_assert(GEN_ENTRY_CAP == LIST_WORD_CAP, "word lists hold the entries the list reader takes");
 
-// As ReadGenListFile, telling a missing or unreadable file from one that was read.
-static int ReadList(const char *path, GenList *list, ListFileState *state) {
-    list->entryCount = ReadListEntries(path, list->entries, GEN_LIST_CAP, GEN_LINE_CAP, state);
-    return list->entryCount;
-}
-
-static void LoadDefaults(GenList *list, const char *const *defaults, int count) {
-    list->entryCount = 0;
-    for (int i = 0; i < count && i < GEN_LIST_CAP; i++)
-        safe_strncpy(list->entries[list->entryCount++], defaults[i], GEN_ENTRY_CAP);
-}
-
 static int EnsureListFile(const GenListFile &lf) {
     return EnsureGenList(lf.path, lf.title, lf.list, lf.defaults, lf.defaultCount);
 }
@@ -156,19 +144,12 @@ static int ScaledByDifficulty(int base, int diff) { return (int)((float)base * D
 // ---------------------------------------------------------------------------------------------
 
 int ReadGenListFile(const char *path, GenList *list) {
-    ListFileState state;
-    return ReadList(path, list, &state);
+    return list->entryCount = ReadListEntries(path, list->entries, GEN_LIST_CAP, GEN_LINE_CAP, nullptr);
 }
 
 int EnsureGenList(const char *path, const char *title, GenList *list, const char *const *defaults, int count) {
-    ListFileState state;
-    int n = ReadList(path, list, &state);
-    if (n > 0) return n;
-    // A file that is there but cannot be read may hold the user's entries: never replace it.
-    // A list that cannot be written still has its defaults for this run.
-    if (state != LIST_UNREADABLE) (void)WriteDefaultListFile(path, title, "entry", defaults, count);
-    LoadDefaults(list, defaults, count);
-    return list->entryCount;
+    return list->entryCount =
+               ReadListOrSeed(path, title, "entry", list->entries, GEN_LIST_CAP, GEN_LINE_CAP, defaults, count);
 }
 
 GenList *PoolList(int pool) {

@@ -173,7 +173,7 @@ static void DrawTypeRow(const BuilderInput &in) {
 }
 
 static void OpenPicker(void) {
-    qb.targetPickerOpen = !qb.targetPickerOpen;
+    qb.targetPickerOpen = true;
     qb.targetPickerScroll = 0.0f;
     qb.focus = QB_FOCUS_NONE;
     qb.targetSearch[0] = 0;
@@ -393,5 +393,5 @@ void DrawQuestBuilderModal(float dt) {
     }
     if (Clicked(in, create)) CreateQuest();
 
-    if (pickerOpen) DrawPicker(in.m, IsMouseButtonPressed(MOUSE_BUTTON_LEFT) && !fresh, dt);
+    if (pickerOpen) DrawPicker(in.m, in.press, dt);
 }
