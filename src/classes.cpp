@@ -24,9 +24,7 @@ int cls_totalXP = 0;
 // Sums come from hand-editable files: they stop at the ends of the int range instead of wrapping.
 static int ClampToInt(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : (int)v; }
 
-static int LevelsOf(const ClassEntry *c) { return c->cap < CLASS_MAX_LEVELS ? c->cap : CLASS_MAX_LEVELS; }
-
-static bool IsSpaceChar(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+int ClassLevelCount(const ClassEntry *c) { return c->cap < CLASS_MAX_LEVELS ? c->cap : CLASS_MAX_LEVELS; }
 
 // "Level %d: %d" as scanf matches it: the word at the very start, free white space before each
 // number, the colon right after the first number. False unless both numbers are there.
@@ -39,7 +37,6 @@ static bool ParseLevelLine(const char *line, int *level, int *value) {
     p = end;
     if (*p != ':') return false;
     p++;
-    while (IsSpaceChar(*p)) p++;
     int v = ParseLeadingInt(p, &end);
     if (end == p) return false;
     *level = l;
@@ -80,7 +77,7 @@ void ResetClasses(void) {
 
 int ClassLevelOf(const ClassEntry *c) {
     int level = 0;
-    int n = LevelsOf(c);
+    int n = ClassLevelCount(c);
     for (int l = 1; l <= n; l++) {
         int need = c->levelXP[l - 1];
         if (need >= 0 && c->xp >= need) level = l;
@@ -160,7 +157,7 @@ void LoadClassLevels(ClassEntry *c) {
     FILE *f = fopen(path, "r");
     if (!f) return;
     char line[CLASS_LINE_CAP];
-    int n = LevelsOf(c);
+    int n = ClassLevelCount(c);
     while (ReadTextLine(f, line, sizeof line)) {
         if (line[0] == '#' || line[0] == 0) continue;
         int level, value;
@@ -182,7 +179,7 @@ bool CreateClassLevelFile(const ClassEntry *c) {
     SafeWriterPrintf(&w, "# Level 1 is usually 0 XP (starting level).\n");
     SafeWriterPrintf(&w, "# After saving this file, click [Reload] in the app.\n");
     SafeWriterPrintf(&w, "#\n");
-    int n = LevelsOf(c);
+    int n = ClassLevelCount(c);
     for (int l = 1; l <= n; l++) SafeWriterPrintf(&w, "Level %d: 0\n", l);
     return SafeWriterCommit(&w);
 }

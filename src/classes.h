@@ -36,6 +36,8 @@ void ResetClasses(void);
 
 // The last level 1..cap whose requirement is set and met by xp; 0 when none is.
 int ClassLevelOf(const ClassEntry *c);
+// The levels a class has requirements for: its cap, at most CLASS_MAX_LEVELS.
+int ClassLevelCount(const ClassEntry *c);
 bool ClassAtMaxLevel(const ClassEntry *c);
 
 // "levels/<name>_levels.txt" with the name lower-cased and spaces turned to '_'. Path separators

@@ -6,6 +6,8 @@
 #include "rlgl.h"
 
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 // ---------------------------------------------------------------------------------------------
@@ -72,6 +74,11 @@ float ProgBarFillWidth(float width, float t) { return t > 0.001f ? width * fminf
 void ProgBar(Rectangle r, float t, Color fill) {
     DrawRectangleRounded(r, 0.5f, 8, C_VIOLET);
     if (t > 0.001f) DrawRectangleRounded(Rectangle{r.x, r.y, ProgBarFillWidth(r.width, t), r.height}, 0.5f, 8, fill);
+}
+
+void RoundedBox(Rectangle r, float roundness, int segments, Color fill, float border, Color borderColor) {
+    DrawRectangleRounded(r, roundness, segments, fill);
+    if (border > 0.0f) DrawRectangleRoundedLinesEx(r, roundness, segments, border, borderColor);
 }
 
 void HDivider(int x, int y, int w) {
@@ -147,6 +154,15 @@ void TBoxDraw(const TextBox *box, Rectangle r, const char *placeholder) {
 void ShowNotif(const char *text) {
     safe_strncpy(notifMsg, text, sizeof notifMsg);
     notifTimer = 2.5f;
+}
+
+void ShowNotifF(const char *fmt, ...) {
+    char msg[NOTIF_CAP];
+    va_list ap;
+    va_start(ap, fmt);
+    if (vsnprintf(msg, sizeof msg, fmt, ap) < 0) msg[0] = 0;
+    va_end(ap);
+    ShowNotif(msg);
 }
 
 const char *NotifText(void) { return notifMsg; }

@@ -38,6 +38,7 @@ constexpr Color Q_BORDER2 = {80, 60, 130, 255};
 // The two unnamed values that recur on many screens.
 constexpr Color C_VIOLET = {33, 33, 57, 255}; // dark violet: bar tracks, selected rows, header badges
 constexpr Color C_LIFT = {24, 24, 44, 255};   // panel lift: hovered rows, striped rows, plain panels
+constexpr Color C_INK = {10, 10, 20, 255};    // labels on gold buttons
 
 // A value's colour by its sign: positive green, negative red, zero muted.
 Color SignColor(int value);
@@ -46,6 +47,7 @@ Color SignColor(int value);
 // Widgets
 // ---------------------------------------------------------------------------------------------
 
+inline Rectangle Rect(int x, int y, int w, int h) { return Rectangle{(float)x, (float)y, (float)w, (float)h}; }
 Color Brighten(Color c, float f);
 void Panel(Rectangle r, Color fill, Color border);
 void Badge(int x, int y, const char *text, Color fill, Color textColor);
@@ -56,6 +58,8 @@ void ProgBar(Rectangle r, float t, Color fill);
 // The width of ProgBar's fill: none at all for t of 0.001 or less, capped at the full width.
 float ProgBarFillWidth(float width, float t);
 void HDivider(int x, int y, int w);
+// A filled rounded box with an outline border units thick (none when border is 0).
+void RoundedBox(Rectangle r, float roundness, int segments, Color fill, float border, Color borderColor);
 void DrawXMark(Rectangle r, float thickness, Color color);
 // Clipped drawing for scrolled areas: raylib's scissor mode, except on raylib's software renderer
 // (the headless test build), which reads the scissor rectangle top-down where raylib hands it over
@@ -89,6 +93,8 @@ void TBoxDraw(const TextBox *box, Rectangle r, const char *placeholder);
 constexpr int NOTIF_CAP = 128;
 
 void ShowNotif(const char *text);
+// ShowNotif of a formatted message, cut to the toast's capacity.
+void ShowNotifF(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void DrawNotifToast(float dt);
 // What the toast shows now, for tests: the message and the time left (0 or less when hidden).
 const char *NotifText(void);

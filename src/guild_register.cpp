@@ -79,7 +79,7 @@ void GuildLoad(void) {
     char line[GUILD_LINE_CAP];
     while (ReadTextLine(f, line, sizeof line)) {
         size_t len = strlen(line);
-        while (len > 0 && (line[len - 1] == '\n' || line[len - 1] == '\r')) line[--len] = 0;
+        while (len > 0 && line[len - 1] == '\r') line[--len] = 0; // CRLF files
         if (line[0] == '#') continue;
         const char *v;
         if ((v = After(line, "JOINED "))) {

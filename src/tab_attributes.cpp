@@ -22,8 +22,6 @@ void DrawTabAttributes(int x, int y, const int *attributes, int selected, bool e
         snprintf(buf, sizeof buf, "%d", v);
         DrawText(buf, x + 460 - MeasureText(buf, 20) - 18, ry + 10, 20, SignColor(v));
 
-        float f = (float)v / 100.0f;
-        f = f < 0.0f ? 0.0f : f > 1.0f ? 1.0f : f;
-        ProgBar(Rectangle{(float)(x + 480), (float)(ry + 12), 140.0f, 8.0f}, f, C_GOLD);
+        ProgBar(Rectangle{(float)(x + 480), (float)(ry + 12), 140.0f, 8.0f}, (float)v / 100.0f, C_GOLD);
     }
 }

@@ -12,7 +12,6 @@
 // Layout: offsets from the tab origin (200, 122)
 // ---------------------------------------------------------------------------------------------
 
-constexpr Color INK = {10, 10, 20, 255};
 constexpr Color REACHED_FILL = {26, 48, 24, 255};
 constexpr Color DIMMER = {0, 0, 0, 155};
 
@@ -50,13 +49,6 @@ ClassModalState clsModal = {{}, NEW_CAP_START, false};
 // Helpers
 // ---------------------------------------------------------------------------------------------
 
-static Rectangle Rect(int x, int y, int w, int h) { return Rectangle{(float)x, (float)y, (float)w, (float)h}; }
-
-static void RoundedBox(Rectangle r, float roundness, Color fill, Color border) {
-    DrawRectangleRounded(r, roundness, 8, fill);
-    DrawRectangleRoundedLinesEx(r, roundness, 8, 1.5f, border);
-}
-
 // Saves after a change; a failed save says so instead of the success message.
 static bool SaveOrSay(void) {
     if (SaveClassState()) return true;
@@ -65,7 +57,7 @@ static bool SaveOrSay(void) {
 }
 
 static int RequirementRows(const ClassEntry *c) {
-    int levels = c->cap < CLASS_MAX_LEVELS ? c->cap : CLASS_MAX_LEVELS;
+    int levels = ClassLevelCount(c);
     return levels > 0 ? (levels + CELLS_PER_ROW - 1) / CELLS_PER_ROW : 0;
 }
 
@@ -112,7 +104,7 @@ static int DrawClassList(int x, int y, bool live, int selected) {
         // Only the visible part of a row takes the mouse: rows scrolled out lie under other controls.
         bool hover = inView && CheckCollisionPointRec(mouse, row);
         bool sel = i == selected;
-        RoundedBox(row, 0.08f, sel ? C_VIOLET : hover ? C_LIFT : C_PANEL, sel ? C_GOLD : C_BORDER);
+        RoundedBox(row, 0.08f, 8, sel ? C_VIOLET : hover ? C_LIFT : C_PANEL, 1.5f, sel ? C_GOLD : C_BORDER);
         DrawText(c->name, x + 12, top + 7, 16, sel ? C_GOLD_L : C_TEXT);
         bool atMax = ClassAtMaxLevel(c);
         snprintf(buf, sizeof buf, "Lv %d/%d", ClassLevelOf(c), c->cap);
@@ -167,19 +159,19 @@ static DetailAction DrawClassDetail(int x, int y, ClassEntry *c, bool live) {
         clsTab.tbDistXP.active = false;
     }
     TBoxDraw(&clsTab.tbDistXP, amountBox, "Amount...");
-    if (Btn(Rect(x + 494, t + 130, 88, 38), "+ Add", C_GOLD, INK) && canClick) act = ACT_ADD;
+    if (Btn(Rect(x + 494, t + 130, 88, 38), "+ Add", C_GOLD, C_INK) && canClick) act = ACT_ADD;
     if (Btn(Rect(x + 588, t + 130, 80, 38), "- Sub", C_VIOLET, C_TEXT) && canClick) act = ACT_SUB;
 
     DrawText("Level Requirements", lx, t + 212, 15, C_TEXT);
     if (SmallBtn(Rect(x + 536, t + 210, 136, 26), "Reload from file", C_VIOLET, C_MUTED) && canClick) act = ACT_RELOAD;
 
-    int levels = c->cap < CLASS_MAX_LEVELS ? c->cap : CLASS_MAX_LEVELS;
+    int levels = ClassLevelCount(c);
     for (int j = 0; j < levels; j++) {
         int cx = lx + CELL_PITCH_X * (j % CELLS_PER_ROW);
         int cy = t + 246 + CELL_PITCH_Y * (j / CELLS_PER_ROW);
         int need = c->levelXP[j];
         bool reached = need >= 0 && c->xp >= need;
-        RoundedBox(Rect(cx, cy, 108, 58), 0.1f, reached ? REACHED_FILL : C_LIFT, reached ? C_GREEN : C_BORDER);
+        RoundedBox(Rect(cx, cy, 108, 58), 0.1f, 8, reached ? REACHED_FILL : C_LIFT, 1.5f, reached ? C_GREEN : C_BORDER);
         snprintf(buf, sizeof buf, "Lv %d", j + 1);
         DrawText(buf, cx + 8, cy + 6, 12, C_MUTED);
         if (need >= 0) {
@@ -202,15 +194,13 @@ static DetailAction DrawClassDetail(int x, int y, ClassEntry *c, bool live) {
 
 static void ActOnClass(int index, DetailAction act) {
     ClassEntry *c = &classes[index];
-    char msg[NOTIF_CAP];
     switch (act) {
     case ACT_ADD: {
         int amount = ParseLeadingInt(clsTab.tbDistXP.text, nullptr);
         if (amount < 1) return;
         int added = ClassGiveXP(c, amount);
         if (!SaveOrSay()) return;
-        snprintf(msg, sizeof msg, "Added %d XP to %s.", added, c->name);
-        ShowNotif(msg);
+        ShowNotifF("Added %d XP to %s.", added, c->name);
         return;
     }
     case ACT_SUB: {
@@ -218,14 +208,12 @@ static void ActOnClass(int index, DetailAction act) {
         if (amount < 1) return;
         ClassTakeXP(c, amount);
         if (!SaveOrSay()) return;
-        snprintf(msg, sizeof msg, "Removed %d XP from %s.", amount, c->name);
-        ShowNotif(msg);
+        ShowNotifF("Removed %d XP from %s.", amount, c->name);
         return;
     }
     case ACT_RELOAD:
         ReloadClassLevels(c);
-        snprintf(msg, sizeof msg, "Reloaded requirements for %s.", c->name);
-        ShowNotif(msg);
+        ShowNotifF("Reloaded requirements for %s.", c->name);
         return;
     case ACT_DELETE:
         DeleteClassAt(index);
@@ -267,10 +255,8 @@ static void AddClassFromModal(void) {
     if (SaveOrSay()) {
         char path[CLASS_PATH_CAP];
         ClassLevelPath(c->name, path, sizeof path);
-        char msg[2 * NOTIF_CAP + CLASS_PATH_CAP];
-        if (fileOk) snprintf(msg, sizeof msg, "'%s' added! Edit %s and click Reload.", c->name, path);
-        else snprintf(msg, sizeof msg, "'%s' added, but %s could not be created.", c->name, path);
-        ShowNotif(msg);
+        if (fileOk) ShowNotifF("'%s' added! Edit %s and click Reload.", c->name, path);
+        else ShowNotifF("'%s' added, but %s could not be created.", c->name, path);
     }
     CloseModal();
     clsModal.newCap = NEW_CAP_START;
@@ -287,7 +273,7 @@ void DrawTabClasses(int x, int y) {
     DrawRectangle(x, y, COLUMN_W, AREA_H, C_PANEL);
     DrawLine(x + COLUMN_W - 1, y, x + COLUMN_W - 1, y + AREA_H, C_BORDER);
     DrawSummary(x, y);
-    bool openModal = Btn(Rect(x, y + 132, 172, 40), "+ Add New Class", C_GOLD, INK) && live;
+    bool openModal = Btn(Rect(x, y + 132, 172, 40), "+ Add New Class", C_GOLD, C_INK) && live;
 
     int selected = clsTab.selectedCls >= 0 && clsTab.selectedCls < classCount ? clsTab.selectedCls : -1;
     int clickedRow = DrawClassList(x, y, live, selected);
@@ -348,7 +334,7 @@ void DrawClassModal(void) {
     DrawText("text editor, fill in XP values, then click Reload.", 232, 314, 13, C_MUTED);
 
     bool cancel = Btn(Rect(232, 360, 200, 42), "Cancel", C_VIOLET, C_TEXT) && live;
-    bool add = Btn(Rect(468, 360, 200, 42), "Add Class + Create File", C_GOLD, INK) && live;
+    bool add = Btn(Rect(468, 360, 200, 42), "Add Class + Create File", C_GOLD, C_INK) && live;
     if (cancel) CloseModal();
     else if (add) AddClassFromModal();
 }

@@ -3,14 +3,12 @@
 
 #include "guild_register.h"
 
-#include <cstdarg>
 #include <cstdio>
 
 // ---------------------------------------------------------------------------------------------
 // Constants
 // ---------------------------------------------------------------------------------------------
 
-constexpr Color C_INK = {10, 10, 20, 255};     // labels on gold buttons
 constexpr Color C_ROSTER = {30, 36, 26, 255};  // the player's roster row
 constexpr Color C_REQ_SET = {30, 30, 20, 255}; // an editor row with a minimum
 constexpr Color C_JOINED_BOX = {20, 45, 24, 255};
@@ -68,27 +66,12 @@ static void SaveGuilds(void) {
     if (!GuildSave()) ShowNotif("ERROR: Could not save guilds!");
 }
 
-static void Toastf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-static void Toastf(const char *fmt, ...) {
-    char msg[NOTIF_CAP];
-    va_list ap;
-    va_start(ap, fmt);
-    if (vsnprintf(msg, sizeof msg, fmt, ap) < 0) msg[0] = 0;
-    va_end(ap);
-    ShowNotif(msg);
-}
-
 static bool ModalGuildValid(void) { return guild_req_modal >= 0 && guild_req_modal < guildCount; }
 
 static void OpenReqModal(int i) {
     guild_req_modal = i;
     gs.reqModalScroll = 0.0f;
     modalJustOpened = true;
-}
-
-static void RoundedBox(Rectangle r, float roundness, int segments, Color fill, float border, Color borderColor) {
-    DrawRectangleRounded(r, roundness, segments, fill);
-    if (border > 0.0f) DrawRectangleRoundedLinesEx(r, roundness, segments, border, borderColor);
 }
 
 // Text centred in a span: left edge = left + (width - text width) / 2.
@@ -227,7 +210,7 @@ static void DrawJoined(Guild *g) {
         SaveGuilds();
     }
     if (leave) {
-        Toastf("You left %s.", g->name);
+        ShowNotifF("You left %s.", g->name);
         joinedGuild = -1;
         gs.guildScroll = 0.0f;
         SaveGuilds();
@@ -252,7 +235,7 @@ static void StatusBox(Rectangle r, const char *word, Color fill, float border, C
 }
 
 static void Disband(int i) {
-    Toastf("'%s' has been disbanded.", guilds[i].name);
+    ShowNotifF("'%s' has been disbanded.", guilds[i].name);
     GuildDisband(i);
     gs.deleteConfirmGuild = -1;
     SaveGuilds();
@@ -260,8 +243,8 @@ static void Disband(int i) {
 
 static void JoinOrSwitch(int i) {
     if (joinedGuild >= 0 && joinedGuild < guildCount)
-        Toastf("Transferred from %s to %s.", guilds[joinedGuild].name, guilds[i].name);
-    else Toastf("You joined %s!", guilds[i].name);
+        ShowNotifF("Transferred from %s to %s.", guilds[joinedGuild].name, guilds[i].name);
+    else ShowNotifF("You joined %s!", guilds[i].name);
     joinedGuild = i;
     SaveGuilds();
 }
@@ -412,7 +395,7 @@ static void FoundGuild(void) {
     case FOUND_OK: break;
     }
     const Guild *g = &guilds[guildCount - 1];
-    Toastf("Guild '%s' founded with %d members.", g->name, g->memberCount);
+    ShowNotifF("Guild '%s' founded with %d members.", g->name, g->memberCount);
     SaveGuilds();
     ResetCreateBuffers();
     guild_view = 0;

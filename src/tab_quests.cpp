@@ -54,7 +54,6 @@ static bool viewOpenedThisFrame = false;
 static bool QuestModalOpen(void) { return quest_create || quest_view >= 0 || ChainModalOpen(); }
 static bool LeftPressed(void) { return IsMouseButtonPressed(MOUSE_BUTTON_LEFT); }
 static bool Over(Rectangle r) { return CheckCollisionPointRec(GetMousePosition(), r); }
-static Rectangle Rect(int x, int y, int w, int h) { return Rectangle{(float)x, (float)y, (float)w, (float)h}; }
 static Color WithAlpha(Color c, unsigned char a) { return Color{c.r, c.g, c.b, a}; }
 
 static void DrawCentred(const char *text, int x, int w, int y, int size, Color c) {

@@ -62,7 +62,6 @@ static bool openedThisFrame = false;
 // Helpers
 // ---------------------------------------------------------------------------------------------
 
-static Rectangle Rect(int x, int y, int w, int h) { return Rectangle{(float)x, (float)y, (float)w, (float)h}; }
 static Color WithAlpha(Color c, unsigned char a) { return Color{c.r, c.g, c.b, a}; }
 
 // The flat text boxes of the target row and the picker: a filled box, a gold outline when focused,

@@ -58,7 +58,6 @@ AddNodeForm *AddNodeFormState(void) { return &an; }
 
 static bool LeftPressed(void) { return IsMouseButtonPressed(MOUSE_BUTTON_LEFT); }
 static bool Over(Rectangle r) { return CheckCollisionPointRec(GetMousePosition(), r); }
-static Rectangle Rect(int x, int y, int w, int h) { return Rectangle{(float)x, (float)y, (float)w, (float)h}; }
 
 // A failed save keeps the change in memory and says so, instead of the action's own toast.
 static bool ChainSaveAndNotify(const char *done) {

@@ -175,6 +175,10 @@ TEST_F(ClassesTab, ListScrollStopsAtItsEnds) {
     Frames(1);
     EXPECT_COLOR(Pixel(360, 545), C_LIFT) << "last row, hovered";
     EXPECT_COLOR(Pixel(360, 560), C_PANEL) << "below it, inside the viewport";
+    // A class removed at the end does not leave the list scrolled past it.
+    DeleteClassAt(9);
+    Frames(1);
+    EXPECT_EQ(clsTab.sideScroll, 311.0f) << "nine classes";
 }
 
 TEST_F(ClassesTab, DetailScrollStopsWhenDeleteClassIsInView) {
@@ -230,6 +234,8 @@ TEST_F(ClassesTab, DetailControlsOutsideTheAreaTakeNoClicks) {
     Frames(1);
     Click(740, 70);
     EXPECT_EQ(classes[0].xp, 0);
+    Click(500, 70); // the amount box's part under the header
+    EXPECT_FALSE(clsTab.tbDistXP.active);
 
     ResetClasses();
     Add("Short", 8); // "Delete Class" at y 538..576, its foot under the footer
