@@ -42,10 +42,10 @@ run: build
 
 # Every speed figure with its goal, side by side in one run (release build; takes several minutes).
 bench: deps
-	@scripts/install-deps.sh test bench
+	@scripts/install-deps.sh bench
 	cmake -S . -B $(BENCH_BUILD) -DKESTOVAR_DEPS_DIR=$(DEPS) -DCMAKE_BUILD_TYPE=Release -DKESTOVAR_TESTS=OFF -DKESTOVAR_BENCH=ON $(CMAKE_ARGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	python3 scripts/bench.py $(BENCH_BUILD)
+	python3 -B scripts/bench.py $(BENCH_BUILD)
 
 # The program, a launcher that uses $$XDG_DATA_HOME/kestovar as its data folder, a desktop entry and an
 # icon, under PREFIX (default ~/.local).

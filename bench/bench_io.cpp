@@ -91,8 +91,8 @@ static void BenchSaves(int reps) {
     const Writer writers[] = {
         {"journal (200 quests)", [] { return QuestSave(); }, {PATH_QUESTS}},
         {"chains (30 x 24 nodes)", [] { return ChainSave(); }, {PATH_CHAINS}},
-        {"guilds (64 x 40 reqs x 50 members)", [] { return GuildSave(); }, {"saves/guild_save.txt"}},
-        {"classes (32, cap 20)", [] { return SaveClassState(); }, {"saves/rpg_save.dat"}},
+        {"guilds (64 x 40 reqs x 50 members)", [] { return GuildSave(); }, {PATH_GUILDS}},
+        {"classes (32, cap 20)", [] { return SaveClassState(); }, {PATH_CLASS_SAVE}},
         {"character sheet (4 files)", SaveSheet, {PATH_SKILLS, PATH_ATTRIBUTES, PATH_STATS, PATH_PLAYER}},
     };
     for (const Writer &w : writers) {

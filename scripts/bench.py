@@ -44,7 +44,7 @@ def profile(bench, fixture, scenario, work):
                     "--compress-strings=no", "--compress-pos=no", "--callgrind-out-file=" + out,
                     bench, scenario, str(FRAMES), run],
                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-    total, raylib, own = split(out)
+    _, raylib, own = split(out)
     return scenario, own / FRAMES, raylib / FRAMES
 
 

@@ -32,8 +32,6 @@ def split(path, lib="libraylib"):
                         into_raylib += int(parts[1]) if len(parts) > 1 else 0
                     pending_call = False
                     call_ob = None
-            elif line.startswith(("cfn=", "cfi=", "cfl=")):
-                pass
             elif line.startswith("fn="):
                 call_ob = None
     return total, into_raylib, total - into_raylib

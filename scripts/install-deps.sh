@@ -11,7 +11,7 @@ for group in "$@"; do
                  libx11-dev libxrandr-dev libxinerama-dev libxi-dev libxcursor-dev libgl-dev libgl1-mesa-dri" ;;
     test) pkgs="$pkgs googletest libgtest-dev python3 xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev" ;;
     fuzz) pkgs="$pkgs clang libclang-rt-14-dev" ;;
-    bench) pkgs="$pkgs valgrind" ;;
+    bench) pkgs="$pkgs valgrind python3 xvfb" ;;
     *) echo "install-deps: unknown group $group" >&2; exit 2 ;;
     esac
 done

@@ -246,13 +246,14 @@ class KestovarSession:
 
     # -- files written while running ------------------------------------------------------------
     def wait_for_file(self, rel, want, timeout=10):
-        """Polls until the file holds exactly `want`; returns what it held last (None if missing)."""
+        """Polls until the file holds exactly `want` (or, when `want` is a function, until it says yes
+        to the text); returns what the file held last (None if missing)."""
         deadline = time.time() + timeout
         got = None
         while time.time() < deadline:
             if self.exists(rel):
                 got = self.read(rel)
-                if got == want:
+                if want(got) if callable(want) else got == want:
                     break
             time.sleep(0.1)
         return got

@@ -30,16 +30,8 @@ class GuildTest(E2ETest):
         self.k.write("data/first_names.txt", "Ann\n")
         self.k.write("data/last_names.txt", "Lee\n")
 
-    def register_becomes(self, text, timeout=10):
-        deadline = time.time() + timeout
-        got = None
-        while time.time() < deadline:
-            if self.k.exists("saves/guild_save.txt"):
-                got = self.k.read("saves/guild_save.txt")
-                if got == text:
-                    return
-            time.sleep(0.1)
-        self.assertEqual(got, text)
+    def register_becomes(self, text):
+        self.assertEqual(self.k.wait_for_file("saves/guild_save.txt", text), text)
 
     def click(self, pos, times=1):
         """A click held long enough for a frame to see it on a busy machine: this page acts on

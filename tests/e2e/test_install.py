@@ -32,7 +32,8 @@ class InstallTest(E2ETest):
         self.assertEqual(open(os.path.join(data, "saves/player_stats.txt")).read(), "4 1673 1650")
 
         subprocess.run(["make", "-s", "-C", ROOT, "uninstall", "PREFIX=" + prefix], check=True, capture_output=True)
-        for rel in ("bin/kestovar", "libexec/kestovar", "share/kestovar", "share/applications/kestovar.desktop"):
+        for rel in ("bin/kestovar", "libexec/kestovar", "share/kestovar", "share/applications/kestovar.desktop",
+                    "share/icons/hicolor/256x256/apps/kestovar.png"):
             self.assertFalse(os.path.exists(os.path.join(prefix, rel)), rel)
         self.assertTrue(os.path.exists(os.path.join(data, "saves/player_stats.txt")), "the user's data stays")
 

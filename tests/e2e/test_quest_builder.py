@@ -68,15 +68,9 @@ class QuestGeneratorTest(E2ETest):
 
     def wait_for(self, rel, done, timeout=10):
         """Polls a file until done(text) holds; returns the text."""
-        deadline = time.time() + timeout
-        text = None
-        while time.time() < deadline:
-            if self.k.exists(rel):
-                text = self.k.read(rel)
-                if done(text):
-                    return text
-            time.sleep(0.1)
-        self.fail(f"{rel} never came right; last read:\n{text}")
+        text = self.k.wait_for_file(rel, done, timeout)
+        self.assertTrue(text is not None and done(text), f"{rel} never came right; last read:\n{text}")
+        return text
 
     def open_quests(self):
         self.click(QUESTS_TAB)
