@@ -102,6 +102,15 @@ void TypeInto(char *buffer, int capacity, bool digitsOnly, float dt) {
     TypeIntoBackspace(buffer, &q_bs, IsKeyPressed(KEY_BACKSPACE), IsKeyDown(KEY_BACKSPACE), dt);
 }
 
+void QuestFields(const QuestField *fields, int count, int *focus, bool keys, bool press, float dt) {
+    for (int i = 0; i < count; i++) {
+        if (press && CheckCollisionPointRec(GetMousePosition(), fields[i].r)) *focus = i;
+        QInputBox(fields[i].r, fields[i].label, fields[i].buffer, keys && *focus == i);
+        if (keys && *focus == i) TypeInto(fields[i].buffer, fields[i].capacity, fields[i].digitsOnly, dt);
+    }
+    if (keys && IsKeyPressed(KEY_TAB)) *focus = (*focus + 1) % count;
+}
+
 void FitText(const char *text, int maxChars, int size, int maxWidth, char *out, int cap) {
     int n = maxChars < cap - 1 ? maxChars : cap - 1;
     safe_strncpy(out, text, (size_t)n + 1);

@@ -34,6 +34,17 @@ bool TypeIntoChar(char *buffer, int capacity, bool digitsOnly, int codepoint);
 // more than half a second, then every further 0.08 s. timer is the repeat timer.
 void TypeIntoBackspace(char *buffer, float *timer, bool pressed, bool down, float dt);
 
+// One text field of a quest modal, and a column of them: a click focuses a field, Tab moves the
+// focus on, and with keys the focused field takes the typing.
+struct QuestField {
+    Rectangle r;
+    const char *label;
+    char *buffer;
+    int capacity;
+    bool digitsOnly;
+};
+void QuestFields(const QuestField *fields, int count, int *focus, bool keys, bool press, float dt);
+
 // The first maxChars characters of text (within cap bytes), shortened from the end until they
 // measure maxWidth or less at the given font size.
 void FitText(const char *text, int maxChars, int size, int maxWidth, char *out, int cap);

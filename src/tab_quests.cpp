@@ -297,14 +297,6 @@ void DrawTabQuests(int x, int y, float dt, int level) {
 
 QuestCreateForm *QuestCreateFormState(void) { return &qc; }
 
-struct CreateField {
-    Rectangle r;
-    const char *label;
-    char *buffer;
-    int capacity;
-    bool digitsOnly;
-};
-
 static void CreateStoryQuest(int type) {
     if (qc.name[0] == 0) {
         ShowNotif("Please enter a quest name!");
@@ -342,20 +334,13 @@ void DrawQuestCreateModal(int type, float dt) {
     DrawRectangleRounded(close, 0.3f, 4, closeHot ? Color{60, 20, 20, 255} : C_LIFT);
     DrawXMark(close, 2.0f, C_RED);
 
-    CreateField fields[] = {
+    QuestField fields[] = {
         {Rect(208, 148, 484, 34), "Quest Name", qc.name, (int)sizeof qc.name, false},
         {Rect(208, 214, 484, 58), "Description", qc.desc, (int)sizeof qc.desc, false},
         {Rect(208, 310, 236, 34), "CP Reward", qc.cp, (int)sizeof qc.cp, true},
         {Rect(456, 310, 236, 34), "XP Reward", qc.xp, (int)sizeof qc.xp, true},
     };
-    const int fieldCount = (int)(sizeof fields / sizeof fields[0]);
-    for (int i = 0; i < fieldCount; i++) {
-        CreateField &f = fields[i];
-        if (press && Over(f.r)) qc.focus = i;
-        QInputBox(f.r, f.label, f.buffer, qc.focus == i);
-        if (qc.focus == i) TypeInto(f.buffer, f.capacity, f.digitsOnly, dt);
-    }
-    if (IsKeyPressed(KEY_TAB)) qc.focus = (qc.focus + 1) % fieldCount;
+    QuestFields(fields, (int)(sizeof fields / sizeof fields[0]), &qc.focus, true, press, dt);
 
     Rectangle create = Rect(208, 476, 236, 40);
     bool createHot = Over(create);

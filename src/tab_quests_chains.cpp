@@ -71,24 +71,6 @@ static bool ChainSaveAndNotify(const char *done) {
 
 static void ClearSelection(void) { memset(page.mergeSelected, 0, sizeof page.mergeSelected); }
 
-// One text field of a chain modal: focus by click, draw, and type into it when focused.
-struct ModalField {
-    Rectangle r;
-    const char *label;
-    char *buffer;
-    int capacity;
-    bool digitsOnly;
-};
-
-static void DrawFields(const ModalField *fields, int count, int *focus, bool keys, bool press, float dt) {
-    for (int i = 0; i < count; i++) {
-        if (press && Over(fields[i].r)) *focus = i;
-        QInputBox(fields[i].r, fields[i].label, fields[i].buffer, keys && *focus == i);
-        if (keys && *focus == i) TypeInto(fields[i].buffer, fields[i].capacity, fields[i].digitsOnly, dt);
-    }
-    if (keys && IsKeyPressed(KEY_TAB)) *focus = (*focus + 1) % count;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Chain list
 // ---------------------------------------------------------------------------------------------
@@ -483,13 +465,13 @@ static void DrawChainCreateModal(float dt, bool fresh) {
     // Only one field takes keys: the chain name box while it is active, else the focused step
     // field. Tab leaves the name box for the focused step field.
     bool nameActive = ccs.chainName.active;
-    const ModalField fields[] = {
+    const QuestField fields[] = {
         {Rect(178, 200, 544, 32), "Step Name", ccs.name, (int)sizeof ccs.name, false},
         {Rect(178, 264, 544, 48), "Description", ccs.desc, (int)sizeof ccs.desc, false},
         {Rect(178, 346, 266, 32), "CP Reward", ccs.cp, (int)sizeof ccs.cp, true},
         {Rect(456, 346, 266, 32), "XP Reward", ccs.xp, (int)sizeof ccs.xp, true},
     };
-    DrawFields(fields, 4, &ccs.focus, !nameActive && !fresh, press, dt);
+    QuestFields(fields, 4, &ccs.focus, !nameActive && !fresh, press, dt);
     if (nameActive && !fresh && IsKeyPressed(KEY_TAB)) ccs.chainName.active = false;
 
     Rectangle addStep = Rect(178, 394, 544, 32);
@@ -559,13 +541,13 @@ static void DrawAddNodeModal(float dt, bool fresh) {
         DrawText(line, 240, 202 + PARENT_LINE_STEP * k, 13, C_TEXT);
     }
     int b = an.parentCount > 0 ? 202 + PARENT_LINE_STEP * (an.parentCount - 1) : 185;
-    const ModalField fields[] = {
+    const QuestField fields[] = {
         {Rect(236, b + 41, 428, 32), "Quest Name", an.name, (int)sizeof an.name, false},
         {Rect(236, b + 105, 428, 44), "Description", an.desc, (int)sizeof an.desc, false},
         {Rect(236, b + 183, 208, 32), "CP Reward", an.cp, (int)sizeof an.cp, true},
         {Rect(456, b + 183, 208, 32), "XP Reward", an.xp, (int)sizeof an.xp, true},
     };
-    DrawFields(fields, 4, &an.focus, !fresh, press, dt);
+    QuestFields(fields, 4, &an.focus, !fresh, press, dt);
 
     Rectangle create = Rect(236, 424 + extra, 208, 36);
     bool createHot = Over(create);
