@@ -13,15 +13,19 @@
 // Safe writer
 // ---------------------------------------------------------------------------------------------
 
-// Hands the buffered bytes to the temporary file; a short write (a full disk) fails the save.
-static void Flush(SafeWriter *w) {
+// Hands bytes to the temporary file; a short write (a full disk) fails the save.
+static void WriteAll(SafeWriter *w, const char *p, size_t len) {
     size_t done = 0;
-    while (!w->failed && done < w->used) {
-        ssize_t n = write(w->fd, w->buf + done, w->used - done);
+    while (!w->failed && done < len) {
+        ssize_t n = write(w->fd, p + done, len - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) w->failed = true;
         else done += (size_t)n;
     }
+}
+
+static void Flush(SafeWriter *w) {
+    WriteAll(w, w->buf, w->used);
     w->used = 0;
 }
 
@@ -54,17 +58,7 @@ void SafeWriterWrite(SafeWriter *w, const void *data, size_t len) {
     if (w->failed || w->fd < 0 || len == 0) return;
     if (w->used + len > sizeof w->buf) Flush(w);
     if (len >= sizeof w->buf) {
-        // Larger than the buffer: straight through.
-        w->used = 0;
-        const char *p = (const char *)data;
-        while (!w->failed && len > 0) {
-            size_t part = len < sizeof w->buf ? len : sizeof w->buf;
-            memcpy(w->buf, p, part);
-            w->used = part;
-            Flush(w);
-            p += part;
-            len -= part;
-        }
+        WriteAll(w, (const char *)data, len); // larger than the buffer: straight through
         return;
     }
     memcpy(w->buf + w->used, data, len);
