@@ -11,6 +11,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -103,4 +104,21 @@ std::string MountTinyDisk(const std::string &dir, int kilobytes) {
         return std::string("tmpfs mount failed: ") + strerror(errno);
     mounted.push_back(abs);
     return "";
+}
+
+int CheckWithUnreadableFile(const std::string &path, const std::function<bool()> &check) {
+    std::string folder = path.substr(0, path.rfind('/') + 1);
+    chmod(path.c_str(), 0);
+    chmod(".", 0755);
+    if (!folder.empty()) chmod(folder.c_str(), 0777);
+    pid_t child = fork();
+    if (child < 0) return 1;
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    chmod(path.c_str(), 0644);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }

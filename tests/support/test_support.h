@@ -2,6 +2,7 @@
 // that fault tests need (a read-only folder, a tiny full disk) in a mount namespace of their own.
 #pragma once
 
+#include <functional>
 #include <string>
 
 // Makes a fresh folder under /tmp, changes into it, and removes it again at the end of the test.
@@ -24,6 +25,12 @@ void WriteFile(const std::string &path, const std::string &content);
 bool FileExists(const std::string &path);
 // Names in a folder that end in .tmp (leftovers of a save).
 std::string TempLeftovers(const std::string &dir);
+
+// Makes the file at `path` (relative, in a folder of the test's own) unreadable and runs `check` in a
+// child process that is not root, since root reads every file; the folder stays writable to it. The
+// file is made readable again afterwards. Returns 0 when check held, 1 when it did not, and 2 when the
+// child could not give up root (the test then skips).
+int CheckWithUnreadableFile(const std::string &path, const std::function<bool()> &check);
 
 // Mount helpers: they first move the test process into a private mount namespace so nothing
 // outlives it. Each returns an empty string on success or the reason it could not (the test then

@@ -104,22 +104,12 @@ TEST(EnsureNamePool, UnwritableFolderStillGivesTheDefaults) {
 TEST(EnsureNamePool, FileThatCannotBeReadIsNotReplaced) {
     TempDir dir;
     WriteFile(PATH_FIRST_NAMES, "Precious\n");
-    chmod(PATH_FIRST_NAMES, 0);
-    chmod(".", 0755);
-    chmod("data", 0777);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    int verdict = CheckWithUnreadableFile(PATH_FIRST_NAMES, [] {
         EnsureNamePool();
-        _exit(firstNameCount == 409 ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "could not drop to an unprivileged user";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the defaults are used for this run";
-    chmod(PATH_FIRST_NAMES, 0644);
+        return firstNameCount == 409;
+    });
+    if (verdict == 2) GTEST_SKIP() << "could not drop to an unprivileged user";
+    EXPECT_EQ(verdict, 0) << "the defaults are used for this run";
     EXPECT_EQ(ReadFile(PATH_FIRST_NAMES), "Precious\n");
 }
 

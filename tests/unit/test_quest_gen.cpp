@@ -195,24 +195,14 @@ TEST(GenSeeding, ReadOnlyFolderKeepsItsFilesAndUsesTheDefaults) {
 TEST(GenSeeding, FileThatCannotBeReadIsNotReplaced) {
     TempDir dir;
     WriteFile(PATH_GEN_MOBS, "Precious\n");
-    chmod(PATH_GEN_MOBS, 0);
-    chmod(".", 0755);
-    chmod("quests", 0777);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    int verdict = CheckWithUnreadableFile(PATH_GEN_MOBS, [] {
         GenList l;
         static const char *const defaults[] = {"Zombie"};
         int n = EnsureGenList(PATH_GEN_MOBS, "Quest Generator - Mobs", &l, defaults, 1);
-        _exit(n == 1 && strcmp(l.entries[0], "Zombie") == 0 ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "could not drop to an unprivileged user";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the defaults are used for this run";
-    chmod(PATH_GEN_MOBS, 0644);
+        return n == 1 && strcmp(l.entries[0], "Zombie") == 0;
+    });
+    if (verdict == 2) GTEST_SKIP() << "could not drop to an unprivileged user";
+    EXPECT_EQ(verdict, 0) << "the defaults are used for this run";
     EXPECT_EQ(ReadFile(PATH_GEN_MOBS), "Precious\n");
 }
 
@@ -847,22 +837,12 @@ TEST_F(Builder, FileThatCannotBeWrittenKeepsTheList) {
 // A list that is there but cannot be read must never be replaced by one holding only the new entry.
 TEST_F(Builder, UnreadableListIsNotReplacedByTheNewEntry) {
     WriteFile(PATH_GEN_MOBS, "Precious\n");
-    chmod(PATH_GEN_MOBS, 0);
-    chmod(".", 0755);
-    chmod("quests", 0777);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    int verdict = CheckWithUnreadableFile(PATH_GEN_MOBS, [this] {
         snprintf(b.newTargetName, sizeof b.newTargetName, "Orc");
-        _exit(QBAddListEntry(&b) == QB_ENTRY_REFUSED ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "could not drop to an unprivileged user";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "refused";
-    chmod(PATH_GEN_MOBS, 0644);
+        return QBAddListEntry(&b) == QB_ENTRY_REFUSED;
+    });
+    if (verdict == 2) GTEST_SKIP() << "could not drop to an unprivileged user";
+    EXPECT_EQ(verdict, 0) << "refused";
     EXPECT_EQ(ReadFile(PATH_GEN_MOBS), "Precious\n");
     EXPECT_EQ(TempLeftovers("quests"), "");
 }
