@@ -1,7 +1,9 @@
 // The character sheet readers: any bytes in any of the five files. Whatever is loaded, saving the
-// four save files and loading again gives the same sheet.
+// four save files and loading again gives the same sheet, reads them whole, and a file with values
+// the reader could not take is kept aside as its .bak.
 #include "char_sheet.h"
 #include "fuzz_support.h"
+#include "storage.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     (void)LevelRequirement(&cs, cs.level);
 
     if (!SaveData(cs.attributes, cs.skills, cs.stats) || !SavePlayerStats(cs.level, cs.xp, cs.cp)) abort();
+    // The levels file is never written, so nothing of it is kept aside.
+    if (which > 0) FuzzCheckBackup(files[which], size ? data + 1 : data, size ? size - 1 : 0);
+    else if (StorageFirstDropped()) abort();
+    StorageForget();
     // Start from other values than the defaults, so a number the reader skips shows.
     CharacterSheet back;
     memset(&back, 0x5a, sizeof back);
@@ -28,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     LoadCharacterSheet(&back);
     RecomputeStats(&back);
     if (memcmp(&back, &cs, sizeof cs) != 0) abort();
+    if (StorageFirstDropped() || StorageFirstUnreadable()) abort(); // what was written reads whole
     FuzzLeaveFolder();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "fuzz_support.h"
 
+#include "storage.h"
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -91,6 +93,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
 
 void FuzzEnterFolder(void) {
     if (chdir(privateFolder) != 0) abort();
+    StorageForget(); // each input is a run of its own
 }
 
 void FuzzLeaveFolder(void) {
@@ -117,6 +120,19 @@ static size_t SaveAndRead(const char *path, bool (*save)(void), char *buf, size_
     return FuzzReadFile(path, buf, cap);
 }
 
+void FuzzCheckBackup(const char *path, const uint8_t *data, size_t size) {
+    static char bak[1 << 20];
+    char bakPath[256];
+    snprintf(bakPath, sizeof bakPath, "%s.bak", path);
+    const char *noted = StorageFirstDropped(); // the only file read in a run of one input
+    bool dropped = noted && strcmp(noted, path) == 0;
+    struct stat st;
+    bool made = stat(bakPath, &st) == 0;
+    if (made != dropped) abort();
+    if (made && (FuzzReadFile(bakPath, bak, sizeof bak) != size || (size && memcmp(bak, data, size) != 0))) abort();
+    remove(bakPath);
+}
+
 void FuzzRoundTrip(const char *path, const uint8_t *data, size_t size, void (*load)(void), bool (*save)(void),
                    void (*check)(void)) {
     FuzzEnterFolder();
@@ -125,8 +141,12 @@ void FuzzRoundTrip(const char *path, const uint8_t *data, size_t size, void (*lo
     load();
     check();
     size_t n1 = SaveAndRead(path, save, first, sizeof first);
+    FuzzCheckBackup(path, data, size);
+    // What the writer wrote, the reader takes whole.
+    StorageForget();
     load();
     check();
+    if (StorageFirstDropped() || StorageFirstUnreadable()) abort();
     size_t n2 = SaveAndRead(path, save, second, sizeof second);
     // The second load may still have settled something; a third round must then change nothing.
     if (n1 != n2 || memcmp(first, second, n1) != 0) {

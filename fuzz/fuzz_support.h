@@ -20,9 +20,14 @@ void FuzzWriteFile(const char *path, const uint8_t *data, size_t size);
 // Reads at most cap bytes of the file at path into buf; aborts when it cannot be opened.
 size_t FuzzReadFile(const char *path, char *buf, size_t cap);
 
+// Checks what the first save of a file just read left beside it: "<path>.bak" holding exactly the
+// bytes the file held when its reader noted dropped content, and nothing otherwise. Removes it.
+void FuzzCheckBackup(const char *path, const uint8_t *data, size_t size);
+
 // The round trip every reader's target checks: the input becomes the file at path and is loaded
-// and checked; the first save may still differ from it (cut texts, dropped lines), and loading that
-// save may still settle what only a hand-made file can hold, but from then on reading and writing
-// are a fixed point: saving again writes the same bytes. Aborts otherwise, or when a save fails.
+// and checked; the first save may still differ from it (cut texts, dropped lines: then the original
+// is kept as its .bak), and loading that save may still settle what only a hand-made file can hold,
+// but it reads whole, with nothing dropped, and from then on reading and writing are a fixed point:
+// saving again writes the same bytes. Aborts otherwise, or when a save fails.
 void FuzzRoundTrip(const char *path, const uint8_t *data, size_t size, void (*load)(void), bool (*save)(void),
                    void (*check)(void));

@@ -9,6 +9,7 @@
 #include "quest_gen.h"
 #include "quest_journal.h"
 #include "rng.h"
+#include "storage.h"
 #include "tab_attributes.h"
 #include "tab_classes.h"
 #include "tab_comingsoon.h"
@@ -23,6 +24,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 // ---------------------------------------------------------------------------------------------
@@ -130,8 +132,11 @@ static bool KeyboardStep(float dt) {
     if (RouteEscape(keys.activeTab, IsKeyPressed(KEY_ESCAPE))) return false;
     KeyInput in = ReadKeys();
     KeyStepResult r = KeyModesStep(&keys, &sheet, &in, dt);
-    if (r.savePlayer) SavePlayerStats(sheet.level, sheet.xp, sheet.cp);
-    if (r.saveData) SaveData(sheet.attributes, sheet.skills, sheet.stats);
+    if (r.savePlayer && !SavePlayerStats(sheet.level, sheet.xp, sheet.cp))
+        ShowNotifF("ERROR: Could not save %s!", PATH_PLAYER);
+    const char *failed;
+    if (r.saveData && !SaveData(sheet.attributes, sheet.skills, sheet.stats, &failed))
+        ShowNotifF("ERROR: Could not save %s!", failed);
     if (r.closeQuestModals) CloseQuestModals();
     return r.clicksAllowed;
 }
@@ -256,7 +261,21 @@ void AppOpenWindow(void) {
     SetTargetFPS(60);
 }
 
+// One toast at start-up for what the user must know about their files, the gravest first.
+static void ReportFiles(void) {
+    const char *path;
+    if ((path = StorageFirstUnreadable())) {
+        ShowNotifF("ERROR: Could not read %s; it will not be changed.", path);
+    } else if (!FolderExists("saves")) {
+        ShowNotif("No saves folder here: changes will not be kept.");
+    } else if ((path = StorageFirstDropped())) {
+        const char *slash = strrchr(path, '/');
+        ShowNotifF("Some of %s could not be read; the original is kept as %s.bak.", path, slash ? slash + 1 : path);
+    }
+}
+
 void AppStart(void) {
+    StorageForget();
     RandomSeed((unsigned)time(nullptr));
     canvas = LoadRenderTexture(CANVAS_W, CANVAS_H);
     SetTextureFilter(canvas.texture, TEXTURE_FILTER_BILINEAR);
@@ -271,6 +290,7 @@ void AppStart(void) {
     KeyModesReset(&keys);
     rememberedW = WINDOW_W;
     rememberedH = WINDOW_H;
+    ReportFiles();
 }
 
 void AppFrame(float dt) {

@@ -180,7 +180,7 @@ void ChainComputeLayout(const ChainQuest *chain, int left, int top, int scroll, 
 // Reading
 // ---------------------------------------------------------------------------------------------
 
-enum ReadState { OUTSIDE, IN_HEADER, IN_NODE, IN_SKIPPED_NODE };
+enum BlockState { OUTSIDE, IN_HEADER, IN_NODE, IN_SKIPPED_NODE };
 
 // The rest of the line after `key` when the line starts with it, else nullptr.
 static const char *After(const char *line, const char *key) {
@@ -190,64 +190,84 @@ static const char *After(const char *line, const char *key) {
 
 // Comma-separated integers appended while fewer than four are held. Indices that name no earlier
 // node of the chain are left out: the program never writes them, and everything that walks links
-// relies on parents lying below their child.
-static void ReadParents(ChainNode *n, int self, const char *s) {
+// relies on parents lying below their child. False when something given was left out.
+static bool ReadParents(ChainNode *n, int self, const char *s) {
+    bool whole = true;
     for (;;) {
         const char *end;
         int p = ParseLeadingInt(s, &end);
-        if (n->parentCount >= MAX_NODE_PARENTS) return;
+        if (end != s && n->parentCount >= MAX_NODE_PARENTS) return false;
         // A place without a number ("parents=" or "1,,2") adds nothing.
-        if (end != s && p >= 0 && p < self) n->parents[n->parentCount++] = p;
-        if (*end != ',' || end[1] == 0) return;
+        if (end != s) {
+            if (p >= 0 && p < self) n->parents[n->parentCount++] = p;
+            else whole = false;
+        }
+        if (*end != ',') return whole && IsBlankLine(end);
         s = end + 1;
     }
 }
 
-static void ApplyNodeLine(ChainNode *n, int self, const char *line) {
+// One line of a node block; false when some of it was not taken into the node.
+static bool ApplyNodeLine(ChainNode *n, int self, const char *line) {
     const char *v;
-    if ((v = After(line, "name="))) safe_strncpy(n->name, v, sizeof n->name);
-    else if ((v = After(line, "desc="))) safe_strncpy(n->desc, v, sizeof n->desc);
-    else if ((v = After(line, "cp="))) n->cp = ParseLeadingInt(v, nullptr);
-    else if ((v = After(line, "xp="))) n->xp = ParseLeadingInt(v, nullptr);
-    else if ((v = After(line, "done="))) n->done = ParseLeadingInt(v, nullptr) == 1;
-    else if ((v = After(line, "parents="))) ReadParents(n, self, v);
+    int flag;
+    if ((v = After(line, "name="))) return CopyWhole(n->name, v, sizeof n->name);
+    if ((v = After(line, "desc="))) return CopyWhole(n->desc, v, sizeof n->desc);
+    if ((v = After(line, "cp="))) return ParseWholeInt(v, &n->cp);
+    if ((v = After(line, "xp="))) return ParseWholeInt(v, &n->xp);
+    if ((v = After(line, "done="))) {
+        bool whole = ParseWholeInt(v, &flag);
+        n->done = flag == 1;
+        return whole && (flag == 0 || flag == 1);
+    }
+    if ((v = After(line, "parents="))) return ReadParents(n, self, v);
+    return IsBlankLine(line);
 }
 
 void ChainLoad(void) {
     chainCount = 0;
     chainView = -1;
-    FILE *f = fopen(PATH_CHAINS, "r");
-    if (!f) return;
+    FileReader r;
+    if (!ReaderOpen(&r, PATH_CHAINS)) return;
     char line[CHAIN_LINE_CAP];
-    ReadState state = OUTSIDE;
+    BlockState state = OUTSIDE;
     ChainQuest *chain = nullptr;
-    while (fgets(line, sizeof line, f)) {
+    bool dropped = false;
+    while (fgets(line, sizeof line, r.f)) {
         size_t len = strlen(line);
+        // A longer line arrives in pieces; its first piece keeps the start of what it held.
+        if (len > 0 && line[len - 1] != '\n' && !feof(r.f)) dropped = true;
         while (len > 0 && (line[len - 1] == '\n' || line[len - 1] == '\r')) line[--len] = 0;
         if (line[0] == '#') continue;
         if (strcmp(line, "CHAIN") == 0) {
             // Past the 30th chain the whole block is read as lines outside any chain.
             chain = ChainAppend();
             state = chain ? IN_HEADER : OUTSIDE;
+            if (!chain) dropped = true;
             continue;
         }
-        if (state == OUTSIDE) continue;
+        if (state == OUTSIDE) {
+            if (!IsBlankLine(line)) dropped = true;
+            continue;
+        }
         if (strcmp(line, "NODE") == 0) {
             state = ChainAppendNode(chain, nullptr, 0) ? IN_NODE : IN_SKIPPED_NODE;
+            if (state == IN_SKIPPED_NODE) dropped = true;
         } else if (strcmp(line, "---") == 0) {
             state = IN_HEADER;
         } else if (strcmp(line, "ENDCHAIN") == 0) {
             state = OUTSIDE;
         } else if (state == IN_HEADER) {
             const char *v = After(line, "name=");
-            if (v) safe_strncpy(chain->name, v, sizeof chain->name);
+            if (v ? !CopyWhole(chain->name, v, sizeof chain->name) : !IsBlankLine(line)) dropped = true;
         } else if (state == IN_NODE) {
             int self = chain->nodeCount - 1;
-            ApplyNodeLine(&chain->nodes[self], self, line);
+            if (!ApplyNodeLine(&chain->nodes[self], self, line)) dropped = true;
         }
     }
-    fclose(f);
+    ReaderClose(&r);
     for (int c = 0; c < chainCount; c++) ChainRebuildChildren(&chains[c]);
+    if (dropped) StorageNoteDropped(PATH_CHAINS);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -28,13 +28,20 @@ void CharacterSheetDefaults(CharacterSheet *cs) {
     cs->cp = 1650;
 }
 
+// A save file's values past the ones taken would be gone after its next save: storage keeps a copy.
+static void ReadSaveFile(const char *path, int *out, int count) {
+    bool rest;
+    ReadIntFile(path, out, count, &rest);
+    if (rest) StorageNoteDropped(path);
+}
+
 void LoadCharacterSheet(CharacterSheet *cs) {
-    ReadIntFile(PATH_LEVELS, cs->levelTable, LEVEL_TABLE_SIZE);
-    ReadIntFile(PATH_SKILLS, cs->skills, SKILL_COUNT);
-    ReadIntFile(PATH_ATTRIBUTES, cs->attributes, ATTRIBUTE_COUNT);
-    ReadIntFile(PATH_STATS, cs->stats, STAT_COUNT);
+    ReadIntFile(PATH_LEVELS, cs->levelTable, LEVEL_TABLE_SIZE); // never written, so nothing to keep
+    ReadSaveFile(PATH_SKILLS, cs->skills, SKILL_COUNT);
+    ReadSaveFile(PATH_ATTRIBUTES, cs->attributes, ATTRIBUTE_COUNT);
+    ReadSaveFile(PATH_STATS, cs->stats, STAT_COUNT);
     int player[3] = {cs->level, cs->xp, cs->cp};
-    ReadIntFile(PATH_PLAYER, player, 3);
+    ReadSaveFile(PATH_PLAYER, player, 3);
     cs->level = player[0];
     cs->xp = player[1];
     cs->cp = player[2];
@@ -61,10 +68,21 @@ static bool WriteIntArray(const char *path, const int *values, int count) {
     return SafeWriterCommit(&w);
 }
 
-bool SaveData(const int *attributes, const int *skills, const int *stats) {
-    bool ok = WriteIntArray(PATH_SKILLS, skills, SKILL_COUNT);
-    ok = WriteIntArray(PATH_ATTRIBUTES, attributes, ATTRIBUTE_COUNT) && ok;
-    ok = WriteIntArray(PATH_STATS, stats, STAT_COUNT) && ok;
+bool SaveData(const int *attributes, const int *skills, const int *stats, const char **failed) {
+    const struct {
+        const char *path;
+        const int *values;
+        int count;
+    } files[] = {{PATH_SKILLS, skills, SKILL_COUNT},
+                 {PATH_ATTRIBUTES, attributes, ATTRIBUTE_COUNT},
+                 {PATH_STATS, stats, STAT_COUNT}};
+    bool ok = true;
+    if (failed) *failed = nullptr;
+    for (const auto &f : files) {
+        if (WriteIntArray(f.path, f.values, f.count)) continue;
+        if (ok && failed) *failed = f.path;
+        ok = false;
+    }
     return ok;
 }
 

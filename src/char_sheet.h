@@ -37,7 +37,8 @@ extern const char *const skill_names[SKILL_COUNT];
 
 // The defaults: level 4, XP 1673, CP 1650, everything else 0.
 void CharacterSheetDefaults(CharacterSheet *cs);
-// Fills the sheet from its files in start-up order; whatever cannot be read keeps its default.
+// Fills the sheet from its files in start-up order; whatever cannot be read keeps its default. A save
+// file with content past the values taken is noted with storage, which keeps it before its next save.
 void LoadCharacterSheet(CharacterSheet *cs);
 // The per-frame derived arrays: gear is a copy of the base stats, total their sum.
 void RecomputeStats(CharacterSheet *cs);
@@ -45,6 +46,6 @@ void RecomputeStats(CharacterSheet *cs);
 int LevelRequirement(const CharacterSheet *cs, int level);
 
 // Writers. Each file that cannot be written is skipped and the others are still written; the
-// result says whether every file was written.
-bool SaveData(const int *attributes, const int *skills, const int *stats);
+// result says whether every file was written, and *failed (when given) names the first that was not.
+bool SaveData(const int *attributes, const int *skills, const int *stats, const char **failed = nullptr);
 bool SavePlayerStats(int level, int xp, int cp);

@@ -7,7 +7,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 // ---------------------------------------------------------------------------------------------
 // State
@@ -44,20 +43,34 @@ static bool ParseLevelLine(const char *line, int *level, int *value) {
     return true;
 }
 
-// One "CLASS " line of the save file into a fresh entry.
-static void ParseClassLine(const char *rest, ClassEntry *c) {
+static bool OnlySpaceLeft(const char *p) {
+    while (*p == ' ' || *p == '\t' || *p == '\r') p++;
+    return *p == 0;
+}
+
+// One "CLASS " line of the save file into a fresh entry. False when some of the line was not taken:
+// no two bars, a name past its capacity, a number missing or followed by more, a cap above the table.
+static bool ParseClassLine(const char *rest, ClassEntry *c) {
     ClassEntryInit(c);
     const char *bar1 = strchr(rest, '|');
     const char *bar2 = bar1 ? strchr(bar1 + 1, '|') : nullptr;
-    if (!bar2) return;
+    if (!bar2) return false;
     size_t len = (size_t)(bar1 - rest);
-    if (len > CLASS_NAME_CAP - 1) len = CLASS_NAME_CAP - 1;
+    bool whole = len <= CLASS_NAME_CAP - 1;
+    if (!whole) len = CLASS_NAME_CAP - 1;
     memcpy(c->name, rest, len);
     c->name[len] = 0;
-    c->cap = ParseLeadingInt(bar1 + 1, nullptr);
-    c->xp = ParseLeadingInt(bar2 + 1, nullptr);
+    const char *end;
+    c->cap = ParseLeadingInt(bar1 + 1, &end);
+    whole = whole && end != bar1 + 1 && end == bar2;
+    c->xp = ParseLeadingInt(bar2 + 1, &end);
+    whole = whole && end != bar2 + 1 && OnlySpaceLeft(end);
     // The requirement table holds 20 levels; a larger cap only comes from a hand-edited file.
-    if (c->cap > CLASS_MAX_LEVELS) c->cap = CLASS_MAX_LEVELS;
+    if (c->cap > CLASS_MAX_LEVELS) {
+        c->cap = CLASS_MAX_LEVELS;
+        whole = false;
+    }
+    return whole;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -154,24 +167,23 @@ void ClassLevelPath(const char *name, char *out, size_t cap) {
 void LoadClassLevels(ClassEntry *c) {
     char path[CLASS_PATH_CAP];
     ClassLevelPath(c->name, path, sizeof path);
-    FILE *f = fopen(path, "r");
-    if (!f) return;
+    FileReader r;
+    if (!ReaderOpen(&r, path)) return;
     char line[CLASS_LINE_CAP];
     int n = ClassLevelCount(c);
-    while (ReadTextLine(f, line, sizeof line)) {
+    while (ReadTextLine(r.f, line, sizeof line)) {
         if (line[0] == '#' || line[0] == 0) continue;
         int level, value;
         if (!ParseLevelLine(line, &level, &value)) continue;
         if (level >= 1 && level <= n) c->levelXP[level - 1] = value;
     }
-    fclose(f);
+    ReaderClose(&r);
 }
 
 bool CreateClassLevelFile(const ClassEntry *c) {
     char path[CLASS_PATH_CAP];
     ClassLevelPath(c->name, path, sizeof path);
-    struct stat st;
-    if (stat(path, &st) == 0) return true;
+    if (PathExists(path)) return true;
     SafeWriter w;
     if (!SafeWriterOpen(&w, path)) return false;
     SafeWriterPrintf(&w, "# %s  -  Level XP Requirements\n", c->name);
@@ -189,18 +201,28 @@ bool CreateClassLevelFile(const ClassEntry *c) {
 // ---------------------------------------------------------------------------------------------
 
 void LoadClassState(void) {
-    FILE *f = fopen(PATH_CLASS_SAVE, "r");
-    if (!f) return;
+    FileReader r;
+    if (!ReaderOpen(&r, PATH_CLASS_SAVE)) return;
     classCount = 0;
     char line[CLASS_LINE_CAP];
-    while (ReadTextLine(f, line, sizeof line)) {
-        if (strncmp(line, "CLASS ", 6) != 0) continue;
-        if (classCount >= MAX_CLASSES) continue;
+    bool cut, dropped = false;
+    while (ReadTextLine(r.f, line, sizeof line, &cut)) {
+        dropped = dropped || cut;
+        if (strncmp(line, "CLASS ", 6) != 0) {
+            // What the writer puts there, blank lines and comments hold nothing to lose.
+            if (strncmp(line, "CLASS_COUNT ", 12) != 0 && line[0] != '#' && !OnlySpaceLeft(line)) dropped = true;
+            continue;
+        }
+        if (classCount >= MAX_CLASSES) {
+            dropped = true;
+            continue;
+        }
         ClassEntry *c = &classes[classCount++];
-        ParseClassLine(line + 6, c);
+        if (!ParseClassLine(line + 6, c)) dropped = true;
         LoadClassLevels(c);
     }
-    fclose(f);
+    ReaderClose(&r);
+    if (dropped) StorageNoteDropped(PATH_CLASS_SAVE);
 }
 
 bool SaveClassState(void) {

@@ -110,10 +110,13 @@ void EndClip(void) { EndScissorMode(); }
 // ---------------------------------------------------------------------------------------------
 
 bool TBoxTypeChar(TextBox *box, int codepoint) {
-    if (codepoint < 32) return false;
+    // Only the low byte is kept, so it is the byte that must pass: U+010A would otherwise be stored
+    // as a line break and split the record it is saved in.
+    unsigned char byte = (unsigned char)(codepoint & 0xFF);
+    if (codepoint < 32 || byte < 32 || byte == 127) return false;
     size_t len = strlen(box->text);
     if (len >= TEXTBOX_CAP - 1) return false;
-    box->text[len] = (char)(codepoint & 0xFF);
+    box->text[len] = (char)byte;
     box->text[len + 1] = 0;
     return true;
 }

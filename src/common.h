@@ -78,8 +78,9 @@ struct TextBox {
     bool active;
 };
 
-// Character rules, apart from raylib's queues: a code below 32 is ignored, anything else is stored as
-// its low eight bits while there is room. Returns whether the text changed.
+// Character rules, apart from raylib's queues: a character is stored as the low eight bits of its code
+// while there is room, unless that byte is a control byte (below 32, or 127). Returns whether the
+// text changed.
 bool TBoxTypeChar(TextBox *box, int codepoint);
 bool TBoxBackspace(TextBox *box);
 

@@ -26,36 +26,49 @@ static const char *After(const char *line, const char *prefix) {
     return strncmp(line, prefix, n) == 0 ? line + n : nullptr;
 }
 
-// Reads exactly `count` whole numbers from s into out; false when fewer are there.
-static bool ReadNumbers(const char *s, int *out, int count) {
+// Reads exactly `count` whole numbers from s into out; false when fewer are there. *whole says
+// whether nothing but blanks followed them.
+static bool ReadNumbers(const char *s, int *out, int count, bool *whole) {
     for (int k = 0; k < count; k++) {
         const char *end;
         out[k] = ParseLeadingInt(s, &end);
-        if (end == s) return false;
+        if (end == s) {
+            *whole = false;
+            return false;
+        }
         s = end;
     }
+    *whole = IsBlankLine(s);
     return true;
 }
 
-// One line of a guild block, applied to the guild being read. Returns false at the closing "---".
-static bool GuildLine(Guild *g, const char *line) {
+enum LineResult { LINE_TAKEN, LINE_DROPPED, LINE_END };
+
+// One line of a guild block, applied to the guild being read: taken, dropped (not or not wholly
+// taken: past a limit, not parsed, cut), or the closing "---".
+static LineResult GuildLine(Guild *g, const char *line) {
     const char *v;
+    bool whole = true;
     if ((v = After(line, "name="))) {
-        safe_strncpy(g->name, v, sizeof g->name);
+        whole = CopyWhole(g->name, v, sizeof g->name);
     } else if ((v = After(line, "leader="))) {
         int n;
-        if (ReadNumbers(v, &n, 1)) g->leader = n;
+        if (ReadNumbers(v, &n, 1, &whole)) g->leader = n;
     } else if ((v = After(line, "req="))) {
         int n[3];
-        if (g->reqCount < MAX_GUILD_REQS && ReadNumbers(v, n, 3))
-            g->reqs[g->reqCount++] = GuildRequirement{n[0], n[1], n[2]};
+        if (ReadNumbers(v, n, 3, &whole)) {
+            if (g->reqCount < MAX_GUILD_REQS) g->reqs[g->reqCount++] = GuildRequirement{n[0], n[1], n[2]};
+            else whole = false;
+        }
     } else if ((v = After(line, "member="))) {
-        if (g->memberCount < MAX_GUILD_MEMBERS) safe_strncpy(g->members[g->memberCount++], v, GUILD_NAME_CAP);
+        whole = g->memberCount < MAX_GUILD_MEMBERS && CopyWhole(g->members[g->memberCount++], v, GUILD_NAME_CAP);
     } else if (strcmp(line, "---") == 0) {
         GuildFixLeader(g);
-        return false;
+        return LINE_END;
+    } else {
+        whole = IsBlankLine(line);
     }
-    return true;
+    return whole ? LINE_TAKEN : LINE_DROPPED;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -72,12 +85,14 @@ void GuildFixLeader(Guild *g) {
 }
 
 void GuildLoad(void) {
-    FILE *f = fopen(PATH_GUILDS, "r");
-    if (!f) return;
+    FileReader r;
+    if (!ReaderOpen(&r, PATH_GUILDS)) return;
     GuildRegisterClear();
     Guild *cur = nullptr;
     char line[GUILD_LINE_CAP];
-    while (ReadTextLine(f, line, sizeof line)) {
+    bool cut, dropped = false;
+    while (ReadTextLine(r.f, line, sizeof line, &cut)) {
+        dropped = dropped || cut;
         size_t len = strlen(line);
         while (len > 0 && line[len - 1] == '\r') line[--len] = 0; // CRLF files
         if (line[0] == '#') continue;
@@ -89,13 +104,20 @@ void GuildLoad(void) {
             if (guildCount < MAX_GUILDS) {
                 cur = &guilds[guildCount++];
                 memset(cur, 0, sizeof *cur);
+            } else {
+                dropped = true;
             }
-        } else if (cur && !GuildLine(cur, line)) {
-            cur = nullptr;
+        } else if (cur) {
+            LineResult res = GuildLine(cur, line);
+            if (res == LINE_END) cur = nullptr;
+            else if (res == LINE_DROPPED) dropped = true;
+        } else if (!IsBlankLine(line)) {
+            dropped = true; // outside any guild, or in a guild past the limit
         }
     }
-    fclose(f);
+    ReaderClose(&r);
     if (joinedGuild < -1 || joinedGuild >= guildCount) joinedGuild = -1;
+    if (dropped) StorageNoteDropped(PATH_GUILDS);
 }
 
 bool GuildSave(void) {

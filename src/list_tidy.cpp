@@ -3,7 +3,6 @@
 
 #include "storage.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,8 +62,9 @@ static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 // ---------------------------------------------------------------------------------------------
 
 TidyResult DedupeSortTextFile(const char *path) {
-    FILE *f = fopen(path, "r");
-    if (!f) return TIDY_MISSING;
+    FileReader r;
+    if (!ReaderOpen(&r, path)) return TIDY_MISSING;
+    FILE *f = r.f;
 
     size_t headerLen = 0;
     int count = 0;
@@ -108,9 +108,7 @@ TidyResult DedupeSortTextFile(const char *path) {
         count++;
     }
     // A read that broke off early would rewrite the file with only its first part.
-    bool readFailed = ferror(f) != 0;
-    fclose(f);
-    if (readFailed) return TIDY_MISSING;
+    if (ReaderClose(&r) != READ_OK) return TIDY_MISSING;
     if (bad) return TIDY_TOO_LARGE;
     if (tidy) return TIDY_UNCHANGED;
 
@@ -133,13 +131,13 @@ int ReadListEntries(const char *path, char (*entries)[LIST_WORD_CAP], int capaci
                     ListFileState *state) {
     ListFileState st = LIST_READ;
     int n = 0;
-    FILE *f = fopen(path, "r");
-    if (!f) {
-        st = errno == ENOENT ? LIST_MISSING : LIST_UNREADABLE;
+    FileReader r;
+    if (!ReaderOpen(&r, path)) {
+        st = r.state == READ_MISSING ? LIST_MISSING : LIST_UNREADABLE;
     } else {
         char line[TIDY_LINE_CAP];
         if (lineCap > sizeof line) lineCap = sizeof line;
-        while (n < capacity && ReadTextLine(f, line, lineCap)) {
+        while (n < capacity && ReadTextLine(r.f, line, lineCap)) {
             size_t len = strlen(line);
             while (len > 0 && (IsBlank(line[len - 1]) || line[len - 1] == '\r')) line[--len] = 0;
             const char *p = line;
@@ -147,8 +145,7 @@ int ReadListEntries(const char *path, char (*entries)[LIST_WORD_CAP], int capaci
             if (*p == 0 || *p == '#') continue;
             safe_strncpy(entries[n++], p, LIST_WORD_CAP);
         }
-        if (ferror(f)) st = LIST_UNREADABLE;
-        fclose(f);
+        if (ReaderClose(&r) != READ_OK) st = LIST_UNREADABLE;
     }
     if (state) *state = st;
     return n;

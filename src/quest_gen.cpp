@@ -5,7 +5,6 @@
 #include "rng.h"
 #include "storage.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -97,24 +96,22 @@ static int EnsureListFile(const GenListFile &lf) {
 // Rewrites the file whole with entry as a new last line (a line break first when the old content
 // lacks its last one). The old file stays as it was when this fails.
 static bool AppendLineSafely(const char *path, const char *entry) {
-    FILE *old = fopen(path, "rb");
-    if (!old && errno != ENOENT) return false; // there but unreadable: never replace it
+    FileReader old;
+    if (!ReaderOpen(&old, path) && old.state != READ_MISSING) return false; // there but unreadable: never replace it
     SafeWriter w;
     if (!SafeWriterOpen(&w, path)) {
-        if (old) fclose(old);
+        ReaderClose(&old);
         return false;
     }
     char last = '\n';
-    if (old) {
+    if (old.f) {
         char buf[COPY_CHUNK];
         size_t n;
-        while ((n = fread(buf, 1, sizeof buf, old)) > 0) {
+        while ((n = fread(buf, 1, sizeof buf, old.f)) > 0) {
             SafeWriterWrite(&w, buf, n);
             last = buf[n - 1];
         }
-        bool bad = ferror(old) != 0;
-        fclose(old);
-        if (bad) {
+        if (ReaderClose(&old) != READ_OK) {
             SafeWriterAbort(&w);
             return false;
         }

@@ -3,6 +3,7 @@
 
 #include "storage.h"
 
+#include <climits>
 #include <cstring>
 
 // ---------------------------------------------------------------------------------------------
@@ -21,84 +22,124 @@ int questCount = 0;
 
 static int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The rest of the line after `key` when the line starts with it, else nullptr.
 static const char *After(const char *line, const char *key) {
     size_t n = strlen(key);
     return strncmp(line, key, n) == 0 ? line + n : nullptr;
 }
 
+// Flags of a number field: taken whole, and within [lo, hi] (else clamped into it).
+static bool TakeNumber(const char *v, int *field, int lo, int hi) {
+    int n;
+    bool whole = ParseWholeInt(v, &n);
+    *field = Clamp(n, lo, hi);
+    return whole && n == *field;
+}
+
+static bool TakeFlag(const char *v, bool *field) {
+    int n;
+    bool whole = ParseWholeInt(v, &n);
+    *field = n == 1;
+    return whole && (n == 0 || n == 1);
+}
+
 // "o<index><letter>=<value>": the letter is the last character before the first '=' that is
-// neither a digit nor 'o', so "o1t=" and "o1ot=" both name objective 1's type.
-static void ApplyObjectiveLine(Quest *q, const char *line) {
+// neither a digit nor 'o', so "o1t=" and "o1ot=" both name objective 1's type. False when the line
+// was not taken whole.
+static bool ApplyObjectiveLine(Quest *q, const char *line) {
     const char *eq = strchr(line, '=');
-    if (!eq) return;
+    if (!eq) return false;
     int index = ParseLeadingInt(line + 1, nullptr);
     char letter = 0;
     for (const char *p = line; p < eq; p++)
         if (!IsDigit(*p) && *p != 'o') letter = *p;
-    if (index < 0 || index >= MAX_QUEST_OBJECTIVES) return;
+    if (index < 0 || index >= MAX_QUEST_OBJECTIVES) return false;
     QuestObjective *o = &q->objectives[index];
     const char *v = eq + 1;
     switch (letter) {
-    case 't': safe_strncpy(o->typeName, v, sizeof o->typeName); break;
-    case 'g': safe_strncpy(o->target, v, sizeof o->target); break;
-    case 'a': o->amount = ParseLeadingInt(v, nullptr); break;
-    case 'p': o->progress = ParseLeadingInt(v, nullptr); break;
-    case 'c': safe_strncpy(o->customText, v, sizeof o->customText); break;
-    default: break;
+    case 't': return CopyWhole(o->typeName, v, sizeof o->typeName);
+    case 'g': return CopyWhole(o->target, v, sizeof o->target);
+    case 'a': return TakeNumber(v, &o->amount, INT_MIN, INT_MAX);
+    case 'p': return TakeNumber(v, &o->progress, INT_MIN, INT_MAX);
+    case 'c': return CopyWhole(o->customText, v, sizeof o->customText);
+    default: return false;
     }
 }
 
-static void ApplyRewardLine(Quest *q, const char *line) {
+static bool ApplyRewardLine(Quest *q, const char *line) {
     const char *eq = strchr(line, '=');
-    if (!eq) return;
+    if (!eq) return false;
     int index = ParseLeadingInt(line + 1, nullptr);
-    if (index < 0 || index >= MAX_QUEST_REWARD_ITEMS) return;
-    safe_strncpy(q->rewardItems[index], eq + 1, sizeof q->rewardItems[index]);
+    if (index < 0 || index >= MAX_QUEST_REWARD_ITEMS) return false;
+    return CopyWhole(q->rewardItems[index], eq + 1, sizeof q->rewardItems[index]);
 }
 
-static void ApplyLine(Quest *q, const char *line) {
+// One line of a quest block. False when some of it was not taken into the record: an unknown line,
+// a text cut at its field's capacity, a number that is not one or was clamped.
+static bool ApplyLine(Quest *q, const char *line) {
     const char *v;
-    if ((v = After(line, "name="))) safe_strncpy(q->name, v, sizeof q->name);
-    else if ((v = After(line, "desc="))) safe_strncpy(q->desc, v, sizeof q->desc);
-    else if ((v = After(line, "cp="))) q->cp = ParseLeadingInt(v, nullptr);
-    else if ((v = After(line, "xp="))) q->xp = ParseLeadingInt(v, nullptr);
-    else if ((v = After(line, "type="))) q->type = ParseLeadingInt(v, nullptr);
-    else if ((v = After(line, "lvl="))) q->lvl = ParseLeadingInt(v, nullptr);
-    else if ((v = After(line, "diff="))) q->diff = Clamp(ParseLeadingInt(v, nullptr), 0, QUEST_DIFF_MAX);
-    else if ((v = After(line, "done="))) q->done = ParseLeadingInt(v, nullptr) == 1;
-    else if ((v = After(line, "gen="))) q->gen = ParseLeadingInt(v, nullptr) == 1;
-    else if ((v = After(line, "objs=")))
-        q->objectiveCount = Clamp(ParseLeadingInt(v, nullptr), 0, MAX_QUEST_OBJECTIVES);
-    else if ((v = After(line, "ritems=")))
-        q->rewardItemCount = Clamp(ParseLeadingInt(v, nullptr), 0, MAX_QUEST_REWARD_ITEMS);
-    else if (line[0] == 'o' && IsDigit(line[1])) ApplyObjectiveLine(q, line);
-    else if (line[0] == 'r' && IsDigit(line[1])) ApplyRewardLine(q, line);
+    if ((v = After(line, "name="))) return CopyWhole(q->name, v, sizeof q->name);
+    if ((v = After(line, "desc="))) return CopyWhole(q->desc, v, sizeof q->desc);
+    if ((v = After(line, "cp="))) return TakeNumber(v, &q->cp, INT_MIN, INT_MAX);
+    if ((v = After(line, "xp="))) return TakeNumber(v, &q->xp, INT_MIN, INT_MAX);
+    if ((v = After(line, "type="))) return TakeNumber(v, &q->type, INT_MIN, INT_MAX);
+    if ((v = After(line, "lvl="))) return TakeNumber(v, &q->lvl, INT_MIN, INT_MAX);
+    if ((v = After(line, "diff="))) return TakeNumber(v, &q->diff, 0, QUEST_DIFF_MAX);
+    if ((v = After(line, "done="))) return TakeFlag(v, &q->done);
+    if ((v = After(line, "gen="))) return TakeFlag(v, &q->gen);
+    if ((v = After(line, "objs="))) return TakeNumber(v, &q->objectiveCount, 0, MAX_QUEST_OBJECTIVES);
+    if ((v = After(line, "ritems="))) return TakeNumber(v, &q->rewardItemCount, 0, MAX_QUEST_REWARD_ITEMS);
+    if (line[0] == 'o' && IsDigit(line[1])) return ApplyObjectiveLine(q, line);
+    if (line[0] == 'r' && IsDigit(line[1])) return ApplyRewardLine(q, line);
+    return line[0] == '#' || IsBlankLine(line);
+}
+
+// Lines outside a quest block that hold nothing the next save would lose: the writer's own header
+// (its totals are always written as 0), comments and blank lines.
+static bool HeaderLine(const char *line) {
+    return line[0] == '#' || IsBlankLine(line) || After(line, "earned_cp=") || After(line, "earned_xp=") ||
+           After(line, "total_cp=");
+}
+
+// Objectives and reward items given in the file past the counts their quest keeps are not written.
+static bool CountsKeepWhatWasGiven(const Quest *q) {
+    for (int i = q->objectiveCount; i < MAX_QUEST_OBJECTIVES; i++) {
+        const QuestObjective *o = &q->objectives[i];
+        if (o->typeName[0] || o->target[0] || o->customText[0] || o->amount || o->progress) return false;
+    }
+    for (int i = q->rewardItemCount; i < MAX_QUEST_REWARD_ITEMS; i++)
+        if (q->rewardItems[i][0]) return false;
+    return true;
 }
 
 void QuestLoad(void) {
     questCount = 0;
-    FILE *f = fopen(PATH_QUESTS, "r");
-    if (!f) return;
+    FileReader r;
+    if (!ReaderOpen(&r, PATH_QUESTS)) return;
     char line[JOURNAL_LINE_CAP];
     Quest *current = nullptr;
-    while (fgets(line, sizeof line, f)) {
+    bool dropped = false;
+    while (fgets(line, sizeof line, r.f)) {
         size_t len = strlen(line);
+        // A longer line arrives in pieces; its first piece keeps the start of what it held.
+        if (len > 0 && line[len - 1] != '\n' && !feof(r.f)) dropped = true;
         while (len > 0 && (line[len - 1] == '\n' || line[len - 1] == '\r')) line[--len] = 0;
         if (strcmp(line, "QUEST") == 0) {
             // Past the 200th block the current record stays none, so its lines apply to nothing.
             Quest *q = QuestAppend();
             if (q) current = q;
+            else dropped = true;
         } else if (!current) {
-            continue;
+            if (!HeaderLine(line)) dropped = true;
         } else if (strcmp(line, "---") == 0) {
             current = nullptr;
-        } else {
-            ApplyLine(current, line);
+        } else if (!ApplyLine(current, line)) {
+            dropped = true;
         }
     }
-    fclose(f);
+    ReaderClose(&r);
+    for (int k = 0; k < questCount && !dropped; k++) dropped = !CountsKeepWhatWasGiven(&quests[k]);
+    if (dropped) StorageNoteDropped(PATH_QUESTS);
 }
 
 // ---------------------------------------------------------------------------------------------

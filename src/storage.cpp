@@ -1,4 +1,4 @@
-// storage: safe writer, bounded copy, leading-integer parser and the integer-file reader.
+// storage: readers, the files noted in a run, the safe writer, bounded copy and number and line readers.
 #include "storage.h"
 
 #include <cerrno>
@@ -10,8 +10,220 @@
 #include <unistd.h>
 
 // ---------------------------------------------------------------------------------------------
+// Files noted in this run
+// ---------------------------------------------------------------------------------------------
+
+// Only files with a problem are noted, so a handful at most; the program's own paths are short.
+constexpr int NOTED_MAX = 64;
+constexpr int NOTED_PATH_CAP = 160;
+enum : unsigned char { NOTE_UNREADABLE = 1, NOTE_DROPPED = 2, NOTE_BACKED_UP = 4 };
+
+struct NotedFile {
+    char path[NOTED_PATH_CAP];
+    unsigned char flags;
+};
+
+static NotedFile noted[NOTED_MAX];
+static int notedCount = 0;
+// Set when a file could not be noted: from then on every existing file is checked for readability
+// before it is replaced, so the rule still holds, only at a small cost per save.
+static bool notesOverflowed = false;
+
+static NotedFile *FindNoted(const char *path) {
+    for (int i = 0; i < notedCount; i++)
+        if (strcmp(noted[i].path, path) == 0) return &noted[i];
+    return nullptr;
+}
+
+static void Note(const char *path, unsigned char flag) {
+    NotedFile *n = FindNoted(path);
+    if (!n && notedCount < NOTED_MAX && strlen(path) < sizeof n->path) {
+        n = &noted[notedCount++];
+        safe_strncpy(n->path, path, sizeof n->path);
+        n->flags = 0;
+    }
+    if (n) n->flags |= flag;
+    else notesOverflowed = true;
+}
+
+static const char *FirstNoted(unsigned char flag) {
+    for (int i = 0; i < notedCount; i++)
+        if (noted[i].flags & flag) return noted[i].path;
+    return nullptr;
+}
+
+void StorageNoteDropped(const char *path) { Note(path, NOTE_DROPPED); }
+const char *StorageFirstUnreadable(void) { return FirstNoted(NOTE_UNREADABLE); }
+const char *StorageFirstDropped(void) { return FirstNoted(NOTE_DROPPED); }
+
+void StorageForget(void) {
+    notedCount = 0;
+    notesOverflowed = false;
+}
+
+bool FolderExists(const char *path) {
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool PathExists(const char *path) {
+    struct stat st;
+    return stat(path, &st) == 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+// ---------------------------------------------------------------------------------------------
+
+static bool Unreadable(FileReader *r) {
+    r->state = READ_UNREADABLE;
+    Note(r->path, NOTE_UNREADABLE);
+    return false;
+}
+
+bool ReaderOpen(FileReader *r, const char *path) {
+    r->f = nullptr;
+    r->path = path;
+    r->state = READ_MISSING;
+    // Look before opening: opening a pipe waits for a writer, and a device may never end.
+    struct stat st;
+    if (stat(path, &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return false; // a dangling link is missing too
+        return Unreadable(r);
+    }
+    if (!S_ISREG(st.st_mode)) return Unreadable(r);
+    // Non-blocking, and checked again once open, in case something else was put there meanwhile.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return errno == ENOENT ? false : Unreadable(r);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(r->f = fdopen(fd, "r"))) {
+        close(fd);
+        return Unreadable(r);
+    }
+    r->state = READ_OK;
+    return true;
+}
+
+ReadState ReaderClose(FileReader *r) {
+    if (!r->f) return r->state;
+    bool failed = ferror(r->f) != 0;
+    fclose(r->f);
+    r->f = nullptr;
+    if (failed) Unreadable(r);
+    return r->state;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Safe writer
 // ---------------------------------------------------------------------------------------------
+
+// Follows symbolic links from path to the name of the file they lead to, which need not exist (a
+// dangling link is saved at its target). False on a loop or a name too long.
+static bool ResolveLinks(const char *path, char *out, size_t cap) {
+    char cur[SAFE_PATH_MAX];
+    if ((size_t)snprintf(cur, sizeof cur, "%s", path) >= sizeof cur) return false;
+    for (int hop = 0; hop < 40; hop++) {
+        char target[SAFE_PATH_MAX];
+        ssize_t n = readlink(cur, target, sizeof target - 1);
+        if (n < 0) return (size_t)snprintf(out, cap, "%s", cur) < cap; // not a link (or not there)
+        target[n] = 0;
+        const char *slash = strrchr(cur, '/');
+        char next[SAFE_PATH_MAX];
+        int len = target[0] == '/' || !slash ? snprintf(next, sizeof next, "%s", target)
+                                             : snprintf(next, sizeof next, "%.*s/%s", (int)(slash - cur), cur, target);
+        if (len < 0 || (size_t)len >= sizeof next) return false;
+        memcpy(cur, next, (size_t)len + 1);
+    }
+    return false;
+}
+
+// A guard the user set (chmod a-w) holds even for root, whom the permission bits do not stop.
+static bool MayWrite(const char *path, const struct stat *st) {
+    if (faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0) return false;
+    return geteuid() != 0 || (st->st_mode & 0222) != 0;
+}
+
+// Creates a fresh temporary beside w->path. A save cut short by a crash leaves its temporary behind;
+// reusing it would write through a link put there, or fail for good on one this user may not write:
+// remove it, and when that is not possible (a folder, another user's file) take the next free name.
+static bool CreateTemp(SafeWriter *w, mode_t mode) {
+    for (int k = 0; k < 8; k++) {
+        int n = k == 0 ? snprintf(w->tmpPath, sizeof w->tmpPath, "%s.tmp", w->path)
+                       : snprintf(w->tmpPath, sizeof w->tmpPath, "%s.%d.tmp", w->path, k);
+        if (n < 0 || (size_t)n >= sizeof w->tmpPath) return false;
+        (void)unlink(w->tmpPath);
+        w->fd = open(w->tmpPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        if (w->fd >= 0) return true;
+        if (errno != EEXIST && errno != EISDIR && errno != EACCES && errno != EPERM) return false;
+    }
+    return false;
+}
+
+// Opens a save of w->path itself (no links followed, no rule checked): the common last step.
+static bool OpenResolved(SafeWriter *w, const struct stat *old) {
+    // Keep the mode and owner of the file being replaced; a new file gets the usual 0666 less umask.
+    mode_t mode = old ? old->st_mode & 07777 : 0666;
+    if (!CreateTemp(w, mode)) return false;
+    if (old) {
+        (void)fchmod(w->fd, mode);
+        // A run as root must not leave the user a file only root may write.
+        if (geteuid() == 0) (void)fchown(w->fd, old->st_uid, old->st_gid);
+    }
+    w->failed = false;
+    return true;
+}
+
+static bool CanStillRead(const char *path) {
+    FileReader r;
+    bool ok = ReaderOpen(&r, path);
+    ReaderClose(&r);
+    return ok;
+}
+
+// Copies the file as it is now to "<file>.bak" (replacing an older one) through the same safe writer.
+static bool KeepBackup(const char *file) {
+    SafeWriter b;
+    b.fd = -1;
+    b.used = 0;
+    if ((size_t)snprintf(b.path, sizeof b.path, "%s.bak", file) >= sizeof b.path) return false;
+    FileReader r;
+    if (!ReaderOpen(&r, file)) return r.state == READ_MISSING; // nothing there to keep
+    struct stat st;
+    bool ok = fstat(fileno(r.f), &st) == 0 && OpenResolved(&b, &st);
+    if (ok) {
+        char chunk[4096];
+        size_t n;
+        while ((n = fread(chunk, 1, sizeof chunk, r.f)) > 0) SafeWriterWrite(&b, chunk, n);
+    }
+    if (ReaderClose(&r) != READ_OK) ok = false;
+    if (!ok) {
+        SafeWriterAbort(&b);
+        return false;
+    }
+    return SafeWriterCommit(&b);
+}
+
+bool SafeWriterOpen(SafeWriter *w, const char *path) {
+    w->fd = -1;
+    w->failed = true;
+    w->used = 0;
+    w->tmpPath[0] = 0;
+    NotedFile *n = FindNoted(path);
+    if (n && (n->flags & NOTE_UNREADABLE)) return false; // it may hold what we never saw
+    if (!ResolveLinks(path, w->path, sizeof w->path)) return false;
+    struct stat st;
+    bool hadOld = stat(w->path, &st) == 0;
+    if (hadOld) {
+        if (!S_ISREG(st.st_mode) || !MayWrite(w->path, &st)) return false;
+        if (notesOverflowed && !n && !CanStillRead(w->path)) return false;
+        if (n && (n->flags & NOTE_DROPPED) && !(n->flags & NOTE_BACKED_UP)) {
+            if (!KeepBackup(w->path)) return false;
+            n->flags |= NOTE_BACKED_UP;
+        }
+    } else if (errno != ENOENT) {
+        return false;
+    }
+    return OpenResolved(w, hadOld ? &st : nullptr);
+}
 
 // Hands bytes to the temporary file; a short write (a full disk) fails the save.
 static void WriteAll(SafeWriter *w, const char *p, size_t len) {
@@ -27,31 +239,6 @@ static void WriteAll(SafeWriter *w, const char *p, size_t len) {
 static void Flush(SafeWriter *w) {
     WriteAll(w, w->buf, w->used);
     w->used = 0;
-}
-
-bool SafeWriterOpen(SafeWriter *w, const char *path) {
-    w->fd = -1;
-    w->failed = true;
-    w->used = 0;
-    int n1 = snprintf(w->path, sizeof w->path, "%s", path);
-    int n2 = snprintf(w->tmpPath, sizeof w->tmpPath, "%s.tmp", path);
-    if (n1 < 0 || n2 < 0 || (size_t)n2 >= sizeof w->tmpPath) return false;
-
-    // Keep the mode of the file being replaced; a new file gets the usual 0666 less umask.
-    mode_t mode = 0666;
-    struct stat st;
-    bool hadOld = stat(path, &st) == 0;
-    if (hadOld) mode = st.st_mode & 07777;
-
-    // A save cut short by a crash leaves its temporary behind. Reusing it would write through a link
-    // put there, or fail for good on a leftover this user may not write (made by a run as another
-    // user): remove it, and create the new one afresh.
-    if (unlink(w->tmpPath) != 0 && errno != ENOENT) return false;
-    w->fd = open(w->tmpPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (w->fd < 0) return false;
-    if (hadOld) (void)fchmod(w->fd, mode);
-    w->failed = false;
-    return true;
 }
 
 void SafeWriterWrite(SafeWriter *w, const void *data, size_t len) {
@@ -157,6 +344,16 @@ void safe_strncpy(char *dst, const char *src, size_t n) {
     memset(dst + len, 0, n - len);
 }
 
+bool IsBlankLine(const char *s) {
+    while (*s == ' ' || *s == '\t') s++;
+    return *s == 0;
+}
+
+bool CopyWhole(char *dst, const char *src, size_t n) {
+    safe_strncpy(dst, src, n);
+    return n > 0 && strnlen(src, n) < n;
+}
+
 static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 int ParseLeadingInt(const char *s, const char **end) {
@@ -177,10 +374,21 @@ int ParseLeadingInt(const char *s, const char **end) {
     return v > INT_MAX ? INT_MAX : (int)v;
 }
 
-int ReadIntFile(const char *path, int *out, int count) {
-    FILE *f = fopen(path, "r");
-    if (!f) return 0;
+bool ParseWholeInt(const char *s, int *out) {
+    const char *end;
+    *out = ParseLeadingInt(s, &end);
+    if (end == s) return false;
+    while (IsSpace(*end)) end++;
+    return *end == 0;
+}
+
+int ReadIntFile(const char *path, int *out, int count, bool *rest) {
+    if (rest) *rest = false;
+    FileReader r;
+    if (!ReaderOpen(&r, path)) return 0;
+    FILE *f = r.f;
     int taken = 0;
+    bool left = false; // content remains that was not taken
     // Numbers are read the way scanf's %d reads them one after another: "5-3" is 5 and -3, "12abc"
     // is 12 and then a token that is no number, where the reading stops.
     while (taken < count) {
@@ -193,7 +401,10 @@ int ReadIntFile(const char *path, int *out, int count) {
             tok[len++] = (char)c;
             c = fgetc(f);
         }
-        if (c < '0' || c > '9') break;
+        if (c < '0' || c > '9') {
+            left = len > 0 || c != EOF;
+            break;
+        }
         // Digits beyond the buffer cannot change the value: 30 digits already saturate it.
         for (; c >= '0' && c <= '9'; c = fgetc(f))
             if (len < sizeof tok - 1) tok[len++] = (char)c;
@@ -201,19 +412,28 @@ int ReadIntFile(const char *path, int *out, int count) {
         tok[len] = 0;
         out[taken++] = ParseLeadingInt(tok, nullptr);
     }
-    fclose(f);
+    if (rest && taken == count) {
+        int c;
+        do c = fgetc(f);
+        while (c != EOF && IsSpace((char)c));
+        left = c != EOF;
+    }
+    if (rest) *rest = left;
+    ReaderClose(&r);
     return taken;
 }
 
-bool ReadTextLine(FILE *f, char *buf, size_t cap) {
+bool ReadTextLine(FILE *f, char *buf, size_t cap, bool *cut) {
     size_t n = 0;
     int c;
-    bool any = false;
+    bool any = false, lost = false;
     while ((c = fgetc(f)) != EOF) {
         any = true;
         if (c == '\n') break;
         if (n + 1 < cap) buf[n++] = (char)c;
+        else lost = true;
     }
     if (cap > 0) buf[n] = 0;
+    if (cut) *cut = lost;
     return any;
 }

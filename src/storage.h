@@ -1,31 +1,73 @@
-// storage: the raylib-free helpers every file reader and writer shares.
+// storage: the one door through which the program reads and writes its files.
 //
-// Owns: the one safe writer (whole file to a temporary in the same folder, every write and the close
-// checked, then renamed over the old file), the bounded copy, the one leading-integer parser and the
-// line reader. Depends on: the C library and POSIX file calls only.
+// Owns: the rules every file of the program follows, in one place. Readers open regular files only
+// (a pipe, device, socket or folder, directly or through a link, counts as there but unreadable and
+// is never waited on). A file that is there but could not be read is remembered and never written
+// over in this run. The safe writer writes a whole file to a temporary beside it, every write and
+// the close checked, then renames it over the old one; it saves through a symbolic link to the file
+// it names, leaves a file the user may not write alone, and first keeps a file whose reader had to
+// drop some of its content as "<file>.bak". Also the bounded copy, the one leading-integer parser and
+// the line reader. Depends on: the C library and POSIX file calls only.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 
 // ---------------------------------------------------------------------------------------------
+// Reading
+// ---------------------------------------------------------------------------------------------
+
+enum ReadState {
+    READ_OK,         // opened (and, after ReaderClose, read to the end without an error)
+    READ_MISSING,    // no such file: defaults stand, and a save may create it
+    READ_UNREADABLE, // there, but not a regular file or not readable: never written over in this run
+};
+
+struct FileReader {
+    FILE *f; // null unless open
+    ReadState state;
+    const char *path;
+};
+
+// Opens a regular file for reading, without ever waiting on it. False when it is missing or
+// unreadable; r->state says which, and an unreadable file is remembered.
+bool ReaderOpen(FileReader *r, const char *path);
+// Closes the file; a read error on the way makes it unreadable (remembered as above). The final state.
+ReadState ReaderClose(FileReader *r);
+
+// What readers tell storage about a save file: some of its content could not be taken into memory,
+// so its first save keeps the old file as "<file>.bak" before replacing it.
+void StorageNoteDropped(const char *path);
+// The first file found unreadable / with dropped content in this run, or null.
+const char *StorageFirstUnreadable(void);
+const char *StorageFirstDropped(void);
+// Forgets everything noted (a new run; tests start each case with it).
+void StorageForget(void);
+// Whether path names a folder (directly or through a link).
+bool FolderExists(const char *path);
+// Whether anything is there (through links).
+bool PathExists(const char *path);
+
+// ---------------------------------------------------------------------------------------------
 // Safe writer
 // ---------------------------------------------------------------------------------------------
 
-constexpr int SAFE_PATH_MAX = 512;
+constexpr int SAFE_PATH_MAX = 4096;
 constexpr int SAFE_BUF_CAP = 16384;
 
 struct SafeWriter {
     int fd; // the temporary file, -1 when none is open
     bool failed;
-    size_t used; // bytes waiting in buf
-    char path[SAFE_PATH_MAX];
+    size_t used;              // bytes waiting in buf
+    char path[SAFE_PATH_MAX]; // the file replaced: the path given, or the file its links lead to
     char tmpPath[SAFE_PATH_MAX];
     char buf[SAFE_BUF_CAP];
 };
 
-// Starts a save of `path`: creates "<path>.tmp" beside it afresh, removing one an interrupted save
-// left there. False when it cannot (the folder is missing or read-only); nothing is left behind then.
+// Starts a save of `path`: creates a fresh temporary beside the file it names ("<file>.tmp", or
+// another free name when a leftover there cannot be removed). False, with nothing left behind, when
+// the file must not or cannot be replaced: it was unreadable in this run, it is not a regular file,
+// the user may not write it, its folder is missing or read-only, or its backup could not be kept.
 bool SafeWriterOpen(SafeWriter *w, const char *path);
 void SafeWriterWrite(SafeWriter *w, const void *data, size_t len);
 // Formats with %d, %s and %% only (all any file of the program needs, and much cheaper than the
@@ -48,17 +90,26 @@ bool SaveFileSafely(const char *path, const void *data, size_t len);
 // Does nothing when n is 0.
 void safe_strncpy(char *dst, const char *src, size_t n);
 
+// Whether a line holds nothing but spaces and tabs.
+bool IsBlankLine(const char *s);
+
+// safe_strncpy that also says whether the whole of src fitted.
+bool CopyWhole(char *dst, const char *src, size_t n);
+
 // atoi-like: skips leading white space, takes an optional sign and the digits that follow. Values
 // beyond the 32-bit range stop at its ends instead of overflowing. *end (when given) points past the
 // last digit taken, or at s when no digit was found; the result is then 0.
 int ParseLeadingInt(const char *s, const char **end);
+// ParseLeadingInt's value in *out; true only when s holds that number and nothing after it but blanks.
+bool ParseWholeInt(const char *s, int *out);
 
 // Reads up to `count` whitespace-separated integers from `path` into out[], stopping at the first
 // token that does not begin as an integer; a token such as 12abc gives 12 and ends the reading.
-// Values not read keep what out[] held. A missing file changes nothing. Returns the number read.
-int ReadIntFile(const char *path, int *out, int count);
+// Values not read keep what out[] held. A missing or unreadable file changes nothing. Returns the
+// number read; *rest (when given) says whether anything but white space was left unread after them.
+int ReadIntFile(const char *path, int *out, int count, bool *rest = nullptr);
 
 // Reads one line of a text file into buf without its line break: at most cap - 1 bytes are kept and
-// the rest of an overlong line is skipped, so it never comes back as a line of its own. False at the
-// end of the file.
-bool ReadTextLine(FILE *f, char *buf, size_t cap);
+// the rest of an overlong line is skipped, so it never comes back as a line of its own (*cut, when
+// given, says so). False at the end of the file.
+bool ReadTextLine(FILE *f, char *buf, size_t cap, bool *cut = nullptr);

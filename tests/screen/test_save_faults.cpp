@@ -93,12 +93,12 @@ class SaveFaultTest : public ScreenTest {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Character sheet: silent, kept in memory, written once saving works again
+// Character sheet: kept in memory, the failure shown, written once saving works again
 // ---------------------------------------------------------------------------------------------
 
 class SheetFaults : public SaveFaultTest, public ::testing::WithParamInterface<Fault> {};
 
-TEST_P(SheetFaults, EditsStayInMemoryWithoutAWord) {
+TEST_P(SheetFaults, EditsStayInMemoryAndTheFailureIsShown) {
     if (!Break(GetParam())) GTEST_SKIP() << why_;
     StartOn(TAB_STATS);
     CharacterSheet *cs = AppSheet();
@@ -113,12 +113,13 @@ TEST_P(SheetFaults, EditsStayInMemoryWithoutAWord) {
     Tap(KEY_O);
     int xp = cs->xp;
     EXPECT_GT(xp, 121) << "the held arrow kept counting";
-    // Tab edit saves the other three files.
+    EXPECT_STREQ(NotifText(), "ERROR: Could not save saves/player_stats.txt!");
+    // Tab edit saves the other three files; the toast names the first that failed.
     Tap(KEY_P);
     Tap(KEY_RIGHT);
     Tap(KEY_P);
     EXPECT_EQ(cs->stats[0], 4);
-    EXPECT_STREQ(NotifText(), "") << "the character sheet's saves fail silently";
+    EXPECT_STREQ(NotifText(), "ERROR: Could not save saves/skills.txt!");
     ExpectOldFilesIntact();
 
     Lift();

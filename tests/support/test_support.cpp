@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "storage.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -24,6 +26,7 @@ TempDir::TempDir(bool folders) {
     if (chdir(path_.c_str()) != 0) ADD_FAILURE() << "chdir: " << strerror(errno);
     if (folders)
         for (const char *d : {"saves", "levels", "quests", "data"}) mkdir(d, 0755);
+    StorageForget(); // what an earlier case noted about its files is not this one's
 }
 
 static std::vector<std::string> mounted;

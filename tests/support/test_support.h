@@ -5,7 +5,8 @@
 #include <functional>
 #include <string>
 
-// Makes a fresh folder under /tmp, changes into it, and removes it again at the end of the test.
+// Makes a fresh folder under /tmp, changes into it, and removes it again at the end of the test. Like a
+// new run, it starts with nothing noted about any file.
 class TempDir {
   public:
     // With folders = true, saves/, levels/, quests/ and data/ are made, as `make run` does.

@@ -49,13 +49,30 @@ TEST(TextBox, KeepsThe127FirstBytes) {
     EXPECT_EQ(box.text[126], 'a' + 126 % 26);
 }
 
-TEST(TextBox, ByteRules) {
+// The byte that is stored decides, not the code: a code whose low byte is a control byte would break
+// the line of the file the text is saved in.
+TEST(TextBox, StoresTheLowByteUnlessItIsAControlByte) {
+    const struct {
+        int code;
+        int stored; // -1: skipped
+    } cases[] = {
+        {'\t', -1}, {31, -1},     {' ', ' '},     {'~', '~'},
+        {127, -1},  {0xE9, 0xE9}, {0x20AC, 0xAC},              // above 255: the low eight bits
+        {266, -1},  {269, -1},    {0x17F, -1},    {0x100, -1}, // U+010A, U+010D, U+017F, U+0100
+        {380, '|'}, {291, '#'},   {321, 'A'},                  // U+017C, U+0123, U+0141 store printable bytes
+        {-5, -1},
+    };
+    for (const auto &c : cases) {
+        TextBox box = {};
+        EXPECT_EQ(TBoxTypeChar(&box, c.code), c.stored >= 0) << "code " << c.code;
+        EXPECT_EQ(std::string(box.text), c.stored >= 0 ? std::string(1, (char)c.stored) : "") << "code " << c.code;
+    }
+}
+
+TEST(TextBox, BackspaceRemovesTheLastByte) {
     TextBox box = {};
-    EXPECT_FALSE(TBoxTypeChar(&box, '\t')) << "control characters are ignored";
-    EXPECT_FALSE(TBoxTypeChar(&box, 31));
-    EXPECT_TRUE(TBoxTypeChar(&box, ' ')) << "a space is accepted";
-    EXPECT_TRUE(TBoxTypeChar(&box, 0x20AC)) << "above 255: the low eight bits";
-    EXPECT_EQ((unsigned char)box.text[1], 0xACu);
+    TBoxTypeChar(&box, ' ');
+    TBoxTypeChar(&box, 0x20AC);
     EXPECT_TRUE(TBoxBackspace(&box));
     EXPECT_TRUE(TBoxBackspace(&box));
     EXPECT_FALSE(TBoxBackspace(&box)) << "nothing left to remove";

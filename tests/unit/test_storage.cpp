@@ -79,7 +79,8 @@ TEST(SafeWriter, AbortRemovesTheTemporary) {
 // must neither reuse it nor be stopped by it.
 struct StaleTempCase {
     const char *name;
-    void (*leave)(); // puts the leftover in place
+    void (*leave)();     // puts the leftover in place
+    const char *remains; // what is still there afterwards: a leftover that could not be removed
 };
 
 void PrintTo(const StaleTempCase &c, std::ostream *os) { *os << c.name; }
@@ -97,7 +98,7 @@ TEST_P(StaleTemp, NextSaveReplacesIt) {
     struct stat st;
     ASSERT_EQ(lstat("saves/a.txt", &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode)) << "the file itself, not a link";
-    EXPECT_EQ(TempLeftovers("saves"), "");
+    EXPECT_EQ(TempLeftovers("saves"), GetParam().remains) << "no temporary of this save is left";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,9 +107,17 @@ INSTANTIATE_TEST_SUITE_P(
                                     [] {
                                         WriteFile("saves/a.txt.tmp", "ne");
                                         chmod("saves/a.txt.tmp", 0400);
-                                    }},
+                                    },
+                                    ""},
                       StaleTempCase{"link_to_another_file",
-                                    [] { ASSERT_EQ(symlink("../levels/other.txt", "saves/a.txt.tmp"), 0); }}),
+                                    [] { ASSERT_EQ(symlink("../levels/other.txt", "saves/a.txt.tmp"), 0); }, ""},
+                      // Not removable: the save takes another name beside it.
+                      StaleTempCase{"folder",
+                                    [] {
+                                        ASSERT_EQ(mkdir("saves/a.txt.tmp", 0755), 0);
+                                        WriteFile("saves/a.txt.tmp/x", "");
+                                    },
+                                    "a.txt.tmp "}),
     [](const auto &tc) { return std::string(tc.param.name); });
 
 // A run as root that was killed mid-save leaves a temporary the user cannot write. The user's own
