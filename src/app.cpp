@@ -276,6 +276,7 @@ static void ReportFiles(void) {
 
 void AppStart(void) {
     StorageForget();
+    HideNotif();
     RandomSeed((unsigned)time(nullptr));
     canvas = LoadRenderTexture(CANVAS_W, CANVAS_H);
     SetTextureFilter(canvas.texture, TEXTURE_FILTER_BILINEAR);

@@ -168,6 +168,11 @@ void ShowNotifF(const char *fmt, ...) {
     ShowNotif(msg);
 }
 
+void HideNotif(void) {
+    notifMsg[0] = 0;
+    notifTimer = 0.0f;
+}
+
 const char *NotifText(void) { return notifMsg; }
 float NotifTimeLeft(void) { return notifTimer; }
 

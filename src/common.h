@@ -97,6 +97,8 @@ void ShowNotif(const char *text);
 // ShowNotif of a formatted message, cut to the toast's capacity.
 void ShowNotifF(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void DrawNotifToast(float dt);
+// No toast: the start state.
+void HideNotif(void);
 // What the toast shows now, for tests: the message and the time left (0 or less when hidden).
 const char *NotifText(void);
 float NotifTimeLeft(void);

@@ -1,6 +1,6 @@
 // Saving onto a read-only saves/ folder and onto a full disk, through the real frame: every old file
 // stays as it was and no temporary is left, the change stays in memory, each screen that saves shows
-// its own error toast, the character sheet fails silently, and the exit saves change nothing either.
+// its own error toast, the character sheet names the file it could not save, and the exit saves change nothing either.
 #include "harness.h"
 
 #include "app.h"
@@ -11,6 +11,7 @@
 #include "guild_register.h"
 #include "key_modes.h"
 #include "quest_journal.h"
+#include "storage.h"
 #include "tab_classes.h"
 #include "tab_guild.h"
 #include "tab_quests.h"
@@ -19,6 +20,8 @@
 #include <map>
 #include <string>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <tuple>
 
 namespace {
@@ -217,5 +220,51 @@ INSTANTIATE_TEST_SUITE_P(Faults, ScreenFaults,
                          [](const auto &tc) {
                              return std::string(FaultName(std::get<0>(tc.param))) + "_" + std::get<1>(tc.param).name;
                          });
+
+// ---------------------------------------------------------------------------------------------
+// Start-up: one toast says what the user must know about their files
+// ---------------------------------------------------------------------------------------------
+
+struct StartCase {
+    const char *name;
+    void (*prepare)();
+    const char *toast;
+};
+
+void PrintTo(const StartCase &c, std::ostream *os) { *os << c.name; }
+
+const StartCase START_CASES[] = {
+    {"all_readable", [] { WriteFile(PATH_GUILDS, OLD_FILES.at(PATH_GUILDS)); }, ""},
+    {"a_folder_in_place_of_the_journal",
+     [] {
+         mkdir(PATH_QUESTS, 0755);
+         WriteFile(PATH_GUILDS, "GUILD\nstray\n---\n");
+     },
+     "ERROR: Could not read saves/quest_save.txt; it will not be changed."},
+    {"no_saves_folder", [] { rmdir("saves"); }, "No saves folder here: changes will not be kept."},
+    {"dropped_content", [] { WriteFile(PATH_GUILDS, "GUILD\nname=G\nstray\n---\n"); },
+     "Some of saves/guild_save.txt could not be read; the original is kept as guild_save.txt.bak."},
+};
+
+class StartToast : public ScreenTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartToast, NamesTheGravestProblemFirst) {
+    GetParam().prepare();
+    Start();
+    EXPECT_STREQ(NotifText(), GetParam().toast);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartToast, ::testing::ValuesIn(START_CASES),
+                         [](const auto &tc) { return std::string(tc.param.name); });
+
+// The journal could not be read: a new quest stays in memory and the old file is not replaced by it.
+TEST_F(SaveFaultTest, AGeneratedQuestNeverReplacesAJournalThatCouldNotBeRead) {
+    mkdir(PATH_QUESTS, 0755);
+    StartOn(TAB_QUESTS);
+    Click(697, 547); // "Generate Quest"
+    EXPECT_EQ(questCount, 1);
+    EXPECT_STREQ(NotifText(), "ERROR: Could not save quests!");
+    EXPECT_TRUE(FolderExists(PATH_QUESTS));
+}
 
 } // namespace

@@ -109,9 +109,9 @@ std::string MountTinyDisk(const std::string &dir, int kilobytes) {
     return "";
 }
 
-int CheckWithUnreadableFile(const std::string &path, const std::function<bool()> &check) {
+int CheckWithUnreadableFile(const std::string &path, const std::function<bool()> &check, unsigned mode) {
     std::string folder = path.substr(0, path.rfind('/') + 1);
-    chmod(path.c_str(), 0);
+    chmod(path.c_str(), mode);
     chmod(".", 0755);
     if (!folder.empty()) chmod(folder.c_str(), 0777);
     pid_t child = fork();

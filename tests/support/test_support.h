@@ -30,8 +30,9 @@ std::string TempLeftovers(const std::string &dir);
 // Makes the file at `path` (relative, in a folder of the test's own) unreadable and runs `check` in a
 // child process that is not root, since root reads every file; the folder stays writable to it. The
 // file is made readable again afterwards. Returns 0 when check held, 1 when it did not, and 2 when the
-// child could not give up root (the test then skips).
-int CheckWithUnreadableFile(const std::string &path, const std::function<bool()> &check);
+// child could not give up root (the test then skips). `mode` is the file's mode meanwhile: 0222 leaves
+// it writable, so that only the rule against replacing an unreadable file keeps it.
+int CheckWithUnreadableFile(const std::string &path, const std::function<bool()> &check, unsigned mode = 0);
 
 // Mount helpers: they first move the test process into a private mount namespace so nothing
 // outlives it. Each returns an empty string on success or the reason it could not (the test then

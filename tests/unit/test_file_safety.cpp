@@ -98,16 +98,20 @@ TEST_P(SaveFiles, WhatTheProgramWroteReadsWholeAndSavesTheSame) {
     EXPECT_FALSE(FileExists(Bak(f.path)));
 }
 
-// Root reads every file, so the check runs in a child that gives up root first.
+// Root reads every file, so the check runs in a child that gives up root first. The file stays
+// writable to it: only the rule keeps it.
 TEST_P(SaveFiles, AFileThatCouldNotBeReadIsNeverReplaced) {
     const SaveFile &f = GetParam();
     WriteFile(f.path, f.written);
-    int verdict = CheckWithUnreadableFile(f.path, [&f] {
-        f.load();
-        const char *noted = StorageFirstUnreadable();
-        bool saved = f.save() || f.save(); // every save of it fails, not only the first
-        return noted && strcmp(noted, f.path) == 0 && !saved;
-    });
+    int verdict = CheckWithUnreadableFile(
+        f.path,
+        [&f] {
+            f.load();
+            const char *noted = StorageFirstUnreadable();
+            bool saved = f.save() || f.save(); // every save of it fails, not only the first
+            return noted && strcmp(noted, f.path) == 0 && !saved;
+        },
+        0222);
     if (verdict == 2) GTEST_SKIP() << "could not drop to an unprivileged user";
     EXPECT_EQ(verdict, 0) << "noted as unreadable and every save refused";
     EXPECT_EQ(ReadFile(f.path), f.written);
