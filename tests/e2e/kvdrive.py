@@ -92,14 +92,15 @@ class KestovarSession:
         e["DISPLAY"] = self.x.display
         return e
 
-    def start(self, cmd=None, cwd=None, extra_env=None):
-        """Starts build/kestovar in the session's folder, or another command (the installed launcher)."""
+    def start(self, cmd=None, cwd=None, extra_env=None, user=None):
+        """Starts build/kestovar in the session's folder, or another command (the installed launcher);
+        as another user (a uid) when given."""
         # raylib's X11 start-up does not check that the display opened: now and then, on a busy machine,
         # it dies of a signal inside InitWindow, before the program has read or written anything. That
         # one case gets a second try on a fresh X server; any other early exit fails the test.
         for attempt in (1, 2):
             try:
-                return self._launch(cmd, cwd, extra_env)
+                return self._launch(cmd, cwd, extra_env, user)
             except _DiedInWindowSetUp as e:
                 if attempt == 2:
                     raise RuntimeError(str(e))
@@ -107,7 +108,7 @@ class KestovarSession:
                 self.x.stop()
                 self.x = None
 
-    def _launch(self, cmd, cwd, extra_env):
+    def _launch(self, cmd, cwd, extra_env, user):
         if self.x is None:
             self.x = Xvfb()
         if self.log:
@@ -120,16 +121,20 @@ class KestovarSession:
             else:
                 env[k] = v
         self.proc = subprocess.Popen(cmd or [os.path.abspath(self.bin)], cwd=cwd or self.dir, env=env,
-                                     stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT)
+                                     stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT,
+                                     user=user, group=user, extra_groups=[] if user is not None else None)
         deadline = time.time() + 30
         while time.time() < deadline:
             if self.proc.poll() is not None:
                 rc = self.proc.returncode
                 self.log.flush()
                 with open(self.log.name) as f:
-                    opened = "DISPLAY: Device initialized" in f.read()
+                    log = f.read()
+                opened = "DISPLAY: Device initialized" in log
                 if rc < 0 and not opened:
                     raise _DiedInWindowSetUp(f"kestovar died of signal {-rc} while opening its window")
+                if rc == 1 and "cannot open a display" in log:
+                    raise _DiedInWindowSetUp("kestovar could not reach the X server")
                 raise RuntimeError(f"kestovar exited early with {rc}")
             # WM_NAME holds the title's UTF-8 bytes as Latin-1, so xdotool cannot match the dash;
             # the exact title is checked in _NET_WM_NAME.
