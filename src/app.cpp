@@ -102,10 +102,10 @@ static bool RouteEscape(int tab, bool escape) {
         else if (ChainModalOpen()) ChainHandleEscape();
         break;
     case TAB_GUILD:
-        held = guild_view != 0;
+        held = guild_view != GUILD_MENU;
         if (!escape) break;
         if (guild_req_modal >= 0) guild_req_modal = -1;
-        else if (guild_view != 0) GuildHandleEscape();
+        else if (guild_view != GUILD_MENU) GuildHandleEscape();
         break;
     default: break;
     }
@@ -153,18 +153,18 @@ static void DrawHeader(void) {
     DrawText("\"N_Hale\"", 22, 46, 14, C_MUTED);
 
     char buf[32];
-    bool lvlHi = keys.playerEdit && keys.playerField == 0;
+    bool lvlHi = keys.playerEdit && keys.playerField == FIELD_LEVEL;
     snprintf(buf, sizeof buf, "LEVEL  %d", sheet.level);
     Badge(200, 18, buf, lvlHi ? C_GOLD_D : C_VIOLET, lvlHi ? C_GOLD_L : C_TEXT);
 
     int need = LevelRequirement(&sheet, sheet.level);
     if (need < 0) need = 0;
     snprintf(buf, sizeof buf, "XP  %d / %d", sheet.xp, need);
-    DrawText(buf, 200, 46, 14, (keys.playerEdit && keys.playerField == 1) ? C_GOLD_L : C_TEXT);
+    DrawText(buf, 200, 46, 14, (keys.playerEdit && keys.playerField == FIELD_XP) ? C_GOLD_L : C_TEXT);
     float frac = need > 0 ? (float)sheet.xp / (float)need : 0.0f;
     ProgBar(Rectangle{200, 68, 340, 8}, frac, C_GOLD);
 
-    bool cpHi = keys.playerEdit && keys.playerField == 2;
+    bool cpHi = keys.playerEdit && keys.playerField == FIELD_CP;
     snprintf(buf, sizeof buf, "CP  %d", sheet.cp);
     Badge(580, 18, buf, cpHi ? C_GOLD_D : C_VIOLET, cpHi ? C_GOLD_L : C_TEXT);
 }
@@ -236,8 +236,8 @@ static void DrawActiveModals(float dt) {
         break;
     case TAB_QUESTS:
         if (quest_create) {
-            if (quest_tab == 0) DrawQuestBuilderModal(dt);
-            else DrawQuestCreateModal(1, dt);
+            if (quest_tab == SUBTAB_QUESTS) DrawQuestBuilderModal(dt);
+            else DrawQuestCreateModal(QUEST_TYPE_STORY, dt);
         }
         if (quest_view >= 0) DrawQuestViewModal();
         if (ChainModalOpen()) DrawChainModals(dt);

@@ -12,7 +12,11 @@ constexpr int GUILD_NAME_CAP = 48; // 47 characters and the terminator, for guil
 
 #define PATH_GUILDS "saves/guild_save.txt"
 
-// category: 0 an attribute, 1 a skill, anything else a stat; index into that category's table.
+// What a requirement tests; the numbers are those of the register file, where any other number counts
+// as a stat.
+enum ReqCategory { REQ_ATTRIBUTE, REQ_SKILL, REQ_STAT, REQ_CATEGORY_COUNT };
+
+// category: a ReqCategory; index into that category's table.
 struct GuildRequirement {
     int category;
     int index;

@@ -13,13 +13,12 @@ const char *const reqCategoryNames[REQ_CATEGORY_COUNT] = {"Attributes", "Skills"
 // ---------------------------------------------------------------------------------------------
 
 // Every category other than attributes and skills is tested as a stat.
-static int CategoryOf(int category) { return category == 0 || category == 1 ? category : 2; }
+static int CategoryOf(int category) { return category == REQ_ATTRIBUTE || category == REQ_SKILL ? category : REQ_STAT; }
 
 int GuildReqPlayerValue(const GuildRequirement *r, const int *attributes, const int *skills, const int *totalStats) {
     int cat = CategoryOf(r->category);
     if (r->index < 0 || r->index >= ReqCategoryRows(cat)) return 0;
-    const int *values = cat == 0 ? attributes : cat == 1 ? skills : totalStats;
-    return values[r->index];
+    return ReqCategoryValues(cat, attributes, skills, totalStats)[r->index];
 }
 
 bool GuildReqMet(const GuildRequirement *r, const int *attributes, const int *skills, const int *totalStats) {
@@ -40,26 +39,42 @@ const char *GuildReqName(const GuildRequirement *r) { return ReqRowName(Category
 
 void ReqEditorClear(ReqEditor *ed) { memset(ed, 0, sizeof *ed); }
 
-int ReqCategoryRows(int cat) { return cat == 0 ? ATTRIBUTE_COUNT : cat == 1 ? SKILL_COUNT : STAT_COUNT; }
+int ReqCategoryRows(int cat) {
+    switch (cat) {
+    case REQ_ATTRIBUTE: return ATTRIBUTE_COUNT;
+    case REQ_SKILL: return SKILL_COUNT;
+    default: return STAT_COUNT;
+    }
+}
+
+const int *ReqCategoryValues(int cat, const int *attributes, const int *skills, const int *totalStats) {
+    switch (cat) {
+    case REQ_ATTRIBUTE: return attributes;
+    case REQ_SKILL: return skills;
+    default: return totalStats;
+    }
+}
 
 int ReqCategoryStep(int cat, bool shift) {
-    int step = cat == 1 ? 10 : 1;
+    int step = cat == REQ_SKILL ? 10 : 1;
     return shift ? step * 10 : step;
 }
 
-int ReqCategoryCap(int cat) { return cat == 0 ? 100 : 1000; }
+int ReqCategoryCap(int cat) { return cat == REQ_ATTRIBUTE ? 100 : 1000; }
 
 const int *ReqEditorValues(const ReqEditor *ed, int cat) {
-    return cat == 0 ? ed->newReqAttr : cat == 1 ? ed->newReqSkill : ed->newReqStat;
+    return ReqCategoryValues(cat, ed->newReqAttr, ed->newReqSkill, ed->newReqStat);
 }
 
-int *ReqEditorValues(ReqEditor *ed, int cat) {
-    return cat == 0 ? ed->newReqAttr : cat == 1 ? ed->newReqSkill : ed->newReqStat;
-}
+int *ReqEditorValues(ReqEditor *ed, int cat) { return const_cast<int *>(ReqEditorValues((const ReqEditor *)ed, cat)); }
 
 const char *ReqRowName(int cat, int row) {
     if (row < 0 || row >= ReqCategoryRows(cat)) return "?";
-    return cat == 0 ? attributes_names[row] : cat == 1 ? skill_names[row] : stats_names[row];
+    switch (cat) {
+    case REQ_ATTRIBUTE: return attributes_names[row];
+    case REQ_SKILL: return skill_names[row];
+    default: return stats_names[row];
+    }
 }
 
 void ReqEditorStep(ReqEditor *ed, int cat, int row, int dir, bool shift) {

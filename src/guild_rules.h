@@ -10,7 +10,6 @@
 #include "char_sheet.h"
 #include "guild_register.h"
 
-constexpr int REQ_CATEGORY_COUNT = 3;     // attributes, skills, stats
 constexpr int ROSTER_CAP_YOUR_GUILD = 49; // with the player, a full guild of 50
 constexpr int NEW_MEMBERS_RANDOM = -1;
 
@@ -31,7 +30,7 @@ const char *GuildReqName(const GuildRequirement *r);
 // ---------------------------------------------------------------------------------------------
 
 struct ReqEditor {
-    int createCat; // 0 attributes, 1 skills, 2 stats
+    int createCat; // a ReqCategory
     int newReqAttr[ATTRIBUTE_COUNT];
     int newReqSkill[SKILL_COUNT];
     int newReqStat[STAT_COUNT];
@@ -43,6 +42,8 @@ extern const char *const reqCategoryNames[REQ_CATEGORY_COUNT];
 void ReqEditorClear(ReqEditor *ed);
 // Rows, step and cap of a category; cat outside 0..2 counts as stats.
 int ReqCategoryRows(int cat);
+// The character's values a category is tested against.
+const int *ReqCategoryValues(int cat, const int *attributes, const int *skills, const int *totalStats);
 int ReqCategoryStep(int cat, bool shift);
 int ReqCategoryCap(int cat);
 // The minimums of a category and their labels.

@@ -12,9 +12,6 @@ const char *const tab_names[TAB_COUNT] = {
     "Stats", "Attributes", "Skills", "Classes", "Quests", "Guild", "Abilities", "Gear", "Enhancements", "Register",
 };
 
-constexpr int FIELD_LEVEL = 0;
-constexpr int FIELD_COUNT = 3;
-
 // Player-edit hold: repeats start after HOLD_START and speed up after HOLD_FAST and HOLD_FASTER.
 constexpr float HOLD_START = 0.6f;
 constexpr float HOLD_FAST = 3.0f;
@@ -52,7 +49,7 @@ static bool PlayerEditKeys(KeyModes *km, CharacterSheet *cs, const KeyInput *in,
     MoveSelection(&km->playerField, FIELD_COUNT, in);
     int step = in->ctrl ? 10000 : in->shift ? 100 : 1;
     int dir = in->leftDown ? -1 : in->rightDown ? 1 : 0;
-    int *field = km->playerField == 1 ? &cs->xp : km->playerField == 2 ? &cs->cp : nullptr;
+    int *field = km->playerField == FIELD_XP ? &cs->xp : km->playerField == FIELD_CP ? &cs->cp : nullptr;
     bool changed = false;
 
     if (dir == 0) {

@@ -18,11 +18,14 @@ constexpr int TAB_REGISTER = 9;
 
 extern const char *const tab_names[TAB_COUNT];
 
+// The header values player-edit mode steps through, top to bottom.
+enum PlayerField { FIELD_LEVEL, FIELD_XP, FIELD_CP, FIELD_COUNT };
+
 struct KeyModes {
     int activeTab;
     bool playerEdit;
     bool tabEdit;
-    int playerField; // 0 level, 1 XP, 2 CP
+    int playerField; // a PlayerField
     int statSel;
     int attrSel;
     int skillSel;

@@ -34,6 +34,9 @@ bool TypeIntoChar(char *buffer, int capacity, bool digitsOnly, int codepoint);
 // more than half a second, then every further 0.08 s. timer is the repeat timer.
 void TypeIntoBackspace(char *buffer, float *timer, bool pressed, bool down, float dt);
 
+// The fields of the story-quest and chain modals, in their order (Tab moves down them).
+enum FormFocus { FOCUS_NAME, FOCUS_DESC, FOCUS_CP, FOCUS_XP };
+
 // One text field of a quest modal, and a column of them: a click focuses a field, Tab moves the
 // focus on, and with keys the focused field takes the typing.
 struct QuestField {

@@ -34,7 +34,7 @@ static const Rectangle MODAL_LIST = {170, 164, 560, 298};
 // State
 // ---------------------------------------------------------------------------------------------
 
-int guild_view = 0;
+int guild_view = GUILD_MENU;
 int guild_req_modal = -1;
 
 static GuildScreen gs = {0.0f, 0.0f, -1, 0.0f, {}, NEW_MEMBERS_RANDOM, {}};
@@ -114,7 +114,7 @@ static void DrawMenu(void) {
         if (hover && IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) chosen = k;
     }
     if (chosen >= 0) {
-        guild_view = chosen + 1;
+        guild_view = GUILD_YOURS + chosen; // the cards in page order
         gs.guildScroll = gs.joinScroll = gs.editor.createScroll = 0.0f;
         gs.deleteConfirmGuild = -1;
     }
@@ -130,7 +130,7 @@ static void DrawNotJoined(void) {
     TextCentred("Join an existing guild or found your own.", 200, 672, 302, 14, C_MUTED);
     if (PageClick(Btn(Rectangle{426, 342, 220, 42}, "Browse Guilds", C_GOLD, C_INK))) {
         gs.deleteConfirmGuild = -1;
-        guild_view = 2;
+        guild_view = GUILD_JOIN;
         gs.joinScroll = 0.0f;
     }
 }
@@ -219,7 +219,7 @@ static void DrawJoined(Guild *g) {
 
 static void DrawYourGuild(void) {
     bool joined = joinedGuild >= 0 && joinedGuild < guildCount;
-    if (PageHeader(joined ? guilds[joinedGuild].name : "Your Guild")) guild_view = 0;
+    if (PageHeader(joined ? guilds[joinedGuild].name : "Your Guild")) guild_view = GUILD_MENU;
     if (joined) DrawJoined(&guilds[joinedGuild]);
     else DrawNotJoined();
 }
@@ -304,14 +304,14 @@ static bool DrawGuildCard(int i, int c, const int *attributes, const int *skills
 
 static void DrawJoinPage(const int *attributes, const int *skills, const int *totalStats) {
     if (PageHeader("Join / Switch Guild")) {
-        guild_view = 0;
+        guild_view = GUILD_MENU;
         gs.deleteConfirmGuild = -1;
     }
     if (guildCount == 0) {
         Panel(Rectangle{200, 182, 672, 300}, C_LIFT, C_BORDER);
         TextCentred("No guilds have been founded yet.", 200, 672, 292, 18, C_TEXT);
         if (PageClick(Btn(Rectangle{426, 332, 220, 42}, "Create a Guild", C_GOLD, C_INK))) {
-            guild_view = 3;
+            guild_view = GUILD_CREATE;
             ResetCreateBuffers();
         }
         return;
@@ -360,7 +360,7 @@ static void DrawReqEditor(const int *attributes, const int *skills, const int *t
     if (pageMouse && MouseIn(EDITOR_LIST))
         ed->createScroll = GuildScroll(ed->createScroll, GetMouseWheelMove(), EDITOR_PITCH, EDITOR_PITCH * (float)rows,
                                        EDITOR_LIST.height);
-    const int *player = cat == 0 ? attributes : cat == 1 ? skills : totalStats;
+    const int *player = ReqCategoryValues(cat, attributes, skills, totalStats);
     int *mins = ReqEditorValues(ed, cat);
     int stepRow = -1, stepDir = 0;
     BeginClip(200, 350, 672, 164);
@@ -398,11 +398,11 @@ static void FoundGuild(void) {
     ShowNotifF("Guild '%s' founded with %d members.", g->name, g->memberCount);
     SaveGuilds();
     ResetCreateBuffers();
-    guild_view = 0;
+    guild_view = GUILD_MENU;
 }
 
 static void DrawCreatePage(const int *attributes, const int *skills, const int *totalStats) {
-    if (PageHeader("Create Guild")) guild_view = 0;
+    if (PageHeader("Create Guild")) guild_view = GUILD_MENU;
 
     DrawText("GUILD NAME", 200, 166, 12, C_MUTED);
     Rectangle nameBox = {200, 184, 672, 38};
@@ -447,7 +447,7 @@ void ResetCreateBuffers(void) {
 }
 
 void GuildScreenReset(void) {
-    guild_view = 0;
+    guild_view = GUILD_MENU;
     guild_req_modal = -1;
     gs.guildScroll = gs.joinScroll = gs.reqModalScroll = 0.0f;
     gs.deleteConfirmGuild = -1;
@@ -459,9 +459,9 @@ void DrawTabGuild(int x, int y, const int *attributes, const int *skills, const 
     (void)x, (void)y;
     pageMouse = !ModalGuildValid();
     switch (guild_view) {
-    case 1: DrawYourGuild(); break;
-    case 2: DrawJoinPage(attributes, skills, totalStats); break;
-    case 3: DrawCreatePage(attributes, skills, totalStats); break;
+    case GUILD_YOURS: DrawYourGuild(); break;
+    case GUILD_JOIN: DrawJoinPage(attributes, skills, totalStats); break;
+    case GUILD_CREATE: DrawCreatePage(attributes, skills, totalStats); break;
     default: DrawMenu(); break;
     }
 }
@@ -509,6 +509,6 @@ void DrawGuildReqModal(const int *attributes, const int *skills, const int *tota
 }
 
 void GuildHandleEscape(void) {
-    if (guild_view == 3 && gs.tbGuildName.active) gs.tbGuildName.active = false;
-    else guild_view = 0;
+    if (guild_view == GUILD_CREATE && gs.tbGuildName.active) gs.tbGuildName.active = false;
+    else guild_view = GUILD_MENU;
 }

@@ -9,7 +9,10 @@
 #include "common.h"
 #include "guild_rules.h"
 
-extern int guild_view;      // 0 menu, 1 your guild, 2 join / switch, 3 create
+// The tab's pages, as guild_view holds them.
+enum GuildPage { GUILD_MENU, GUILD_YOURS, GUILD_JOIN, GUILD_CREATE };
+
+extern int guild_view;      // a GuildPage
 extern int guild_req_modal; // guild whose requirements are shown, -1 for none
 
 // Everything else the tab keeps between frames, in one place so a test can set it up and look at it.

@@ -13,7 +13,6 @@
 // Constants
 // ---------------------------------------------------------------------------------------------
 
-constexpr int SUBTAB_COUNT = 4;
 constexpr int PAGE_W = 660;
 constexpr int LIST_BOTTOM = 524; // quest lists end here; the buttons row follows
 constexpr int BUTTON_ROW_Y = 528;
@@ -39,7 +38,7 @@ constexpr Color RED_FILL = {40, 10, 10, 255};
 
 bool quest_create = false;
 int quest_view = -1;
-int quest_tab = 0;
+int quest_tab = SUBTAB_QUESTS;
 int quest_scroll = 0;
 
 static QuestCreateForm qc;
@@ -50,6 +49,8 @@ static bool viewOpenedThisFrame = false;
 // ---------------------------------------------------------------------------------------------
 // Helpers
 // ---------------------------------------------------------------------------------------------
+
+int SubTabQuestType(int subTab) { return subTab == SUBTAB_STORY ? QUEST_TYPE_STORY : QUEST_TYPE_ORDINARY; }
 
 static bool QuestModalOpen(void) { return quest_create || quest_view >= 0 || ChainModalOpen(); }
 static bool LeftPressed(void) { return IsMouseButtonPressed(MOUSE_BUTTON_LEFT); }
@@ -262,19 +263,19 @@ void DrawTabQuests(int x, int y, float dt, int level) {
     HDivider(x, y + 34, PAGE_W);
     DrawSubTabs(x, y);
 
-    if (quest_tab == 2) {
+    if (quest_tab == SUBTAB_CHAINS) {
         DrawChainQuestsPage(x, y);
         return;
     }
-    if (quest_tab == 3) {
+    if (quest_tab == SUBTAB_TREE) {
         DrawTreeQuestsPlaceholder(x, y);
         return;
     }
-    DrawQuestList(x, y + 74, LIST_BOTTOM - (y + 74), quest_tab);
+    DrawQuestList(x, y + 74, LIST_BOTTOM - (y + 74), SubTabQuestType(quest_tab));
 
     bool enabled = !QuestModalOpen();
     bool press = LeftPressed();
-    if (quest_tab == 0) {
+    if (quest_tab == SUBTAB_QUESTS) {
         Rectangle add = Rect(x, BUTTON_ROW_Y, 326, BUTTON_ROW_H);
         bool addHot = enabled && Over(add);
         QuestPageButton(add, "+ New Quest", BUTTON_VIOLET, C_GOLD, C_GOLD_L, addHot);
@@ -354,7 +355,7 @@ void DrawQuestCreateModal(int type, float dt) {
         return;
     }
     // Enter in the description does nothing: it stays one line.
-    if ((createHot && press) || (IsKeyPressed(KEY_ENTER) && qc.focus != 1)) CreateStoryQuest(type);
+    if ((createHot && press) || (IsKeyPressed(KEY_ENTER) && qc.focus != FOCUS_DESC)) CreateStoryQuest(type);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -363,12 +364,45 @@ void DrawQuestCreateModal(int type, float dt) {
 
 struct ViewLayout {
     Rectangle panel;
-    int left, titleY, statusY, statusRight, badgeY, xpBadgeX, dividerY, dividerEnd, sectionY, firstLineY, buttonsY,
-        buttonW;
+    int left;        // left edge of the title, badges, texts and the first button
+    int titleY;      // the quest's name
+    int statusY;     // "Active" / "Completed", right-aligned 16 units short of statusRight
+    int statusRight;
+    int badgeY;      // the CP and XP badges (and the level badges of a built quest)
+    int xpBadgeX;
+    int dividerY, dividerEnd;
+    int sectionY;    // "OBJECTIVES" or "Description:"
+    int firstLineY;  // the first objective row or description line
+    int buttonsY;    // the two buttons at the bottom
+    int buttonW;
 };
 // Built and generated quests show objectives and need the larger panel.
-static const ViewLayout VIEW_LARGE = {{190, 60, 520, 480}, 208, 74, 77, 710, 116, 310, 146, 692, 156, 174, 488, 236};
-static const ViewLayout VIEW_SMALL = {{200, 110, 500, 380}, 218, 124, 127, 700, 166, 320, 196, 682, 206, 224, 438, 226};
+static const ViewLayout VIEW_LARGE = {.panel = {190, 60, 520, 480},
+                                      .left = 208,
+                                      .titleY = 74,
+                                      .statusY = 77,
+                                      .statusRight = 710,
+                                      .badgeY = 116,
+                                      .xpBadgeX = 310,
+                                      .dividerY = 146,
+                                      .dividerEnd = 692,
+                                      .sectionY = 156,
+                                      .firstLineY = 174,
+                                      .buttonsY = 488,
+                                      .buttonW = 236};
+static const ViewLayout VIEW_SMALL = {.panel = {200, 110, 500, 380},
+                                      .left = 218,
+                                      .titleY = 124,
+                                      .statusY = 127,
+                                      .statusRight = 700,
+                                      .badgeY = 166,
+                                      .xpBadgeX = 320,
+                                      .dividerY = 196,
+                                      .dividerEnd = 682,
+                                      .sectionY = 206,
+                                      .firstLineY = 224,
+                                      .buttonsY = 438,
+                                      .buttonW = 226};
 
 struct WrapPen {
     int x, y;

@@ -13,9 +13,15 @@
 #include "tab_quests_builder.h"
 #include "tab_quests_chains.h"
 
+// The sub-tabs, in their order on screen, as quest_tab holds them.
+enum QuestSubTab { SUBTAB_QUESTS, SUBTAB_STORY, SUBTAB_CHAINS, SUBTAB_TREE, SUBTAB_COUNT };
+// The quest type whose list a sub-tab shows ("Quests": built and generated ones, "Story Quests": story
+// quests); the other sub-tabs show no quest list.
+int SubTabQuestType(int subTab);
+
 extern bool quest_create; // the create or builder modal is open (which one: quest_tab)
 extern int quest_view;    // index of the quest shown in the view modal, -1 for none
-extern int quest_tab;     // selected sub-tab 0..3
+extern int quest_tab;     // the selected QuestSubTab
 extern int quest_scroll;  // scroll offset of the quest lists, shared by sub-tabs 0 and 1
 
 void DrawTabQuests(int x, int y, float dt, int level);
@@ -30,7 +36,7 @@ struct QuestCreateForm {
     char desc[QUEST_DESC_CAP];
     char cp[8];
     char xp[8];
-    int focus;    // 0 name, 1 description, 2 CP, 3 XP
+    int focus;    // a FormFocus
     float mscale; // opening progress 0..1
 };
 QuestCreateForm *QuestCreateFormState(void);

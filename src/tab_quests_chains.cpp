@@ -336,7 +336,7 @@ void DrawChainGraphView(int x, int y) {
 void ResetChainCreateBuffers(void) {
     memset(&ccs.chainName, 0, sizeof ccs.chainName);
     ccs.name[0] = ccs.desc[0] = ccs.cp[0] = ccs.xp[0] = 0;
-    ccs.focus = 0;
+    ccs.focus = FOCUS_NAME;
     ccs.stagedCount = 0;
     ccs.stepScroll = 0;
 }
@@ -368,7 +368,7 @@ static void AddStep(void) {
     s->cp = ParseLeadingInt(ccs.cp, nullptr);
     s->xp = ParseLeadingInt(ccs.xp, nullptr);
     ccs.name[0] = ccs.desc[0] = ccs.cp[0] = ccs.xp[0] = 0;
-    ccs.focus = 0;
+    ccs.focus = FOCUS_NAME;
     // The newest step is the one to see.
     ccs.stepScroll = StepListMaxScroll();
 }

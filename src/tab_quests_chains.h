@@ -51,7 +51,7 @@ struct ChainCreateForm {
     char desc[CHAIN_DESC_CAP];
     char cp[CHAIN_NUM_CAP];
     char xp[CHAIN_NUM_CAP];
-    int focus; // 0 step name, 1 description, 2 CP, 3 XP
+    int focus; // a FormFocus: the step's name, description, CP, XP
     StagedStep staged[MAX_CHAIN_NODES];
     int stagedCount;
     int stepScroll; // the step list shows two rows at a time
@@ -66,6 +66,6 @@ struct AddNodeForm {
     char desc[CHAIN_DESC_CAP];
     char cp[CHAIN_NUM_CAP];
     char xp[CHAIN_NUM_CAP];
-    int focus; // 0 name, 1 description, 2 CP, 3 XP
+    int focus; // a FormFocus
 };
 AddNodeForm *AddNodeFormState(void);
