@@ -169,10 +169,9 @@ static void DrawHeader(void) {
     Badge(580, 18, buf, cpHi ? C_GOLD_D : C_VIOLET, cpHi ? C_GOLD_L : C_TEXT);
 }
 
-static void DrawSidebar(bool clicksAllowed) {
+static void DrawSidebar(void) {
     DrawRectangle(0, 110, 192, 490, C_PANEL);
     DrawLine(192, 110, 192, 600, C_BORDER);
-    Vector2 mouse = GetMousePosition();
     bool editing = keys.playerEdit || keys.tabEdit;
     for (int i = 0; i < TAB_COUNT; i++) {
         int top = 118 + 46 * i;
@@ -186,10 +185,9 @@ static void DrawSidebar(bool clicksAllowed) {
             if (keys.tabEdit) Badge(26 + MeasureText(tab_names[i], 18), ly - 1, "EDIT", C_GOLD_D, C_GOLD_L);
             continue;
         }
-        bool hover = CheckCollisionPointRec(mouse, row);
-        DrawRectangleRec(row, hover ? C_LIFT : C_PANEL);
+        DrawRectangleRec(row, UiHover(row) ? C_LIFT : C_PANEL);
         DrawText(tab_names[i], 18, ly, 18, C_TEXT);
-        if (clicksAllowed && hover && IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) {
+        if (UiPressed(row)) {
             keys.activeTab = i;
             if (i != TAB_QUESTS) CloseQuestModals();
         }
@@ -226,6 +224,16 @@ static void DrawActiveTab(float dt) {
     case TAB_GUILD: DrawTabGuild(x, y, sheet.attributes, sheet.skills, sheet.totalStats); break;
     case TAB_REGISTER: DrawTabRegister(x, y, sheet.skills); break;
     default: DrawComingSoon(x, y, keys.activeTab); break;
+    }
+}
+
+// A modal of the active tab covers its page: the page neither lights up nor acts beneath it.
+static bool ActiveTabModalOpen(void) {
+    switch (keys.activeTab) {
+    case TAB_CLASSES: return showModal;
+    case TAB_QUESTS: return quest_create || quest_view >= 0 || ChainModalOpen();
+    case TAB_GUILD: return guild_req_modal >= 0 && guild_req_modal < guildCount;
+    default: return false;
     }
 }
 
@@ -295,6 +303,7 @@ void AppStart(void) {
 }
 
 void AppFrame(float dt) {
+    UiBeginFrame();
     HandleFullscreenKey();
     CanvasFit fit = FitCanvas((float)GetScreenWidth(), (float)GetScreenHeight());
     SetMouseOffset(-(int)fit.ox, -(int)fit.oy);
@@ -306,9 +315,14 @@ void AppFrame(float dt) {
     BeginTextureMode(canvas);
     ClearBackground(CANVAS_CLEAR);
     DrawHeader();
-    DrawSidebar(clicksAllowed);
+    // While an edit mode or a modal holds the keyboard the sidebar still lights up, but takes no click.
+    UiSetLevel(clicksAllowed ? UI_LIVE : UI_LOCKED);
+    DrawSidebar();
+    UiSetLevel(UI_LIVE);
     DrawContentPanel();
+    UiSetLevel(ActiveTabModalOpen() ? UI_DISABLED : UI_LIVE);
     DrawActiveTab(dt);
+    UiSetLevel(UI_LIVE);
     DrawFooter();
     DrawActiveModals(dt);
     DrawNotifToast(dt);

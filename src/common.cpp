@@ -17,6 +17,63 @@
 static char notifMsg[NOTIF_CAP];
 static float notifTimer = 0.0f;
 
+// The input gate.
+static UiLevel uiLevel = UI_LIVE;
+static bool uiSwallowed = false; // this press is taken; held, it drags nothing
+static bool uiClipped = false;   // the pointer is tested against uiClip too
+static Rectangle uiClip;
+
+// ---------------------------------------------------------------------------------------------
+// Input gate
+// ---------------------------------------------------------------------------------------------
+
+void UiBeginFrame(void) {
+    uiLevel = UI_LIVE;
+    uiClipped = false;
+    if (!IsMouseButtonDown(MOUSE_BUTTON_LEFT)) uiSwallowed = false;
+}
+
+UiLevel UiSetLevel(UiLevel level) {
+    UiLevel was = uiLevel;
+    uiLevel = level;
+    return was;
+}
+
+void UiSwallowPress(void) { uiSwallowed = true; }
+
+// Over r and inside the clip, whatever the level.
+static bool UiOver(Rectangle r) {
+    Vector2 m = GetMousePosition();
+    return CheckCollisionPointRec(m, r) && (!uiClipped || CheckCollisionPointRec(m, uiClip));
+}
+
+bool UiHover(Rectangle r) { return uiLevel != UI_DISABLED && UiOver(r); }
+
+bool UiPress(void) { return uiLevel == UI_LIVE && !uiSwallowed && IsMouseButtonPressed(MOUSE_BUTTON_LEFT); }
+
+bool UiPressed(Rectangle r) { return UiPress() && UiOver(r); }
+
+bool UiHeld(void) { return uiLevel == UI_LIVE && !uiSwallowed && IsMouseButtonDown(MOUSE_BUTTON_LEFT); }
+
+float UiWheel(Rectangle r, bool strictlyInside) {
+    if (uiLevel != UI_LIVE) return 0.0f;
+    Vector2 m = GetMousePosition();
+    bool in = strictlyInside ? m.x > r.x && m.x < r.x + r.width && m.y > r.y && m.y < r.y + r.height
+                             : CheckCollisionPointRec(m, r);
+    return in ? GetMouseWheelMove() : 0.0f;
+}
+
+void UiNarrowClip(Rectangle r) {
+    if (!uiClipped) {
+        uiClip = r;
+        uiClipped = true;
+        return;
+    }
+    float x0 = fmaxf(uiClip.x, r.x), y0 = fmaxf(uiClip.y, r.y);
+    float x1 = fminf(uiClip.x + uiClip.width, r.x + r.width), y1 = fminf(uiClip.y + uiClip.height, r.y + r.height);
+    uiClip = Rectangle{x0, y0, fmaxf(x1 - x0, 0.0f), fmaxf(y1 - y0, 0.0f)};
+}
+
 // ---------------------------------------------------------------------------------------------
 // Widgets
 // ---------------------------------------------------------------------------------------------
@@ -50,7 +107,7 @@ void ClsBadge(int x, int y, const char *text, Color fill, Color textColor) {
 // The two push buttons differ only in their pressed shade, roundness and label size.
 static bool PushButton(Rectangle r, const char *label, Color fill, Color labelColor, bool pressedShade, float roundness,
                        int size) {
-    bool hover = CheckCollisionPointRec(GetMousePosition(), r);
+    bool hover = UiOver(r);
     Color draw = fill;
     if (hover)
         draw = (pressedShade && IsMouseButtonDown(MOUSE_BUTTON_LEFT)) ? Brighten(fill, 0.78f) : Brighten(fill, 1.28f);
@@ -58,7 +115,7 @@ static bool PushButton(Rectangle r, const char *label, Color fill, Color labelCo
     int tx = (int)(r.x + (r.width - (float)MeasureText(label, size)) * 0.5f);
     int ty = (int)(r.y + (r.height - (float)size) * 0.5f);
     DrawText(label, tx, ty, size, labelColor);
-    return hover && IsMouseButtonPressed(MOUSE_BUTTON_LEFT);
+    return UiPressed(r);
 }
 
 bool Btn(Rectangle r, const char *label, Color fill, Color labelColor) {
@@ -92,6 +149,8 @@ void DrawXMark(Rectangle r, float thickness, Color color) {
 }
 
 void BeginClip(int x, int y, int w, int h) {
+    uiClip = Rect(x, y, w, h);
+    uiClipped = true;
     // raylib turns the scissor box's top-left origin into OpenGL's bottom-left one, but its software
     // renderer (the headless build) already counts from the top: hand that one the box unchanged.
     if (rlGetVersion() != RL_OPENGL_SOFTWARE) {
@@ -103,7 +162,38 @@ void BeginClip(int x, int y, int w, int h) {
     rlScissor(x, y, w, h);
 }
 
-void EndClip(void) { EndScissorMode(); }
+void EndClip(void) {
+    uiClipped = false;
+    EndScissorMode();
+}
+
+float ScrollClamp(float scroll, float content, float view) {
+    float most = content - view > 0.0f ? content - view : 0.0f;
+    return scroll < 0.0f ? 0.0f : scroll > most ? most : scroll;
+}
+
+bool CloseBox(Rectangle r) {
+    DrawRectangleRounded(r, 0.3f, 4, UiHover(r) ? C_CLOSE_HOT : C_LIFT);
+    DrawXMark(r, 2.0f, C_RED);
+    return UiPressed(r);
+}
+
+bool ModalFrame(Rectangle panel, const ModalLook &look, bool contents) {
+    DrawRectangle(0, 0, 900, 600, look.veil);
+    if ((int)panel.width > 9 && (int)panel.height > 9) {
+        DrawRectangleRounded(panel, look.roundness, 8, look.fill);
+        DrawRectangleRoundedLinesEx(panel, look.roundness, 8, 1.5f, look.outline);
+        if (look.glow > 0) {
+            Rectangle glow = {panel.x - 2, panel.y - 2, panel.width + 4, panel.height + 4};
+            DrawRectangleRoundedLinesEx(glow, look.roundness, 8, 1.0f, WithAlpha(C_GOLD, look.glow));
+        }
+    }
+    if (!contents) return false;
+    if (look.band.height > 0)
+        DrawRectangleRounded(look.band, look.bandRoundness > 0 ? look.bandRoundness : look.roundness, 6, look.bandFill);
+    if (look.title) DrawText(look.title, look.titleX, look.titleY, look.titleSize, look.titleColor);
+    return look.close.width > 0 && CloseBox(look.close);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Text box
@@ -129,7 +219,12 @@ bool TBoxBackspace(TextBox *box) {
 }
 
 void TBoxTick(TextBox *box, Rectangle r) {
-    if (IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) box->active = CheckCollisionPointRec(GetMousePosition(), r);
+    // A box the gate keeps from the pointer keeps the keys from it too.
+    if (uiLevel != UI_LIVE) {
+        box->active = false;
+        return;
+    }
+    if (UiPress()) box->active = UiHover(r);
     if (!box->active) return;
     for (int c = GetCharPressed(); c != 0; c = GetCharPressed()) TBoxTypeChar(box, c);
     if (IsKeyPressed(KEY_BACKSPACE)) TBoxBackspace(box);

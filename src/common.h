@@ -1,9 +1,14 @@
 // common: the UI kit every screen draws with.
 //
-// Owns: the palette, the immediate-mode widgets (panel, badges, buttons, progress bar, divider,
-// X mark), the single-line text box and the notification toast. Depends on: raylib, storage.
-// The text box's character rules and the toast's timeline are plain functions so that tests can
-// check them without a window.
+// Owns: the palette, the input gate (which controls may take the pointer this frame), the
+// immediate-mode widgets (panel, badges, buttons, progress bar, divider, X mark, modal frame, close
+// box), the scroll clamp, the single-line text box and the notification toast. Depends on: raylib,
+// storage. The text box's character rules and the toast's timeline are plain functions so that tests
+// can check them without a window.
+//
+// A control is written with the kit's calls alone: UiHover(r) for its look, UiPressed(r) for its
+// action. Whatever a modal covers is drawn at UI_DISABLED, so it neither lights up nor acts, and a
+// press that opens something calls UiSwallowPress so that nothing drawn after it takes the same press.
 #pragma once
 
 #include "raylib.h"
@@ -40,8 +45,56 @@ constexpr Color C_VIOLET = {33, 33, 57, 255}; // dark violet: bar tracks, select
 constexpr Color C_LIFT = {24, 24, 44, 255};   // panel lift: hovered rows, striped rows, plain panels
 constexpr Color C_INK = {10, 10, 20, 255};    // labels on gold buttons
 
+// The quest and guild screens' modals and cards, by role.
+constexpr Color C_MODAL_FILL = {15, 11, 32, 255};  // a modal's body
+constexpr Color C_MODAL_BAND = {25, 18, 50, 255};  // a modal's title band
+constexpr Color C_PAGE_BUTTON = C_MODAL_BAND;      // the wide buttons under the quest and chain lists
+constexpr Color C_PICKER_FILL = {14, 11, 30, 255}; // body of the target picker, the quest view, the add-step modal
+constexpr Color C_PICKER_BAND = {22, 17, 48, 255}; // ... and their title band
+constexpr Color C_FIELD_FILL = {7, 5, 14, 255};    // text fields and check boxes
+constexpr Color C_CLOSE_HOT = {60, 20, 20, 255};   // a close box or delete cross under the pointer
+constexpr Color C_OK_FILL = {20, 45, 20, 255};     // create, add and complete buttons
+constexpr Color C_CANCEL_FILL = {40, 10, 10, 255}; // cancel, remove and delete buttons
+constexpr Color C_CARD_HOT = {35, 27, 65, 255};    // a quest or chain card under the pointer
+constexpr Color C_DONE_FILL = {10, 35, 18, 255};   // a completed quest or chain card
+constexpr Color C_DONE_OUTLINE = {20, 80, 40, 255};
+constexpr Color C_DONE_BOX = {20, 45, 24, 255}; // a completed chain step, the "Joined" box
+
+inline Color WithAlpha(Color c, unsigned char a) { return Color{c.r, c.g, c.b, a}; }
+
 // A value's colour by its sign: positive green, negative red, zero muted.
 Color SignColor(int value);
+
+// ---------------------------------------------------------------------------------------------
+// Input gate
+// ---------------------------------------------------------------------------------------------
+
+// Whether the controls drawn next take the pointer: live; locked (they light up under the pointer
+// but take no press: the sidebar while an edit mode or a modal holds the keyboard); disabled (neither:
+// a page under its open modal).
+enum UiLevel { UI_LIVE, UI_LOCKED, UI_DISABLED };
+
+// Starts a frame's input: everything live, and a press swallowed earlier forgotten once the button is up.
+void UiBeginFrame(void);
+// Sets the level of the controls drawn after it; returns the level it replaces.
+UiLevel UiSetLevel(UiLevel level);
+// This frame's press opened something: no control drawn after this call takes it, and the button
+// drags nothing until it is let go.
+void UiSwallowPress(void);
+// The pointer is over r, inside the clip set by BeginClip, and the controls are not disabled.
+bool UiHover(Rectangle r);
+// UiHover, live, and the left button went down this frame (a press nothing swallowed).
+bool UiPressed(Rectangle r);
+// A press this frame that a live control may still take, wherever the pointer is.
+bool UiPress(void);
+// The left button is held, live, by a press nothing swallowed.
+bool UiHeld(void);
+// This frame's wheel movement when the controls are live and the pointer is over r (strictly inside
+// when asked), else 0.
+float UiWheel(Rectangle r, bool strictlyInside = false);
+// Narrows the clip the pointer is tested against, up to EndClip, where a list's pointer area is
+// smaller than its drawing.
+void UiNarrowClip(Rectangle r);
 
 // ---------------------------------------------------------------------------------------------
 // Widgets
@@ -52,6 +105,8 @@ Color Brighten(Color c, float f);
 void Panel(Rectangle r, Color fill, Color border);
 void Badge(int x, int y, const char *text, Color fill, Color textColor);
 void ClsBadge(int x, int y, const char *text, Color fill, Color textColor);
+// Push buttons: they light up under the pointer at every level (a modal's veil dims them), and report
+// UiPressed.
 bool Btn(Rectangle r, const char *label, Color fill, Color labelColor);
 bool SmallBtn(Rectangle r, const char *label, Color fill, Color labelColor);
 void ProgBar(Rectangle r, float t, Color fill);
@@ -64,8 +119,34 @@ void DrawXMark(Rectangle r, float thickness, Color color);
 // Clipped drawing for scrolled areas: raylib's scissor mode, except on raylib's software renderer
 // (the headless test build), which reads the scissor rectangle top-down where raylib hands it over
 // bottom-up, so the clip would come out mirrored.
+// The clip is also the pointer's: UiHover honours it.
 void BeginClip(int x, int y, int w, int h);
 void EndClip(void);
+
+// The scroll offset kept within 0 .. content - view (0 when everything fits).
+float ScrollClamp(float scroll, float content, float view);
+
+// A modal's frame. The veil covers the canvas, then the panel is drawn with its outline (and a gold
+// glow line 2 units outside it when glow > 0; a panel 9 units or less across, early in an opening
+// animation, is left out); with contents, the title band, the title and the close box follow.
+struct ModalLook {
+    Color veil = Q_OVERLAY;
+    Color fill = C_MODAL_FILL;
+    Color outline = Q_BORDER2;
+    float roundness = 0.06f;
+    unsigned char glow = 0;   // the glow line's alpha
+    Rectangle band = {};      // none when its height is 0
+    float bandRoundness = 0;  // 0: the panel's
+    Color bandFill = C_MODAL_BAND;
+    const char *title = nullptr;
+    int titleX = 0, titleY = 0, titleSize = 18;
+    Color titleColor = Q_GPALE;
+    Rectangle close = {}; // none when its width is 0
+};
+// True when the close box was pressed.
+bool ModalFrame(Rectangle panel, const ModalLook &look, bool contents = true);
+// A close box: panel lift, C_CLOSE_HOT under the pointer, a red X. True when pressed.
+bool CloseBox(Rectangle r);
 
 // ---------------------------------------------------------------------------------------------
 // Text box
@@ -84,6 +165,8 @@ struct TextBox {
 bool TBoxTypeChar(TextBox *box, int codepoint);
 bool TBoxBackspace(TextBox *box);
 
+// A press focuses the box when over it and leaves it otherwise; while focused it takes typed characters
+// and Backspace, and Escape leaves it. A box the gate keeps from the pointer loses its focus.
 void TBoxTick(TextBox *box, Rectangle r);
 void TBoxDraw(const TextBox *box, Rectangle r, const char *placeholder);
 

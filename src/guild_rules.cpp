@@ -152,14 +152,3 @@ FoundResult GuildFound(const char *typed, const ReqEditor *ed, int wantedMembers
     guildCount++;
     return FOUND_OK;
 }
-
-// ---------------------------------------------------------------------------------------------
-// Scrolling
-// ---------------------------------------------------------------------------------------------
-
-float GuildScroll(float scroll, float wheel, float step, float content, float view) {
-    float s = scroll - step * wheel;
-    if (s < 0.0f) return 0.0f;
-    float most = content - view > 0.0f ? content - view : 0.0f;
-    return s > most ? most : s;
-}

@@ -3,7 +3,7 @@
 //
 // Owns: testing requirements against the character sheet, the requirement editor's values with
 // their steps and caps, founding a guild, the member-count steps of the Your Guild and Create Guild
-// pages, and the scroll rule the Guild pages share. Depends on: guild_register, name_pool, char_sheet
+// pages. Depends on: guild_register, name_pool, char_sheet
 // (the name tables). No raylib.
 #pragma once
 
@@ -87,10 +87,3 @@ bool GuildNameTaken(const char *typed);
 // Founds a guild at the end of the register from the typed name, the editor and the wanted member
 // count (NEW_MEMBERS_RANDOM for 8 to 49). Does not save.
 FoundResult GuildFound(const char *typed, const ReqEditor *ed, int wantedMembers);
-
-// ---------------------------------------------------------------------------------------------
-// Scrolling
-// ---------------------------------------------------------------------------------------------
-
-// One frame of wheel scrolling: down by step per notch, kept within 0 and content - view.
-float GuildScroll(float scroll, float wheel, float step, float content, float view);

@@ -46,11 +46,10 @@ Color DifficultyColor(int diff) {
 
 void QInputBox(Rectangle r, const char *label, const char *text, bool active) {
     DrawText(label, (int)r.x, (int)r.y - 16, 12, Q_TDIM);
-    DrawRectangleRec(r, Color{7, 5, 14, 255});
+    DrawRectangleRec(r, C_FIELD_FILL);
     if (active) {
         DrawRectangleLinesEx(r, 1.5f, C_GOLD);
-        DrawRectangleLinesEx(Rectangle{r.x - 1, r.y - 1, r.width + 2, r.height + 2}, 1.0f,
-                             Color{C_GOLD.r, C_GOLD.g, C_GOLD.b, 70});
+        DrawRectangleLinesEx(Rectangle{r.x - 1, r.y - 1, r.width + 2, r.height + 2}, 1.0f, WithAlpha(C_GOLD, 70));
     } else {
         DrawRectangleLinesEx(r, 1.5f, C_BORDER);
     }
@@ -102,13 +101,23 @@ void TypeInto(char *buffer, int capacity, bool digitsOnly, float dt) {
     TypeIntoBackspace(buffer, &q_bs, IsKeyPressed(KEY_BACKSPACE), IsKeyDown(KEY_BACKSPACE), dt);
 }
 
-void QuestFields(const QuestField *fields, int count, int *focus, bool keys, bool press, float dt) {
+void QuestFields(const QuestField *fields, int count, int *focus, bool keys, float dt) {
     for (int i = 0; i < count; i++) {
-        if (press && CheckCollisionPointRec(GetMousePosition(), fields[i].r)) *focus = i;
+        if (UiPressed(fields[i].r)) *focus = i;
         QInputBox(fields[i].r, fields[i].label, fields[i].buffer, keys && *focus == i);
         if (keys && *focus == i) TypeInto(fields[i].buffer, fields[i].capacity, fields[i].digitsOnly, dt);
     }
     if (keys && IsKeyPressed(KEY_TAB)) *focus = (*focus + 1) % count;
+}
+
+float QuestCreateScale(float *mscale, float dt) {
+    float t = *mscale + 6.0f * dt;
+    if (t > 1.0f) {
+        *mscale = 1.0f;
+        return 1.0f;
+    }
+    *mscale = t;
+    return (3.0f - 2.0f * t) * t * t;
 }
 
 void FitText(const char *text, int maxChars, int size, int maxWidth, char *out, int cap) {
@@ -151,7 +160,7 @@ void QuestLevelBadges(int x, int y, int lvl, int diff) {
     snprintf(level, sizeof level, "Lv %d", lvl);
     Badge(x, y, level, C_VIOLET, C_GOLD_L);
     Color c = DifficultyColor(diff);
-    Badge(x + MeasureText(level, 12) + 22, y, DifficultyName(diff), Color{c.r, c.g, c.b, 40}, c);
+    Badge(x + MeasureText(level, 12) + 22, y, DifficultyName(diff), WithAlpha(c, 40), c);
 }
 
 void QuestPageButton(Rectangle r, const char *label, Color fill, Color hotOutline, Color hotLabel, bool hot) {

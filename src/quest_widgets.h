@@ -46,7 +46,11 @@ struct QuestField {
     int capacity;
     bool digitsOnly;
 };
-void QuestFields(const QuestField *fields, int count, int *focus, bool keys, bool press, float dt);
+void QuestFields(const QuestField *fields, int count, int *focus, bool keys, float dt);
+
+// The opening step of the story-quest and chain creation modals: advances *mscale by 6 dt and
+// returns the panel's scale.
+float QuestCreateScale(float *mscale, float dt);
 
 // The first maxChars characters of text (within cap bytes), shortened from the end until they
 // measure maxWidth or less at the given font size.

@@ -43,7 +43,7 @@ constexpr int NEW_CAP_START = 10;
 
 bool showModal = false;
 ClassTabState clsTab = {-1, 0.0f, 0.0f, {}};
-ClassModalState clsModal = {{}, NEW_CAP_START, false};
+ClassModalState clsModal = {{}, NEW_CAP_START};
 
 // ---------------------------------------------------------------------------------------------
 // Helpers
@@ -79,19 +79,15 @@ static void DrawSummary(int x, int y) {
 }
 
 // Draws the class list; returns the row clicked in this frame, or -1.
-static int DrawClassList(int x, int y, bool live, int selected) {
+static int DrawClassList(int x, int y, int selected) {
     char buf[32];
     snprintf(buf, sizeof buf, "CLASSES  (%d)", classCount);
     DrawText(buf, x, y + 180, 11, C_MUTED);
 
     Rectangle view = Rect(x, y + LIST_TOP, COLUMN_W, LIST_H);
-    Vector2 mouse = GetMousePosition();
-    bool inView = live && CheckCollisionPointRec(mouse, view);
-    if (inView) clsTab.sideScroll -= LIST_WHEEL_STEP * GetMouseWheelMove();
     // Kept in range every frame, so a shorter list never stays scrolled past its end.
-    float maxScroll = fmaxf((float)(ROW_PITCH * classCount - LIST_H), 0.0f);
-    if (clsTab.sideScroll < 0.0f) clsTab.sideScroll = 0.0f;
-    else if (clsTab.sideScroll > maxScroll) clsTab.sideScroll = maxScroll;
+    clsTab.sideScroll = ScrollClamp(clsTab.sideScroll - LIST_WHEEL_STEP * UiWheel(view), (float)(ROW_PITCH * classCount),
+                                    (float)LIST_H);
 
     int clicked = -1;
     int first = y + LIST_TOP - (int)clsTab.sideScroll;
@@ -102,14 +98,14 @@ static int DrawClassList(int x, int y, bool live, int selected) {
         const ClassEntry *c = &classes[i];
         Rectangle row = Rect(x + 2, top, 170, ROW_H);
         // Only the visible part of a row takes the mouse: rows scrolled out lie under other controls.
-        bool hover = inView && CheckCollisionPointRec(mouse, row);
+        bool hover = UiHover(row);
         bool sel = i == selected;
         RoundedBox(row, 0.08f, 8, sel ? C_VIOLET : hover ? C_LIFT : C_PANEL, 1.5f, sel ? C_GOLD : C_BORDER);
         DrawText(c->name, x + 12, top + 7, 16, sel ? C_GOLD_L : C_TEXT);
         bool atMax = ClassAtMaxLevel(c);
         snprintf(buf, sizeof buf, "Lv %d/%d", ClassLevelOf(c), c->cap);
         ClsBadge(x + 12, top + 30, buf, atMax ? C_GREEN : C_VIOLET, atMax ? C_GREEN_L : C_MUTED);
-        if (hover && IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) clicked = i;
+        if (UiPressed(row)) clicked = i;
     }
     EndClip();
     return clicked;
@@ -121,13 +117,9 @@ static int DrawClassList(int x, int y, bool live, int selected) {
 
 enum DetailAction { ACT_NONE, ACT_ADD, ACT_SUB, ACT_RELOAD, ACT_DELETE };
 
-static DetailAction DrawClassDetail(int x, int y, ClassEntry *c, bool live) {
+static DetailAction DrawClassDetail(int x, int y, ClassEntry *c) {
     Rectangle area = Rect(x + COLUMN_W, y, DETAIL_W, AREA_H);
-    Vector2 mouse = GetMousePosition();
-    bool overArea = CheckCollisionPointRec(mouse, area);
-    // Controls scrolled out of the area must not act on clicks meant for the header or footer.
-    bool canClick = live && overArea;
-    if (canClick) clsTab.detailScroll -= DETAIL_WHEEL_STEP * GetMouseWheelMove();
+    clsTab.detailScroll -= DETAIL_WHEEL_STEP * UiWheel(area);
     if (clsTab.detailScroll < 0.0f) clsTab.detailScroll = 0.0f;
 
     const int lx = x + DETAIL_LEFT;
@@ -135,6 +127,7 @@ static DetailAction DrawClassDetail(int x, int y, ClassEntry *c, bool live) {
     char buf[48];
     DetailAction act = ACT_NONE;
 
+    // Controls scrolled out of the area must not act on clicks meant for the header or footer.
     BeginClip((int)area.x, (int)area.y, (int)area.width, (int)area.height);
 
     int level = ClassLevelOf(c);
@@ -152,18 +145,13 @@ static DetailAction DrawClassDetail(int x, int y, ClassEntry *c, bool live) {
     Panel(Rect(lx, t + 96, 456, 100), C_LIFT, C_BORDER);
     DrawText("Distribute XP", x + 236, t + 107, 14, C_MUTED);
     Rectangle amountBox = Rect(x + 236, t + 130, 172, 38);
-    if (live) {
-        TBoxTick(&clsTab.tbDistXP, amountBox);
-        if (IsMouseButtonPressed(MOUSE_BUTTON_LEFT) && !overArea) clsTab.tbDistXP.active = false;
-    } else {
-        clsTab.tbDistXP.active = false;
-    }
+    TBoxTick(&clsTab.tbDistXP, amountBox);
     TBoxDraw(&clsTab.tbDistXP, amountBox, "Amount...");
-    if (Btn(Rect(x + 494, t + 130, 88, 38), "+ Add", C_GOLD, C_INK) && canClick) act = ACT_ADD;
-    if (Btn(Rect(x + 588, t + 130, 80, 38), "- Sub", C_VIOLET, C_TEXT) && canClick) act = ACT_SUB;
+    if (Btn(Rect(x + 494, t + 130, 88, 38), "+ Add", C_GOLD, C_INK)) act = ACT_ADD;
+    if (Btn(Rect(x + 588, t + 130, 80, 38), "- Sub", C_VIOLET, C_TEXT)) act = ACT_SUB;
 
     DrawText("Level Requirements", lx, t + 212, 15, C_TEXT);
-    if (SmallBtn(Rect(x + 536, t + 210, 136, 26), "Reload from file", C_VIOLET, C_MUTED) && canClick) act = ACT_RELOAD;
+    if (SmallBtn(Rect(x + 536, t + 210, 136, 26), "Reload from file", C_VIOLET, C_MUTED)) act = ACT_RELOAD;
 
     int levels = ClassLevelCount(c);
     for (int j = 0; j < levels; j++) {
@@ -183,7 +171,7 @@ static DetailAction DrawClassDetail(int x, int y, ClassEntry *c, bool live) {
     }
 
     int deleteTop = t + 246 + CELL_PITCH_Y * RequirementRows(c) + 24;
-    if (Btn(Rect(x + 518, deleteTop, 152, 38), "Delete Class", C_RED, C_TEXT) && canClick) act = ACT_DELETE;
+    if (Btn(Rect(x + 518, deleteTop, 152, 38), "Delete Class", C_RED, C_TEXT)) act = ACT_DELETE;
 
     EndClip();
 
@@ -267,23 +255,20 @@ static void AddClassFromModal(void) {
 // ---------------------------------------------------------------------------------------------
 
 void DrawTabClasses(int x, int y) {
-    // While the modal is open it lies over the tab and takes the mouse alone.
-    bool live = !showModal;
-
     DrawRectangle(x, y, COLUMN_W, AREA_H, C_PANEL);
     DrawLine(x + COLUMN_W - 1, y, x + COLUMN_W - 1, y + AREA_H, C_BORDER);
     DrawSummary(x, y);
-    bool openModal = Btn(Rect(x, y + 132, 172, 40), "+ Add New Class", C_GOLD, C_INK) && live;
+    bool openModal = Btn(Rect(x, y + 132, 172, 40), "+ Add New Class", C_GOLD, C_INK);
 
     int selected = clsTab.selectedCls >= 0 && clsTab.selectedCls < classCount ? clsTab.selectedCls : -1;
-    int clickedRow = DrawClassList(x, y, live, selected);
+    int clickedRow = DrawClassList(x, y, selected);
 
     DetailAction act = ACT_NONE;
     if (selected < 0) {
         const char *hint = "<-- Select a class or add a new one.";
         DrawText(hint, x + COLUMN_W + (DETAIL_W - MeasureText(hint, 14)) / 2, y + 217, 14, C_MUTED);
     } else {
-        act = DrawClassDetail(x, y, &classes[selected], live);
+        act = DrawClassDetail(x, y, &classes[selected]);
     }
 
     if (clickedRow >= 0) {
@@ -295,24 +280,27 @@ void DrawTabClasses(int x, int y) {
     }
     if (openModal) {
         showModal = true;
-        clsModal.mouseArmed = false;
+        // The box starts without focus; the opening press, still held, drags nothing.
+        clsModal.tbNewName.active = false;
+        UiSwallowPress();
     }
 }
 
 void DrawClassModal(void) {
-    if (!IsMouseButtonDown(MOUSE_BUTTON_LEFT)) clsModal.mouseArmed = true;
-    bool live = clsModal.mouseArmed;
     Vector2 mouse = GetMousePosition();
-
-    if (live && IsMouseButtonDown(MOUSE_BUTTON_LEFT) && mouse.x >= 220.0f && mouse.x <= 680.0f && mouse.y >= 234.0f &&
-        mouse.y <= 274.0f) {
+    if (UiHeld() && mouse.x >= 220.0f && mouse.x <= 680.0f && mouse.y >= 234.0f && mouse.y <= 274.0f) {
         float f = fminf(fmaxf((mouse.x - SLIDER_X) / SLIDER_W, 0.0f), 1.0f);
         clsModal.newCap = (int)roundf((float)CLASS_NEW_CAP_MIN + (float)(CLASS_NEW_CAP_MAX - CLASS_NEW_CAP_MIN) * f);
     }
 
-    DrawRectangle(0, 0, 900, 600, DIMMER);
-    Panel(Rect(208, 82, 484, 436), C_PANEL, C_GOLD);
-    DrawText("Add New Class", 230, 98, 22, C_GOLD_L);
+    ModalFrame(Rect(208, 82, 484, 436), {.veil = DIMMER,
+                                         .fill = C_PANEL,
+                                         .outline = C_GOLD,
+                                         .title = "Add New Class",
+                                         .titleX = 230,
+                                         .titleY = 98,
+                                         .titleSize = 22,
+                                         .titleColor = C_GOLD_L});
     DrawLineEx(Vector2{230, 134}, Vector2{670, 134}, 1.0f, C_BORDER);
     DrawText("Class Name", 232, 146, 13, C_MUTED);
     Rectangle nameBox = Rect(232, 164, 436, 40);
@@ -333,8 +321,8 @@ void DrawClassModal(void) {
     DrawText("A .txt file is created automatically. Open it in any", 232, 296, 13, C_MUTED);
     DrawText("text editor, fill in XP values, then click Reload.", 232, 314, 13, C_MUTED);
 
-    bool cancel = Btn(Rect(232, 360, 200, 42), "Cancel", C_VIOLET, C_TEXT) && live;
-    bool add = Btn(Rect(468, 360, 200, 42), "Add Class + Create File", C_GOLD, C_INK) && live;
+    bool cancel = Btn(Rect(232, 360, 200, 42), "Cancel", C_VIOLET, C_TEXT);
+    bool add = Btn(Rect(468, 360, 200, 42), "Add Class + Create File", C_GOLD, C_INK);
     if (cancel) CloseModal();
     else if (add) AddClassFromModal();
 }
@@ -344,5 +332,5 @@ void CancelClassModal(void) { CloseModal(); }
 void ResetClassTab(void) {
     showModal = false;
     clsTab = ClassTabState{-1, 0.0f, 0.0f, {}};
-    clsModal = ClassModalState{{}, NEW_CAP_START, false};
+    clsModal = ClassModalState{{}, NEW_CAP_START};
 }

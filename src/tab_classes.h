@@ -17,9 +17,6 @@ struct ClassTabState {
 struct ClassModalState {
     TextBox tbNewName;
     int newCap; // 5..20
-    // The press that opened the modal is still down over it; nothing in the modal takes the mouse
-    // until that button has been let go.
-    bool mouseArmed;
 };
 
 extern bool showModal; // the add-class modal is open

@@ -11,11 +11,7 @@
 
 constexpr Color C_ROSTER = {30, 36, 26, 255};  // the player's roster row
 constexpr Color C_REQ_SET = {30, 30, 20, 255}; // an editor row with a minimum
-constexpr Color C_JOINED_BOX = {20, 45, 24, 255};
 constexpr Color C_LOCKED_BOX = {40, 16, 16, 255};
-constexpr Color C_DELETE_HOVER = {60, 20, 20, 255};
-constexpr Color C_MODAL_FILL = {15, 11, 32, 255};
-constexpr Color C_MODAL_BAND = {25, 18, 50, 255};
 
 constexpr int GUILD_CAP_SHOWN = 50; // members a guild can hold, the player included
 constexpr int LIST_BOTTOM = 514;    // last row line of the roster and the editor
@@ -39,26 +35,11 @@ int guild_req_modal = -1;
 
 static GuildScreen gs = {0.0f, 0.0f, -1, 0.0f, {}, NEW_MEMBERS_RANDOM, {}};
 
-// Whether the page takes the mouse in this frame: not while the requirements modal covers it.
-static bool pageMouse = true;
-// The press that opens the modal must not also press the modal's own button beneath it.
-static bool modalJustOpened = false;
-
 // ---------------------------------------------------------------------------------------------
 // Helpers
 // ---------------------------------------------------------------------------------------------
 
 static bool ShiftDown(void) { return IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT); }
-
-static bool MouseIn(Rectangle r) { return CheckCollisionPointRec(GetMousePosition(), r); }
-
-// Page hover, off while the modal is open.
-static bool Hover(Rectangle r) { return pageMouse && MouseIn(r); }
-// A widget's click counts for the page only when the page takes the mouse.
-static bool PageClick(bool clicked) { return clicked && pageMouse; }
-// Inside a clipped list, only what can be seen reacts: hidden parts of a row must not catch clicks
-// meant for what lies over them.
-static bool ListClick(bool clicked, Rectangle list) { return clicked && pageMouse && MouseIn(list); }
 
 // Every change is reported before it is saved, so a failed save shows its error over the report
 // instead of being hidden by it.
@@ -71,7 +52,7 @@ static bool ModalGuildValid(void) { return guild_req_modal >= 0 && guild_req_mod
 static void OpenReqModal(int i) {
     guild_req_modal = i;
     gs.reqModalScroll = 0.0f;
-    modalJustOpened = true;
+    UiSwallowPress();
 }
 
 // Text centred in a span: left edge = left + (width - text width) / 2.
@@ -82,7 +63,7 @@ static void TextCentred(const char *text, int left, int width, int top, int size
 // Title, "< Back" and divider, shared by the three pages; true when "< Back" was pressed.
 static bool PageHeader(const char *title) {
     DrawText(title, 200, 122, 22, C_GOLD_L);
-    bool back = PageClick(SmallBtn(Rectangle{780, 120, 88, 26}, "< Back", C_VIOLET, C_MUTED));
+    bool back = SmallBtn(Rectangle{780, 120, 88, 26}, "< Back", C_VIOLET, C_MUTED);
     HDivider(200, 150, 672);
     return back;
 }
@@ -105,13 +86,13 @@ static void DrawMenu(void) {
     for (int k = 0; k < 3; k++) {
         int top = 168 + 130 * k;
         Rectangle card = {200, (float)top, 672, 116};
-        bool hover = Hover(card);
+        bool hover = UiHover(card);
         RoundedBox(card, 0.05f, 8, hover ? C_VIOLET : C_LIFT, 1.5f, hover ? C_GOLD : C_BORDER);
         DrawRectangle(200, top + 10, 4, 96, C_GOLD);
         DrawText(titles[k], 226, top + 30, 24, hover ? C_GOLD_L : C_TEXT);
         DrawText(subtitles[k], 226, top + 68, 14, C_MUTED);
         DrawText(">", 838, top + 42, 30, hover ? C_GOLD_L : C_MUTED);
-        if (hover && IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) chosen = k;
+        if (UiPressed(card)) chosen = k;
     }
     if (chosen >= 0) {
         guild_view = GUILD_YOURS + chosen; // the cards in page order
@@ -128,7 +109,7 @@ static void DrawNotJoined(void) {
     Panel(Rectangle{200, 182, 672, 300}, C_LIFT, C_BORDER);
     TextCentred("You are not a member of any guild.", 200, 672, 272, 18, C_TEXT);
     TextCentred("Join an existing guild or found your own.", 200, 672, 302, 14, C_MUTED);
-    if (PageClick(Btn(Rectangle{426, 342, 220, 42}, "Browse Guilds", C_GOLD, C_INK))) {
+    if (Btn(Rectangle{426, 342, 220, 42}, "Browse Guilds", C_GOLD, C_INK)) {
         gs.deleteConfirmGuild = -1;
         guild_view = GUILD_JOIN;
         gs.joinScroll = 0.0f;
@@ -136,13 +117,12 @@ static void DrawNotJoined(void) {
 }
 
 // The leader badge or a "Make Leader" button at the right of a roster row; true when pressed.
-static bool LeaderControl(int rowTop, bool isLeader, Rectangle viewport) {
+static bool LeaderControl(int rowTop, bool isLeader) {
     if (isLeader) {
         Badge(682, rowTop + 3, "LEADER", C_GOLD_D, C_GOLD_L);
         return false;
     }
-    return ListClick(SmallBtn(Rectangle{682, (float)(rowTop + 3), 110, 20}, "Make Leader", C_VIOLET, C_MUTED),
-                     viewport);
+    return SmallBtn(Rectangle{682, (float)(rowTop + 3), 110, 20}, "Make Leader", C_VIOLET, C_MUTED);
 }
 
 static void DrawJoined(Guild *g) {
@@ -158,8 +138,7 @@ static void DrawJoined(Guild *g) {
         DrawText("Open charter - no requirements to join.", 200, 228, 14, C_GREEN_L);
         y = 254;
     } else {
-        if (PageClick(SmallBtn(Rectangle{200, 228, 176, 24}, "Show Requirements", C_VIOLET, C_MUTED)))
-            OpenReqModal(joinedGuild);
+        if (SmallBtn(Rectangle{200, 228, 176, 24}, "Show Requirements", C_VIOLET, C_MUTED)) OpenReqModal(joinedGuild);
         y = 262;
     }
 
@@ -169,17 +148,16 @@ static void DrawJoined(Guild *g) {
                           canShrink ? C_TEXT : C_MUTED);
     bool plus =
         SmallBtn(Rectangle{238, (float)(y + 18), 32, 26}, "+", canGrow ? C_VIOLET : C_LIFT, canGrow ? C_TEXT : C_MUTED);
-    minus = PageClick(minus) && canShrink;
-    plus = PageClick(plus) && canGrow;
+    minus = minus && canShrink;
+    plus = plus && canGrow;
     snprintf(buf, sizeof buf, "%d / %d", total, GUILD_CAP_SHOWN);
     DrawText(buf, 280, y + 23, 16, C_TEXT);
 
     DrawText("ROSTER", 200, y + 52, 12, C_MUTED);
     int top = y + 70;
     Rectangle viewport = {200, (float)top, 672, (float)(LIST_BOTTOM - top)};
-    if (pageMouse && MouseIn(viewport))
-        gs.guildScroll = GuildScroll(gs.guildScroll, GetMouseWheelMove(), ROSTER_PITCH,
-                                     ROSTER_PITCH * (float)(g->memberCount + 1), (float)(LIST_BOTTOM - top));
+    gs.guildScroll = ScrollClamp(gs.guildScroll - ROSTER_PITCH * UiWheel(viewport),
+                                 ROSTER_PITCH * (float)(g->memberCount + 1), viewport.height);
     int s = (int)gs.guildScroll;
     int newLeader = -2; // -2: unchanged
 
@@ -187,19 +165,19 @@ static void DrawJoined(Guild *g) {
     int rowTop = top - s;
     RoundedBox(Rectangle{200, (float)rowTop, 672, 26}, 0.15f, 6, C_ROSTER, 1.0f, C_GOLD_D);
     DrawText("You  (N_Hale)", 212, rowTop + 5, 15, C_GOLD_L);
-    if (LeaderControl(rowTop, g->leader == -1, viewport)) newLeader = -1;
+    if (LeaderControl(rowTop, g->leader == -1)) newLeader = -1;
     for (int i = 0; i < g->memberCount; i++) {
         rowTop = top - s + 30 * (i + 1);
         if (rowTop + 30 < top || rowTop > LIST_BOTTOM) continue;
         DrawRectangleRounded(Rectangle{200, (float)rowTop, 672, 26}, 0.12f, 6, i % 2 == 0 ? C_LIFT : C_PANEL);
         DrawText(g->members[i], 212, rowTop + 5, 15, C_TEXT);
-        if (LeaderControl(rowTop, g->leader == i, viewport)) newLeader = i;
+        if (LeaderControl(rowTop, g->leader == i)) newLeader = i;
         snprintf(buf, sizeof buf, "#%d", i + 2);
         DrawText(buf, 858 - MeasureText(buf, 13), rowTop + 7, 13, C_MUTED);
     }
     EndClip();
 
-    bool leave = PageClick(Btn(Rectangle{200, 524, 200, 38}, "Leave Guild", C_RED, C_TEXT));
+    bool leave = Btn(Rectangle{200, 524, 200, 38}, "Leave Guild", C_RED, C_TEXT);
 
     if (newLeader != -2) {
         g->leader = newLeader;
@@ -262,14 +240,13 @@ static bool DrawGuildCard(int i, int c, const int *attributes, const int *skills
 
     if (gs.deleteConfirmGuild != i) {
         Rectangle del = {844, (float)(c + 6), 22, 22};
-        bool hover = Hover(del) && MouseIn(JOIN_LIST);
-        DrawRectangleRounded(del, 0.3f, 4, hover ? C_DELETE_HOVER : C_LIFT);
+        DrawRectangleRounded(del, 0.3f, 4, UiHover(del) ? C_CLOSE_HOT : C_LIFT);
         DrawXMark(del, 1.5f, C_RED);
-        if (hover && IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) gs.deleteConfirmGuild = i;
+        if (UiPressed(del)) gs.deleteConfirmGuild = i;
     } else {
         DrawText("Delete?", 800 - MeasureText("Delete?", 12), c + 9, 12, C_RED_L);
-        bool yes = ListClick(SmallBtn(Rectangle{808, (float)(c + 6), 28, 22}, "Yes", C_RED, C_TEXT), JOIN_LIST);
-        bool no = ListClick(SmallBtn(Rectangle{840, (float)(c + 6), 28, 22}, "No", C_VIOLET, C_TEXT), JOIN_LIST);
+        bool yes = SmallBtn(Rectangle{808, (float)(c + 6), 28, 22}, "Yes", C_RED, C_TEXT);
+        bool no = SmallBtn(Rectangle{840, (float)(c + 6), 28, 22}, "No", C_VIOLET, C_TEXT);
         if (yes) {
             Disband(i);
             return false;
@@ -283,19 +260,18 @@ static bool DrawGuildCard(int i, int c, const int *attributes, const int *skills
     Badge(216 + MeasureText(g->name, 20) + 12, c + 15, buf, C_VIOLET, total <= GUILD_CAP_SHOWN - 1 ? C_MUTED : C_RED_L);
     if (g->reqCount == 0) {
         DrawText("No requirements - open to all.", 216, c + 48, 13, C_GREEN_L);
-    } else if (ListClick(SmallBtn(Rectangle{216, (float)(c + 44), 176, 24}, "Show Requirements", C_VIOLET, C_MUTED),
-                         JOIN_LIST)) {
+    } else if (SmallBtn(Rectangle{216, (float)(c + 44), 176, 24}, "Show Requirements", C_VIOLET, C_MUTED)) {
         OpenReqModal(i);
     }
 
     Rectangle box = {736, (float)(c + 56), 120, 36};
     if (joined) {
-        StatusBox(box, "Joined", C_JOINED_BOX, 1.5f, C_GREEN, C_GREEN_L);
+        StatusBox(box, "Joined", C_DONE_BOX, 1.5f, C_GREEN, C_GREEN_L);
     } else if (total >= GUILD_CAP_SHOWN) {
         StatusBox(box, "Full", C_VIOLET, 0.0f, C_VIOLET, C_MUTED);
     } else if (eligible) {
         bool inGuild = joinedGuild >= 0;
-        if (ListClick(Btn(box, inGuild ? "Switch" : "Join", C_GOLD, C_INK), JOIN_LIST)) JoinOrSwitch(i);
+        if (Btn(box, inGuild ? "Switch" : "Join", C_GOLD, C_INK)) JoinOrSwitch(i);
     } else {
         StatusBox(box, "Locked", C_LOCKED_BOX, 1.0f, C_RED, C_RED_L);
     }
@@ -310,17 +286,18 @@ static void DrawJoinPage(const int *attributes, const int *skills, const int *to
     if (guildCount == 0) {
         Panel(Rectangle{200, 182, 672, 300}, C_LIFT, C_BORDER);
         TextCentred("No guilds have been founded yet.", 200, 672, 292, 18, C_TEXT);
-        if (PageClick(Btn(Rectangle{426, 332, 220, 42}, "Create a Guild", C_GOLD, C_INK))) {
+        if (Btn(Rectangle{426, 332, 220, 42}, "Create a Guild", C_GOLD, C_INK)) {
             guild_view = GUILD_CREATE;
             ResetCreateBuffers();
         }
         return;
     }
-    if (pageMouse && MouseIn(JOIN_LIST))
-        gs.joinScroll = GuildScroll(gs.joinScroll, GetMouseWheelMove(), CARD_WHEEL, CARD_PITCH * (float)guildCount,
-                                    JOIN_LIST.height);
+    gs.joinScroll =
+        ScrollClamp(gs.joinScroll - CARD_WHEEL * UiWheel(JOIN_LIST), CARD_PITCH * (float)guildCount, JOIN_LIST.height);
     int s = (int)gs.joinScroll;
+    // The cards are drawn a little wider than the area they take the pointer in.
     BeginClip(197, 166, 678, 402);
+    UiNarrowClip(JOIN_LIST);
     for (int i = 0; i < guildCount; i++) {
         int c = 166 - s + (int)CARD_PITCH * i;
         if (c + 104 < 166 || c > 566) continue;
@@ -338,12 +315,12 @@ static void DrawReqEditor(const int *attributes, const int *skills, const int *t
     for (int k = 0; k < REQ_CATEGORY_COUNT; k++) {
         Rectangle tab = {(float)(200 + 226 * k), 288, 218, 30};
         bool chosen = ed->createCat == k;
-        bool hover = Hover(tab);
+        bool hover = UiHover(tab);
         RoundedBox(tab, 0.25f, 8, chosen ? C_VIOLET : hover ? C_LIFT : C_PANEL, 1.0f, chosen ? C_GOLD : C_BORDER);
         const char *label = reqCategoryNames[k];
         DrawText(label, (int)(tab.x + (218.0f - (float)MeasureText(label, 14)) * 0.5f), 296, 14,
                  chosen ? C_GOLD_L : C_MUTED);
-        if (hover && IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) {
+        if (UiPressed(tab)) {
             ed->createCat = k;
             ed->createScroll = 0.0f;
         }
@@ -357,9 +334,8 @@ static void DrawReqEditor(const int *attributes, const int *skills, const int *t
     DrawText(buf, 872 - MeasureText(buf, 12), 329, 12, C_MUTED);
 
     int rows = ReqCategoryRows(cat);
-    if (pageMouse && MouseIn(EDITOR_LIST))
-        ed->createScroll = GuildScroll(ed->createScroll, GetMouseWheelMove(), EDITOR_PITCH, EDITOR_PITCH * (float)rows,
-                                       EDITOR_LIST.height);
+    ed->createScroll =
+        ScrollClamp(ed->createScroll - EDITOR_PITCH * UiWheel(EDITOR_LIST), EDITOR_PITCH * (float)rows, EDITOR_LIST.height);
     const int *player = ReqCategoryValues(cat, attributes, skills, totalStats);
     int *mins = ReqEditorValues(ed, cat);
     int stepRow = -1, stepDir = 0;
@@ -376,10 +352,8 @@ static void DrawReqEditor(const int *attributes, const int *skills, const int *t
         DrawText(ReqRowName(cat, j), 212, r + 7, 15, on ? C_GOLD_L : C_TEXT);
         snprintf(buf, sizeof buf, "you: %d", player[j]);
         DrawText(buf, 420, r + 9, 12, C_MUTED);
-        if (ListClick(SmallBtn(Rectangle{722, (float)(r + 3), 30, 24}, "-", C_VIOLET, C_TEXT), EDITOR_LIST))
-            stepRow = j, stepDir = -1;
-        if (ListClick(SmallBtn(Rectangle{832, (float)(r + 3), 30, 24}, "+", C_VIOLET, C_TEXT), EDITOR_LIST))
-            stepRow = j, stepDir = 1;
+        if (SmallBtn(Rectangle{722, (float)(r + 3), 30, 24}, "-", C_VIOLET, C_TEXT)) stepRow = j, stepDir = -1;
+        if (SmallBtn(Rectangle{832, (float)(r + 3), 30, 24}, "+", C_VIOLET, C_TEXT)) stepRow = j, stepDir = 1;
         snprintf(buf, sizeof buf, "%d", mins[j]);
         DrawText(buf, 757 + (70 - MeasureText(buf, 16)) / 2, r + 8, 16, on ? C_GOLD_L : C_MUTED);
     }
@@ -406,12 +380,12 @@ static void DrawCreatePage(const int *attributes, const int *skills, const int *
 
     DrawText("GUILD NAME", 200, 166, 12, C_MUTED);
     Rectangle nameBox = {200, 184, 672, 38};
-    if (pageMouse) TBoxTick(&gs.tbGuildName, nameBox);
+    TBoxTick(&gs.tbGuildName, nameBox);
     TBoxDraw(&gs.tbGuildName, nameBox, "e.g.  Emberguard,  The Silver Pact ...");
 
     DrawText("MEMBER COUNT", 200, 236, 12, C_MUTED);
-    bool minus = PageClick(SmallBtn(Rectangle{200, 254, 32, 26}, "-", C_VIOLET, C_TEXT));
-    bool plus = PageClick(SmallBtn(Rectangle{238, 254, 32, 26}, "+", C_VIOLET, C_TEXT));
+    bool minus = SmallBtn(Rectangle{200, 254, 32, 26}, "-", C_VIOLET, C_TEXT);
+    bool plus = SmallBtn(Rectangle{238, 254, 32, 26}, "+", C_VIOLET, C_TEXT);
     bool random = gs.newMemberCount < 0;
     if (random) {
         DrawText("Random", 280, 259, 16, C_MUTED);
@@ -420,13 +394,13 @@ static void DrawCreatePage(const int *attributes, const int *skills, const int *
         snprintf(buf, sizeof buf, "%d / %d", gs.newMemberCount, MAX_GUILD_MEMBERS);
         DrawText(buf, 280, 259, 16, C_GOLD_L);
     }
-    bool toRandom = PageClick(
-        SmallBtn(Rectangle{762, 254, 110, 26}, "Random", random ? C_GOLD_D : C_VIOLET, random ? C_GOLD_L : C_MUTED));
+    bool toRandom =
+        SmallBtn(Rectangle{762, 254, 110, 26}, "Random", random ? C_GOLD_D : C_VIOLET, random ? C_GOLD_L : C_MUTED);
 
     DrawReqEditor(attributes, skills, totalStats);
 
-    bool found = PageClick(Btn(Rectangle{200, 524, 240, 38}, "Found Guild", C_GOLD, C_INK));
-    bool clear = PageClick(Btn(Rectangle{456, 524, 160, 38}, "Clear", C_VIOLET, C_TEXT));
+    bool found = Btn(Rectangle{200, 524, 240, 38}, "Found Guild", C_GOLD, C_INK);
+    bool clear = Btn(Rectangle{456, 524, 160, 38}, "Clear", C_VIOLET, C_TEXT);
 
     if (minus || plus) gs.newMemberCount = NewMemberCountStep(gs.newMemberCount, minus ? -1 : 1, ShiftDown());
     if (toRandom) gs.newMemberCount = NEW_MEMBERS_RANDOM;
@@ -451,13 +425,11 @@ void GuildScreenReset(void) {
     guild_req_modal = -1;
     gs.guildScroll = gs.joinScroll = gs.reqModalScroll = 0.0f;
     gs.deleteConfirmGuild = -1;
-    modalJustOpened = false;
     ResetCreateBuffers();
 }
 
 void DrawTabGuild(int x, int y, const int *attributes, const int *skills, const int *totalStats) {
     (void)x, (void)y;
-    pageMouse = !ModalGuildValid();
     switch (guild_view) {
     case GUILD_YOURS: DrawYourGuild(); break;
     case GUILD_JOIN: DrawJoinPage(attributes, skills, totalStats); break;
@@ -467,26 +439,20 @@ void DrawTabGuild(int x, int y, const int *attributes, const int *skills, const 
 }
 
 void DrawGuildReqModal(const int *attributes, const int *skills, const int *totalStats) {
-    if (!ModalGuildValid()) {
-        modalJustOpened = false;
-        return;
-    }
+    if (!ModalGuildValid()) return;
     const Guild *g = &guilds[guild_req_modal];
-    DrawRectangle(0, 0, 900, 600, Q_OVERLAY);
-    RoundedBox(Rectangle{170, 80, 560, 440}, 0.06f, 8, C_MODAL_FILL, 1.5f, Q_BORDER2);
-    DrawRectangleRounded(Rectangle{170, 80, 560, 46}, 0.06f, 6, C_MODAL_BAND);
     char buf[GUILD_NAME_CAP + 32];
     snprintf(buf, sizeof buf, "Requirements  -  %s", g->name);
-    DrawText(buf, 188, 93, 18, Q_GPALE);
+    ModalFrame(Rectangle{170, 80, 560, 440},
+               {.band = Rectangle{170, 80, 560, 46}, .title = buf, .titleX = 188, .titleY = 93});
     DrawText("REQUIREMENT", 188, 138, 12, C_MUTED);
     DrawText("REQUIRED", 488, 138, 12, C_MUTED);
     DrawText("YOU", 608, 138, 12, C_MUTED);
     HDivider(188, 156, 524);
     if (g->reqCount == 0) DrawText("Open charter - no requirements to join.", 188, 172, 14, C_GREEN_L);
 
-    if (MouseIn(MODAL_LIST))
-        gs.reqModalScroll = GuildScroll(gs.reqModalScroll, GetMouseWheelMove(), MODAL_PITCH,
-                                        MODAL_PITCH * (float)g->reqCount, MODAL_LIST.height);
+    gs.reqModalScroll = ScrollClamp(gs.reqModalScroll - MODAL_PITCH * UiWheel(MODAL_LIST),
+                                    MODAL_PITCH * (float)g->reqCount, MODAL_LIST.height);
     BeginClip(170, 164, 560, 298);
     for (int i = 0; i < g->reqCount; i++) {
         int r = 164 - (int)gs.reqModalScroll + (int)MODAL_PITCH * i;
@@ -503,9 +469,7 @@ void DrawGuildReqModal(const int *attributes, const int *skills, const int *tota
     }
     EndClip();
 
-    bool close = Btn(Rectangle{360, 474, 180, 36}, "Close", C_VIOLET, C_TEXT);
-    if (close && !modalJustOpened) guild_req_modal = -1;
-    modalJustOpened = false;
+    if (Btn(Rectangle{360, 474, 180, 36}, "Close", C_VIOLET, C_TEXT)) guild_req_modal = -1;
 }
 
 void GuildHandleEscape(void) {

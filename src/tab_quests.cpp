@@ -26,11 +26,11 @@ constexpr int WRAP_LINE_CAP = 512;
 
 static const char *const subTabNames[SUBTAB_COUNT] = {"Quests", "Story Quests", "Chain Quests", "Tree Quests"};
 
-constexpr Color BUTTON_VIOLET = {25, 18, 50, 255};
 constexpr Color BUTTON_TEAL = {20, 40, 55, 255};
-constexpr Color FIELD_FILL_DARK = {7, 5, 14, 255};
-constexpr Color GREEN_FILL = {20, 45, 20, 255};
-constexpr Color RED_FILL = {40, 10, 10, 255};
+constexpr Color OBJECTIVE_DONE = {16, 38, 20, 255};
+constexpr Color FINISH_FILL = {12, 35, 18, 255};
+constexpr Color UNFINISH_FILL = {35, 12, 12, 255};
+constexpr Color CLOSE_FILL = {30, 22, 55, 255};
 
 // ---------------------------------------------------------------------------------------------
 // State
@@ -42,9 +42,6 @@ int quest_tab = SUBTAB_QUESTS;
 int quest_scroll = 0;
 
 static QuestCreateForm qc;
-// The click that opens the view modal must not also press a button of the modal drawn under the
-// pointer in the same frame.
-static bool viewOpenedThisFrame = false;
 
 // ---------------------------------------------------------------------------------------------
 // Helpers
@@ -52,10 +49,6 @@ static bool viewOpenedThisFrame = false;
 
 int SubTabQuestType(int subTab) { return subTab == SUBTAB_STORY ? QUEST_TYPE_STORY : QUEST_TYPE_ORDINARY; }
 
-static bool QuestModalOpen(void) { return quest_create || quest_view >= 0 || ChainModalOpen(); }
-static bool LeftPressed(void) { return IsMouseButtonPressed(MOUSE_BUTTON_LEFT); }
-static bool Over(Rectangle r) { return CheckCollisionPointRec(GetMousePosition(), r); }
-static Color WithAlpha(Color c, unsigned char a) { return Color{c.r, c.g, c.b, a}; }
 
 static void DrawCentred(const char *text, int x, int w, int y, int size, Color c) {
     DrawText(text, x + (w - MeasureText(text, size)) / 2, y, size, c);
@@ -71,16 +64,6 @@ void QuestListDescLine(const char *desc, char *out) {
 }
 
 int QuestScrollAfterDelete(int scroll) { return scroll > ROW_STEP ? scroll - ROW_STEP : scroll; }
-
-float QuestCreateScale(float *mscale, float dt) {
-    float t = *mscale + 6.0f * dt;
-    if (t > 1.0f) {
-        *mscale = 1.0f;
-        return 1.0f;
-    }
-    *mscale = t;
-    return (3.0f - 2.0f * t) * t * t;
-}
 
 void WrapDescription(const char *text, int maxWidth, int fontSize, TextWidthFn measure, WrapLineFn emit, void *ctx) {
     char line[WRAP_LINE_CAP] = "";
@@ -126,23 +109,13 @@ void DrawQuestList(int x, int y, int height, int type) {
     for (int k = 0; k < questCount; k++)
         if (quests[k].type == type) rows[n++] = k;
     const int content = ROW_STEP * n;
-    const int maxScroll = content > height ? content - height : 0;
 
-    Vector2 m = GetMousePosition();
-    bool modal = QuestModalOpen();
-    bool press = LeftPressed();
-    float wheel = GetMouseWheelMove();
-    bool strictlyInside = m.x > (float)x && m.x < (float)(x + PAGE_W) && m.y > (float)y && m.y < (float)(y + height);
-    if (strictlyInside && !modal && wheel != 0.0f) {
-        quest_scroll -= (int)(wheel * (float)WHEEL_STEP);
-        if (quest_scroll > maxScroll) quest_scroll = maxScroll;
-        if (quest_scroll < 0) quest_scroll = 0;
-    }
-    // Rows scrolled past the list's edges are clipped away; so is their share of the pointer, or a
-    // click on a sub-tab or a bottom button could reach a hidden row's "Delete".
-    Rectangle visible = Rect(x, y, PAGE_W, height);
-    bool pointerInList = CheckCollisionPointRec(m, visible);
-
+    float wheel = UiWheel(Rect(x, y, PAGE_W, height), true);
+    if (wheel != 0.0f)
+        quest_scroll = (int)ScrollClamp((float)(quest_scroll - (int)(wheel * (float)WHEEL_STEP)), (float)content,
+                                        (float)height);
+    // Rows scrolled past the list's edges are clipped away, and so is their share of the pointer: a
+    // click on a sub-tab or a bottom button cannot reach a hidden row's "Delete".
     BeginClip(x, y, PAGE_W, height);
     if (n == 0) {
         DrawText("No quests yet \u2014 create one below.", x + 16, y + 20, 14, Q_TDARK);
@@ -156,13 +129,13 @@ void DrawQuestList(int x, int y, int height, int type) {
         if (r + ROW_STEP < y || r > y + height) continue;
         Quest *q = &quests[rows[k]];
         Rectangle card = Rect(x, r, PAGE_W, ROW_H);
-        bool hovered = !modal && pointerInList && CheckCollisionPointRec(m, card);
+        bool hovered = UiHover(card);
 
         Color fill, outline, stripe, title;
         if (q->done) {
-            fill = Color{10, 35, 18, 255}, outline = Color{20, 80, 40, 255}, stripe = C_GREEN, title = Q_TDIM;
+            fill = C_DONE_FILL, outline = C_DONE_OUTLINE, stripe = C_GREEN, title = Q_TDIM;
         } else {
-            fill = hovered ? Color{35, 27, 65, 255} : C_PANEL;
+            fill = hovered ? C_CARD_HOT : C_PANEL;
             outline = hovered ? Q_BORDER2 : C_BORDER;
             stripe = C_RED, title = Q_GPALE;
         }
@@ -171,10 +144,10 @@ void DrawQuestList(int x, int y, int height, int type) {
         DrawRectangle(x, r, 4, ROW_H, stripe);
 
         Rectangle box = Rect(x + 12, r + 17, 20, 20);
-        DrawRectangleRec(box, FIELD_FILL_DARK);
+        DrawRectangleRec(box, C_FIELD_FILL);
         DrawRectangleLinesEx(box, 1.5f, q->done ? C_GREEN : Q_BORDER2);
         if (q->done) DrawXMark(box, 2.0f, C_GREEN);
-        if (hovered && press && CheckCollisionPointRec(m, box)) action = ROW_TOGGLE, target = rows[k];
+        if (UiPressed(box)) action = ROW_TOGGLE, target = rows[k];
 
         DrawText(q->name, x + 40, r + 8, 15, title);
         if (q->gen) QuestLevelBadges(x + 50 + MeasureText(q->name, 15), r + 6, q->lvl, q->diff);
@@ -185,13 +158,11 @@ void DrawQuestList(int x, int y, int height, int type) {
         QBadge(x + 566, r + 8, "XP", q->xp, Q_XP_DIM, Q_XP);
 
         Rectangle view = Rect(x + 476, r + 30, 88, 22);
-        bool viewHot = hovered && CheckCollisionPointRec(m, view);
-        QButton(view, "View", C_LIFT, Q_BORDER2, viewHot);
-        if (viewHot && press) action = ROW_VIEW, target = rows[k];
+        QButton(view, "View", C_LIFT, Q_BORDER2, UiHover(view));
+        if (UiPressed(view)) action = ROW_VIEW, target = rows[k];
         Rectangle del = Rect(x + 570, r + 30, 86, 22);
-        bool delHot = hovered && CheckCollisionPointRec(m, del);
-        QButton(del, "Delete", RED_FILL, C_RED, delHot);
-        if (delHot && press) action = ROW_DELETE, target = rows[k];
+        QButton(del, "Delete", C_CANCEL_FILL, C_RED, UiHover(del));
+        if (UiPressed(del)) action = ROW_DELETE, target = rows[k];
     }
     EndClip();
 
@@ -208,7 +179,7 @@ void DrawQuestList(int x, int y, int height, int type) {
         break;
     case ROW_VIEW:
         quest_view = target;
-        viewOpenedThisFrame = true;
+        UiSwallowPress();
         break;
     case ROW_DELETE:
         QuestDelete(target);
@@ -226,6 +197,7 @@ void DrawQuestList(int x, int y, int height, int type) {
 static void OpenStoryQuestCreate(void) {
     memset(&qc, 0, sizeof qc);
     quest_create = true;
+    UiSwallowPress();
 }
 
 static void DrawTreeQuestsPlaceholder(int x, int y) {
@@ -237,20 +209,18 @@ static void DrawTreeQuestsPlaceholder(int x, int y) {
 }
 
 static void DrawSubTabs(int x, int y) {
-    bool press = LeftPressed();
-    bool modal = QuestModalOpen();
     // A click takes effect for the sub-tabs drawn after it in the same frame.
     for (int i = 0; i < SUBTAB_COUNT; i++) {
         int tx = x + 166 * i;
         Rectangle r = Rect(tx, y + 40, 162, 26);
-        bool hovered = !modal && Over(r);
+        bool hovered = UiHover(r);
         bool selected = quest_tab == i;
         Color fill = selected ? C_VIOLET : hovered ? C_LIFT : C_PANEL;
         DrawRectangleRounded(r, 0.25f, 6, fill);
         DrawRectangleRoundedLinesEx(r, 0.25f, 6, 1.0f, selected ? C_GOLD : C_BORDER);
         if (selected) DrawRectangle(tx, y + 40, 162, 3, C_GOLD);
         DrawCentred(subTabNames[i], tx, 162, y + 47, 12, selected ? C_GOLD_L : C_MUTED);
-        if (hovered && press) {
+        if (UiPressed(r)) {
             quest_tab = i;
             quest_scroll = 0;
         }
@@ -273,22 +243,17 @@ void DrawTabQuests(int x, int y, float dt, int level) {
     }
     DrawQuestList(x, y + 74, LIST_BOTTOM - (y + 74), SubTabQuestType(quest_tab));
 
-    bool enabled = !QuestModalOpen();
-    bool press = LeftPressed();
     if (quest_tab == SUBTAB_QUESTS) {
         Rectangle add = Rect(x, BUTTON_ROW_Y, 326, BUTTON_ROW_H);
-        bool addHot = enabled && Over(add);
-        QuestPageButton(add, "+ New Quest", BUTTON_VIOLET, C_GOLD, C_GOLD_L, addHot);
+        QuestPageButton(add, "+ New Quest", C_PAGE_BUTTON, C_GOLD, C_GOLD_L, UiHover(add));
         Rectangle gen = Rect(x + 334, BUTTON_ROW_Y, 326, BUTTON_ROW_H);
-        bool genHot = enabled && Over(gen);
-        QuestPageButton(gen, "Generate Quest", BUTTON_TEAL, C_BLUE_L, C_BLUE_L, genHot);
-        if (addHot && press) OpenQuestBuilder(level);
-        if (genHot && press) GenerateQuestNow(level);
+        QuestPageButton(gen, "Generate Quest", BUTTON_TEAL, C_BLUE_L, C_BLUE_L, UiHover(gen));
+        if (UiPressed(add)) OpenQuestBuilder(level);
+        if (UiPressed(gen)) GenerateQuestNow(level);
     } else {
         Rectangle add = Rect(x, BUTTON_ROW_Y, PAGE_W, BUTTON_ROW_H);
-        bool addHot = enabled && Over(add);
-        QuestPageButton(add, "+ New Story-Quest", BUTTON_VIOLET, C_GOLD, C_GOLD_L, addHot);
-        if (addHot && press) OpenStoryQuestCreate();
+        QuestPageButton(add, "+ New Story-Quest", C_PAGE_BUTTON, C_GOLD, C_GOLD_L, UiHover(add));
+        if (UiPressed(add)) OpenStoryQuestCreate();
     }
 }
 
@@ -316,24 +281,19 @@ static void CreateStoryQuest(int type) {
 
 void DrawQuestCreateModal(int type, float dt) {
     float s = QuestCreateScale(&qc.mscale, dt);
-    DrawRectangle(0, 0, 900, 600, Q_OVERLAY);
     float w = 520.0f * s, h = 460.0f * s;
-    if (s < 1.0f && ((int)w <= 9 || (int)h <= 9)) return;
     Rectangle panel = Rect((int)(450.0f - w / 2), (int)(300.0f - h / 2), (int)w, (int)h);
-    DrawRectangleRounded(panel, 0.07f, 8, Color{15, 11, 32, 255});
-    DrawRectangleRoundedLinesEx(panel, 0.07f, 8, 1.5f, Q_BORDER2);
-    Rectangle glow = {panel.x - 2, panel.y - 2, panel.width + 4, panel.height + 4};
-    DrawRectangleRoundedLinesEx(glow, 0.07f, 8, 1.0f, WithAlpha(C_GOLD, 50));
     // The contents appear from 80 % of the full size on, always at their full-size places.
+    const ModalLook look = {.roundness = 0.07f,
+                            .glow = 50,
+                            .band = Rect(190, 70, 520, 46),
+                            .bandRoundness = 0.06f,
+                            .title = type == QUEST_TYPE_STORY ? "New Story-Quest" : "New Quest",
+                            .titleX = 208,
+                            .titleY = 83,
+                            .close = Rect(670, 78, 30, 30)};
+    bool closed = ModalFrame(panel, look, s >= 0.8f);
     if (s < 0.8f) return;
-
-    bool press = LeftPressed();
-    DrawRectangleRounded(Rect(190, 70, 520, 46), 0.06f, 6, BUTTON_VIOLET);
-    DrawText(type == QUEST_TYPE_STORY ? "New Story-Quest" : "New Quest", 208, 83, 18, Q_GPALE);
-    Rectangle close = Rect(670, 78, 30, 30);
-    bool closeHot = Over(close);
-    DrawRectangleRounded(close, 0.3f, 4, closeHot ? Color{60, 20, 20, 255} : C_LIFT);
-    DrawXMark(close, 2.0f, C_RED);
 
     QuestField fields[] = {
         {Rect(208, 148, 484, 34), "Quest Name", qc.name, (int)sizeof qc.name, false},
@@ -341,21 +301,19 @@ void DrawQuestCreateModal(int type, float dt) {
         {Rect(208, 310, 236, 34), "CP Reward", qc.cp, (int)sizeof qc.cp, true},
         {Rect(456, 310, 236, 34), "XP Reward", qc.xp, (int)sizeof qc.xp, true},
     };
-    QuestFields(fields, (int)(sizeof fields / sizeof fields[0]), &qc.focus, true, press, dt);
+    QuestFields(fields, (int)(sizeof fields / sizeof fields[0]), &qc.focus, true, dt);
 
     Rectangle create = Rect(208, 476, 236, 40);
-    bool createHot = Over(create);
-    QButton(create, "Create Quest", GREEN_FILL, C_GREEN, createHot);
+    QButton(create, "Create Quest", C_OK_FILL, C_GREEN, UiHover(create));
     Rectangle cancel = Rect(456, 476, 236, 40);
-    bool cancelHot = Over(cancel);
-    QButton(cancel, "Cancel", RED_FILL, C_RED, cancelHot);
+    QButton(cancel, "Cancel", C_CANCEL_FILL, C_RED, UiHover(cancel));
 
-    if (press && (closeHot || cancelHot)) {
+    if (closed || UiPressed(cancel)) {
         quest_create = false;
         return;
     }
     // Enter in the description does nothing: it stays one line.
-    if ((createHot && press) || (IsKeyPressed(KEY_ENTER) && qc.focus != FOCUS_DESC)) CreateStoryQuest(type);
+    if (UiPressed(create) || (IsKeyPressed(KEY_ENTER) && qc.focus != FOCUS_DESC)) CreateStoryQuest(type);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -417,14 +375,14 @@ static void DrawWrappedLine(const char *line, void *ctx) {
 }
 
 // Returns the objective whose "Complete" was pressed, or -1.
-static int DrawObjectives(const Quest *q, const ViewLayout &L, bool press) {
+static int DrawObjectives(const Quest *q, const ViewLayout &L) {
     int clicked = -1;
     DrawText("OBJECTIVES", L.left, L.sectionY, 12, Q_TDIM);
     for (int i = 0; i < q->objectiveCount; i++) {
         const QuestObjective *o = &q->objectives[i];
         int r = L.firstLineY + 32 * i;
         bool complete = o->progress >= o->amount;
-        DrawRectangleRounded(Rect(208, r, 484, 28), 0.12f, 6, complete ? Color{16, 38, 20, 255} : C_LIFT);
+        DrawRectangleRounded(Rect(208, r, 484, 28), 0.12f, 6, complete ? OBJECTIVE_DONE : C_LIFT);
         char text[OBJECTIVE_TEXT_CAP];
         ObjectiveText(o, text);
         char counts[32];
@@ -436,9 +394,8 @@ static int DrawObjectives(const Quest *q, const ViewLayout &L, bool press) {
             continue;
         }
         Rectangle btn = Rect(608, r + 3, 76, 22);
-        bool hot = Over(btn);
-        QButton(btn, "Complete", GREEN_FILL, C_GREEN_L, hot);
-        if (hot && press) clicked = i;
+        QButton(btn, "Complete", C_OK_FILL, C_GREEN_L, UiHover(btn));
+        if (UiPressed(btn)) clicked = i;
     }
     if (q->rewardItemCount > 0) {
         int b = L.firstLineY + 32 * q->objectiveCount;
@@ -453,22 +410,22 @@ static int DrawObjectives(const Quest *q, const ViewLayout &L, bool press) {
 }
 
 void DrawQuestViewModal(void) {
-    bool fresh = viewOpenedThisFrame;
-    viewOpenedThisFrame = false;
     if (quest_view < 0 || quest_view >= questCount) return;
     Quest *q = &quests[quest_view];
     const ViewLayout &L = q->gen ? VIEW_LARGE : VIEW_SMALL;
-    bool press = LeftPressed() && !fresh;
-
-    DrawRectangle(0, 0, 900, 600, Q_OVERLAY);
     Rectangle p = L.panel;
-    DrawRectangleRounded(p, 0.07f, 8, Color{14, 11, 30, 255});
-    DrawRectangleRoundedLinesEx(p, 0.07f, 8, 1.5f, Q_GDIM);
-    DrawRectangleRoundedLinesEx(Rectangle{p.x - 2, p.y - 2, p.width + 4, p.height + 4}, 0.07f, 8, 1.0f,
-                                WithAlpha(C_GOLD, 35));
-    DrawRectangleRounded(Rectangle{p.x, p.y, p.width, 48}, 0.07f, 6, Color{22, 17, 48, 255});
+    ModalFrame(p, {.fill = C_PICKER_FILL,
+                   .outline = Q_GDIM,
+                   .roundness = 0.07f,
+                   .glow = 35,
+                   .band = {p.x, p.y, p.width, 48},
+                   .bandFill = C_PICKER_BAND,
+                   .title = q->name,
+                   .titleX = L.left,
+                   .titleY = L.titleY,
+                   .titleSize = 17,
+                   .titleColor = q->done ? Q_TDIM : Q_GPALE});
 
-    DrawText(q->name, L.left, L.titleY, 17, q->done ? Q_TDIM : Q_GPALE);
     const char *status = q->done ? "Completed" : "Active";
     DrawText(status, L.statusRight - MeasureText(status, 13) - 16, L.statusY, 13, q->done ? C_GREEN : C_RED);
     QBadge(L.left, L.badgeY, "CP", q->cp, Q_CP_DIM, Q_CP);
@@ -478,7 +435,7 @@ void DrawQuestViewModal(void) {
 
     int objectiveClicked = -1;
     if (q->gen) {
-        objectiveClicked = DrawObjectives(q, L, press);
+        objectiveClicked = DrawObjectives(q, L);
     } else {
         DrawText("Description:", L.left, L.sectionY, 12, Q_TDIM);
         if (q->desc[0] == 0) {
@@ -490,21 +447,19 @@ void DrawQuestViewModal(void) {
     }
 
     Rectangle toggle = Rect(L.left, L.buttonsY, L.buttonW, 40);
-    bool toggleHot = Over(toggle);
-    if (q->done) QButton(toggle, "Mark unfinished", Color{35, 12, 12, 255}, C_RED, toggleHot);
-    else QButton(toggle, "Mark finished", Color{12, 35, 18, 255}, C_GREEN, toggleHot);
+    if (q->done) QButton(toggle, "Mark unfinished", UNFINISH_FILL, C_RED, UiHover(toggle));
+    else QButton(toggle, "Mark finished", FINISH_FILL, C_GREEN, UiHover(toggle));
     Rectangle close = Rect(450, L.buttonsY, L.buttonW, 40);
-    bool closeHot = Over(close);
-    QButton(close, "Close", Color{30, 22, 55, 255}, Q_BORDER2, closeHot);
+    QButton(close, "Close", CLOSE_FILL, Q_BORDER2, UiHover(close));
 
     if (objectiveClicked >= 0) {
         QuestObjective *o = &q->objectives[objectiveClicked];
         o->progress = o->amount;
         QuestSaveAndNotify(nullptr);
-    } else if (toggleHot && press) {
+    } else if (UiPressed(toggle)) {
         q->done = !q->done;
         QuestSaveAndNotify(q->done ? "Quest completed" : "Quest reopened");
-    } else if (closeHot && press) {
+    } else if (UiPressed(close)) {
         quest_view = -1;
     }
 }

@@ -50,8 +50,6 @@ constexpr int QUEST_DESC_LINE_CAP = 48;
 void QuestListDescLine(const char *desc, char *out);
 // quest_scroll after a delete: one row less when it is past the first row.
 int QuestScrollAfterDelete(int scroll);
-// The create modal's opening step: advances *mscale by 6 dt and returns the panel's scale.
-float QuestCreateScale(float *mscale, float dt);
 
 // Word wrap of the view modal's description: words are split at spaces (longer than 63 characters:
 // after the 63rd); a word that would make the line wider than maxWidth starts the next line. Each

@@ -15,15 +15,6 @@
 // Constants
 // ---------------------------------------------------------------------------------------------
 
-constexpr Color BOX_FILL = {15, 11, 32, 255};
-constexpr Color HEADER_FILL = {25, 18, 50, 255};
-constexpr Color FIELD_FILL = {7, 5, 14, 255};
-constexpr Color GREEN_FILL = {20, 45, 20, 255};
-constexpr Color RED_FILL = {40, 10, 10, 255};
-constexpr Color CLOSE_HOT = {60, 20, 20, 255};
-constexpr Color ROW_ODD = {18, 18, 34, 255};
-constexpr Color PICKER_FILL = {14, 11, 30, 255};
-constexpr Color PICKER_HEADER = {22, 17, 48, 255};
 constexpr Color CELL_SELECTED = {60, 45, 10, 255};
 constexpr Color DIMMER = {0, 0, 0, 150};
 
@@ -55,30 +46,21 @@ constexpr int CELL_TEXT_MAX_W = 196;
 // ---------------------------------------------------------------------------------------------
 
 static QuestBuilder qb;
-// The click on "+ New Quest" must not also press the builder control drawn under the pointer.
-static bool openedThisFrame = false;
 
 // ---------------------------------------------------------------------------------------------
 // Helpers
 // ---------------------------------------------------------------------------------------------
 
-static Color WithAlpha(Color c, unsigned char a) { return Color{c.r, c.g, c.b, a}; }
-
 // The flat text boxes of the target row and the picker: a filled box, a gold outline when focused,
 // and the text or, when it is empty, a muted placeholder.
 static void FlatField(Rectangle r, int textX, int textY, const char *text, const char *placeholder, bool focused) {
-    DrawRectangleRec(r, FIELD_FILL);
+    DrawRectangleRec(r, C_FIELD_FILL);
     DrawRectangleLinesEx(r, 1.5f, focused ? C_GOLD : C_BORDER);
     // Long texts stay inside their box.
     BeginClip((int)r.x, (int)r.y, (int)r.width, (int)r.height);
     if (text[0] || !placeholder) DrawText(text, textX, textY, 14, C_TEXT);
     else DrawText(placeholder, textX, textY, 14, C_MUTED);
     EndClip();
-}
-
-static void CloseBox(Rectangle r, bool hot) {
-    DrawRectangleRounded(r, 0.3f, 4, hot ? CLOSE_HOT : C_LIFT);
-    DrawXMark(r, 2.0f, C_RED);
 }
 
 static void ShowCreated(const Quest *q) {
@@ -111,64 +93,51 @@ QuestBuilder *QuestBuilderState(void) { return &qb; }
 void OpenQuestBuilder(int playerLevel) {
     quest_create = true;
     ResetQuestBuilder(&qb, playerLevel);
-    openedThisFrame = true;
+    UiSwallowPress();
 }
 
-// What this frame's pointer may do to the builder's own controls.
-struct BuilderInput {
-    Vector2 m;
-    bool live;  // the picker is closed: the builder reacts
-    bool press; // the left button went down this frame
-};
-
-static bool Hot(const BuilderInput &in, Rectangle r) { return in.live && CheckCollisionPointRec(in.m, r); }
-static bool Clicked(const BuilderInput &in, Rectangle r) { return in.press && Hot(in, r); }
-
 // A QInputBox field: focus on click, draw, type.
-static void InputField(const BuilderInput &in, Rectangle r, const char *label, char *buffer, int capacity,
-                       bool digitsOnly, int focus, float dt) {
-    if (Clicked(in, r)) qb.focus = focus;
+static void InputField(Rectangle r, const char *label, char *buffer, int capacity, bool digitsOnly, int focus,
+                       float dt) {
+    if (UiPressed(r)) qb.focus = focus;
     QInputBox(r, label, buffer, qb.focus == focus);
     if (qb.focus == focus) TypeInto(buffer, capacity, digitsOnly, dt);
 }
 
-static void DrawLevelRow(const BuilderInput &in) {
+static void DrawLevelRow(void) {
     DrawText("LEVEL", 168, 124, 12, Q_TDIM);
     int step = (IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT)) ? LEVEL_STEP_SHIFT : 1;
-    // SmallBtn reports its own clicks; under the open picker they must do nothing.
-    bool minus = SmallBtn(Rect(168, 140, 32, 28), "-", C_VIOLET, C_TEXT);
-    bool plus = SmallBtn(Rect(206, 140, 32, 28), "+", C_VIOLET, C_TEXT);
-    if (in.live && in.press && minus) QBStepLevel(&qb, -step);
-    if (in.live && in.press && plus) QBStepLevel(&qb, step);
+    if (SmallBtn(Rect(168, 140, 32, 28), "-", C_VIOLET, C_TEXT)) QBStepLevel(&qb, -step);
+    if (SmallBtn(Rect(206, 140, 32, 28), "+", C_VIOLET, C_TEXT)) QBStepLevel(&qb, step);
     DrawText(TextFormat("Lv %d", qb.level), 248, 146, 16, C_GOLD_L);
 }
 
-static void DrawDifficultyRow(const BuilderInput &in) {
+static void DrawDifficultyRow(void) {
     DrawText("DIFFICULTY", 168, 180, 12, Q_TDIM);
     int clicked = -1;
     for (int i = 0; i < DIFFICULTY_COUNT; i++) {
         Rectangle r = Rect(168 + 114 * i, 196, 106, 28);
-        bool hovered = Hot(in, r);
+        bool hovered = UiHover(r);
         Color c = DifficultyColor(i);
         bool selected = qb.diff == i;
         DrawRectangleRounded(r, 0.25f, 8, selected ? WithAlpha(c, 60) : hovered ? C_VIOLET : C_LIFT);
         DrawRectangleRoundedLinesEx(r, 0.25f, 8, 1.0f, selected ? c : C_BORDER);
         const char *label = difficultyNames[i];
         DrawText(label, 168 + 114 * i + (106 - MeasureText(label, 12)) / 2, 204, 12, selected ? c : C_MUTED);
-        if (hovered && in.press) clicked = i;
+        if (UiPressed(r)) clicked = i;
     }
     if (clicked >= 0) QBSetDifficulty(&qb, clicked);
 }
 
-static void DrawTypeRow(const BuilderInput &in) {
+static void DrawTypeRow(void) {
     DrawText("OBJECTIVE", 168, 296, 12, Q_TDIM);
     const char *name =
         (qb.typeIdx >= 0 && qb.typeIdx < genQuestTypeDefCount) ? genQuestTypeDefs[qb.typeIdx].name : "Kill";
     bool prev = SmallBtn(Rect(168, 312, 28, 30), "<", C_VIOLET, C_TEXT);
     bool next = SmallBtn(Rect(704, 312, 28, 30), ">", C_VIOLET, C_TEXT);
     DrawText(name, 450 - MeasureText(name, 16) / 2, 319, 16, C_GOLD_L);
-    if (in.live && in.press && prev) QBStepType(&qb, -1);
-    if (in.live && in.press && next) QBStepType(&qb, 1);
+    if (prev) QBStepType(&qb, -1);
+    if (next) QBStepType(&qb, 1);
 }
 
 static void OpenPicker(void) {
@@ -179,28 +148,28 @@ static void OpenPicker(void) {
 }
 
 // The selected target with its "Choose..." button at chooseX; the text stops short of the button.
-static void DrawTargetChoice(const BuilderInput &in, int chooseX) {
+static void DrawTargetChoice(int chooseX) {
     char shown[QUEST_WORD_CAP];
     FitText(qb.target[0] ? qb.target : "-", QUEST_WORD_CAP - 1, 14, chooseX - 8 - 168, shown, (int)sizeof shown);
     DrawText(shown, 168, 381, 14, C_TEXT);
     Rectangle choose = Rect(chooseX, 374, 90, 28);
-    QButton(choose, "Choose...", C_VIOLET, C_MUTED, Hot(in, choose));
-    if (Clicked(in, choose)) OpenPicker();
+    QButton(choose, "Choose...", C_VIOLET, C_MUTED, UiHover(choose));
+    if (UiPressed(choose)) OpenPicker();
 }
 
-static void DrawAmountField(const BuilderInput &in, float dt) {
+static void DrawAmountField(float dt) {
     Rectangle r = Rect(456, 374, 276, 28);
-    if (Clicked(in, r)) qb.focus = QB_FOCUS_AMOUNT;
+    if (UiPressed(r)) qb.focus = QB_FOCUS_AMOUNT;
     FlatField(r, 464, 381, qb.amount, nullptr, qb.focus == QB_FOCUS_AMOUNT);
     if (qb.focus == QB_FOCUS_AMOUNT) TypeInto(qb.amount, (int)sizeof qb.amount, true, dt);
 }
 
-static void DrawTargetRow(const BuilderInput &in, float dt) {
+static void DrawTargetRow(float dt) {
     const QuestTypeDef *t = QBTypeRow(&qb);
     if (t && t->form == FORM_CUSTOM) {
         DrawText("Custom Objective Text", 168, 358, 12, Q_TDIM);
         Rectangle r = Rect(168, 374, 564, 30);
-        if (Clicked(in, r)) qb.focus = QB_FOCUS_CUSTOM;
+        if (UiPressed(r)) qb.focus = QB_FOCUS_CUSTOM;
         FlatField(r, 176, 382, qb.customText, "Write exactly what this objective should say...",
                   qb.focus == QB_FOCUS_CUSTOM);
         if (qb.focus == QB_FOCUS_CUSTOM) TypeInto(qb.customText, (int)sizeof qb.customText, false, dt);
@@ -208,28 +177,28 @@ static void DrawTargetRow(const BuilderInput &in, float dt) {
     }
     DrawText("Target", 168, 358, 12, Q_TDIM);
     if (t && t->pool == POOL_BOSSES) {
-        DrawTargetChoice(in, 642);
+        DrawTargetChoice(642);
         return;
     }
     DrawText(t && t->form == FORM_TIMED ? "Hours" : "Amount", 456, 358, 12, Q_TDIM);
-    DrawTargetChoice(in, 354);
-    DrawAmountField(in, dt);
+    DrawTargetChoice(354);
+    DrawAmountField(dt);
 }
 
-static void DrawStagedObjectives(const BuilderInput &in) {
+static void DrawStagedObjectives(void) {
     DrawText(TextFormat("Objectives: %d / %d", qb.stagedCount, MAX_QUEST_OBJECTIVES), 168, 454, 12,
              qb.stagedCount > 0 ? C_GREEN_L : C_MUTED);
     int removed = -1;
     for (int i = 0; i < qb.stagedCount; i++) {
         int y = OBJ_ROW_TOP + OBJ_ROW_STEP * i;
-        DrawRectangleRounded(Rect(168, y, 564, OBJ_ROW_H), 0.12f, 6, i % 2 == 0 ? C_LIFT : ROW_ODD);
+        DrawRectangleRounded(Rect(168, y, 564, OBJ_ROW_H), 0.12f, 6, i % 2 == 0 ? C_LIFT : C_PANEL);
         char text[OBJECTIVE_TEXT_CAP], shown[OBJECTIVE_TEXT_CAP];
         ObjectiveText(&qb.staged[i], text);
         FitText(text, OBJECTIVE_TEXT_CAP - 1, 13, OBJ_TEXT_MAX_W, shown, (int)sizeof shown);
         DrawText(shown, 176, y + 4, 13, C_TEXT);
         Rectangle remove = Rect(672, y + 2, 54, OBJ_ROW_H - 4);
-        QButton(remove, "Remove", RED_FILL, C_RED, Hot(in, remove));
-        if (Clicked(in, remove)) removed = i;
+        QButton(remove, "Remove", C_CANCEL_FILL, C_RED, UiHover(remove));
+        if (UiPressed(remove)) removed = i;
     }
     if (removed >= 0) QBRemoveObjective(&qb, removed);
 }
@@ -266,49 +235,45 @@ static void AddListEntry(void) {
     }
 }
 
-static void DrawPicker(Vector2 m, bool press, float dt) {
-    DrawRectangle(0, 0, 900, 600, DIMMER);
-    Rectangle panel = Rect(110, 70, 680, 460);
-    DrawRectangleRounded(panel, 0.05f, 8, PICKER_FILL);
-    DrawRectangleRoundedLinesEx(panel, 0.05f, 8, 1.5f, C_GOLD);
-    DrawRectangleRounded(Rect(110, 70, 680, 42), 0.05f, 6, PICKER_HEADER);
-    DrawText("Choose Target", 126, 81, 17, Q_GPALE);
-    Rectangle close = Rect(752, 76, 30, 30);
-    bool closeHot = CheckCollisionPointRec(m, close);
-    CloseBox(close, closeHot);
+static void DrawPicker(float dt) {
+    bool closed = ModalFrame(Rect(110, 70, 680, 460), {.veil = DIMMER,
+                                                       .fill = C_PICKER_FILL,
+                                                       .outline = C_GOLD,
+                                                       .roundness = 0.05f,
+                                                       .band = Rect(110, 70, 680, 42),
+                                                       .bandFill = C_PICKER_BAND,
+                                                       .title = "Choose Target",
+                                                       .titleX = 126,
+                                                       .titleY = 81,
+                                                       .titleSize = 17,
+                                                       .close = Rect(752, 76, 30, 30)});
 
     Rectangle search = Rect(126, 124, 648, 30);
-    if (press && CheckCollisionPointRec(m, search)) qb.focus = QB_FOCUS_SEARCH;
+    if (UiPressed(search)) qb.focus = QB_FOCUS_SEARCH;
     FlatField(search, 134, 131, qb.targetSearch, "Search...", qb.focus == QB_FOCUS_SEARCH);
     if (qb.focus == QB_FOCUS_SEARCH) TypeInto(qb.targetSearch, (int)sizeof qb.targetSearch, false, dt);
 
     Rectangle entry = Rect(126, 166, 564, 30);
-    if (press && CheckCollisionPointRec(m, entry)) qb.focus = QB_FOCUS_NEW_TARGET;
+    if (UiPressed(entry)) qb.focus = QB_FOCUS_NEW_TARGET;
     FlatField(entry, 134, 173, qb.newTargetName, "New entry...", qb.focus == QB_FOCUS_NEW_TARGET);
     if (qb.focus == QB_FOCUS_NEW_TARGET) TypeInto(qb.newTargetName, (int)sizeof qb.newTargetName, false, dt);
     Rectangle add = Rect(698, 166, 76, 30);
-    bool addHot = CheckCollisionPointRec(m, add);
-    QButton(add, "Add", GREEN_FILL, C_GREEN_L, addHot);
+    QButton(add, "Add", C_OK_FILL, C_GREEN_L, UiHover(add));
+    bool addPressed = UiPressed(add);
     DrawLine(126, 206, 774, 206, C_BORDER);
 
     const GenList *list = QBTargetList(&qb);
+    // Scratch for the entries the search lets through: too large for the stack of every frame.
     static int shown[GEN_LIST_CAP];
     int n = PickerShownEntries(list, qb.targetSearch, shown);
     int rows = (n + GRID_COLUMNS - 1) / GRID_COLUMNS;
-    if (CheckCollisionPointRec(m, Rect(110, 226, 680, GRID_VIEW_H))) {
-        float wheel = GetMouseWheelMove();
-        if (wheel != 0.0f) qb.targetPickerScroll -= (float)CELL_STEP_Y * wheel;
-    }
-    float maxScroll = (float)(CELL_STEP_Y * rows - GRID_VIEW_H);
-    if (qb.targetPickerScroll > maxScroll) qb.targetPickerScroll = maxScroll;
-    if (qb.targetPickerScroll < 0.0f) qb.targetPickerScroll = 0.0f;
+    qb.targetPickerScroll -= (float)CELL_STEP_Y * UiWheel(Rect(110, 226, 680, GRID_VIEW_H));
+    qb.targetPickerScroll = ScrollClamp(qb.targetPickerScroll, (float)(CELL_STEP_Y * rows), (float)GRID_VIEW_H);
 
-    // Cells scrolled past the grid's edges are clipped away; so is their share of the pointer.
-    Rectangle clip = Rect(110, 223, 680, 295);
-    bool pointerInGrid = CheckCollisionPointRec(m, clip);
+    // Cells scrolled past the grid's edges are clipped away, and so is their share of the pointer.
     int s = (int)qb.targetPickerScroll;
     int picked = -1;
-    BeginClip((int)clip.x, (int)clip.y, (int)clip.width, (int)clip.height);
+    BeginClip(110, 223, 680, 295);
     if (!list || list->entryCount == 0) DrawText("No entries yet - add one above.", 126, 236, 14, C_MUTED);
     else if (n == 0) DrawText("No matches.", 126, 236, 14, C_MUTED);
     for (int k = 0; k < n; k++) {
@@ -316,7 +281,7 @@ static void DrawPicker(Vector2 m, bool press, float dt) {
         int cy = 226 + CELL_STEP_Y * (k / GRID_COLUMNS) - s;
         if (cy < CELL_TOP_MIN || cy > CELL_TOP_MAX) continue;
         Rectangle cell = Rect(cx, cy, CELL_W, CELL_H);
-        bool hovered = pointerInGrid && CheckCollisionPointRec(m, cell);
+        bool hovered = UiHover(cell);
         bool selected = shown[k] == qb.targetIdx;
         Color fill = selected ? CELL_SELECTED : hovered ? C_VIOLET : C_LIFT;
         Color outline = selected ? C_GOLD : hovered ? C_BORDER : C_LIFT;
@@ -325,16 +290,16 @@ static void DrawPicker(Vector2 m, bool press, float dt) {
         char text[QUEST_WORD_CAP];
         FitText(list->entries[shown[k]], CELL_TEXT_CHARS, 13, CELL_TEXT_MAX_W, text, (int)sizeof text);
         DrawText(text, cx + 8, cy + 6, 13, selected ? C_GOLD_L : C_TEXT);
-        if (hovered && press) picked = shown[k];
+        if (UiPressed(cell)) picked = shown[k];
     }
     EndClip();
 
-    if (press && closeHot) {
+    if (closed) {
         qb.targetPickerOpen = false;
     } else if (picked >= 0) {
         QBSelectTarget(&qb, picked);
         qb.targetPickerOpen = false;
-    } else if (press && addHot) {
+    } else if (addPressed) {
         AddListEntry();
     }
 }
@@ -344,53 +309,51 @@ static void DrawPicker(Vector2 m, bool press, float dt) {
 // ---------------------------------------------------------------------------------------------
 
 void DrawQuestBuilderModal(float dt) {
-    bool fresh = openedThisFrame;
-    openedThisFrame = false;
+    // Under the open picker the builder neither lights up nor acts.
     const bool pickerOpen = qb.targetPickerOpen;
-    BuilderInput in;
-    in.m = GetMousePosition();
-    in.live = !pickerOpen;
-    in.press = IsMouseButtonPressed(MOUSE_BUTTON_LEFT) && !fresh;
+    UiLevel level = UiSetLevel(pickerOpen ? UI_DISABLED : UI_LIVE);
 
-    DrawRectangle(0, 0, 900, 600, Q_OVERLAY);
-    Rectangle box = Rect(150, 2, 600, 596);
-    DrawRectangleRounded(box, 0.06f, 8, BOX_FILL);
-    DrawRectangleRoundedLinesEx(box, 0.06f, 8, 1.5f, Q_BORDER2);
-    DrawRectangleRounded(Rect(150, 2, 600, 46), 0.06f, 6, HEADER_FILL);
-    DrawText("New Quest - Build From Parameters", 168, 15, 17, Q_GPALE);
-    Rectangle close = Rect(710, 10, 30, 30);
-    CloseBox(close, Hot(in, close));
-    if (Clicked(in, close)) {
+    bool closed = ModalFrame(Rect(150, 2, 600, 596), {.band = Rect(150, 2, 600, 46),
+                                                      .title = "New Quest - Build From Parameters",
+                                                      .titleX = 168,
+                                                      .titleY = 15,
+                                                      .titleSize = 17,
+                                                      .close = Rect(710, 10, 30, 30)});
+    if (closed) {
         quest_create = false;
+        UiSetLevel(level);
         return;
     }
 
-    InputField(in, Rect(168, 78, 564, 32), "Quest Name (optional - auto-generated if left blank)", qb.name,
+    InputField(Rect(168, 78, 564, 32), "Quest Name (optional - auto-generated if left blank)", qb.name,
                (int)sizeof qb.name, false, QB_FOCUS_NAME, dt);
-    DrawLevelRow(in);
+    DrawLevelRow();
     // Beside the level, the description stays in one place however many objectives are staged.
-    InputField(in, Rect(330, 140, 402, 28), "Description (optional)", qb.desc, (int)sizeof qb.desc, false,
-               QB_FOCUS_DESC, dt);
-    DrawDifficultyRow(in);
-    InputField(in, Rect(168, 256, 276, 30), "CP Reward", qb.cp, (int)sizeof qb.cp, true, QB_FOCUS_CP, dt);
-    InputField(in, Rect(456, 256, 276, 30), "XP Reward", qb.xp, (int)sizeof qb.xp, true, QB_FOCUS_XP, dt);
-    DrawTypeRow(in);
-    DrawTargetRow(in, dt);
+    InputField(Rect(330, 140, 402, 28), "Description (optional)", qb.desc, (int)sizeof qb.desc, false, QB_FOCUS_DESC,
+               dt);
+    DrawDifficultyRow();
+    InputField(Rect(168, 256, 276, 30), "CP Reward", qb.cp, (int)sizeof qb.cp, true, QB_FOCUS_CP, dt);
+    InputField(Rect(456, 256, 276, 30), "XP Reward", qb.xp, (int)sizeof qb.xp, true, QB_FOCUS_XP, dt);
+    DrawTypeRow();
+    DrawTargetRow(dt);
 
     Rectangle addObjective = Rect(168, 416, 564, 30);
-    QButton(addObjective, "+ Add Objective", GREEN_FILL, C_GREEN_L, Hot(in, addObjective));
-    if (Clicked(in, addObjective)) AddObjective();
-    DrawStagedObjectives(in);
+    QButton(addObjective, "+ Add Objective", C_OK_FILL, C_GREEN_L, UiHover(addObjective));
+    if (UiPressed(addObjective)) AddObjective();
+    DrawStagedObjectives();
 
     Rectangle create = Rect(168, BOTTOM_BUTTONS_Y, 276, BOTTOM_BUTTONS_H);
-    QButton(create, "Create Quest", GREEN_FILL, C_GREEN, Hot(in, create));
+    QButton(create, "Create Quest", C_OK_FILL, C_GREEN, UiHover(create));
     Rectangle cancel = Rect(456, BOTTOM_BUTTONS_Y, 276, BOTTOM_BUTTONS_H);
-    QButton(cancel, "Cancel", RED_FILL, C_RED, Hot(in, cancel));
-    if (Clicked(in, cancel)) {
+    QButton(cancel, "Cancel", C_CANCEL_FILL, C_RED, UiHover(cancel));
+    bool cancelled = UiPressed(cancel);
+    bool created = !cancelled && UiPressed(create);
+    UiSetLevel(level);
+    if (cancelled) {
         quest_create = false;
         return;
     }
-    if (Clicked(in, create)) CreateQuest();
+    if (created) CreateQuest();
 
-    if (pickerOpen) DrawPicker(in.m, in.press, dt);
+    if (pickerOpen) DrawPicker(dt);
 }

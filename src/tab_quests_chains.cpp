@@ -3,7 +3,6 @@
 
 #include "quest_widgets.h"
 #include "storage.h"
-#include "tab_quests.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,12 +29,6 @@ constexpr int STEP_ROW_STEP = 28, STEP_ROW_H = 26;
 // Add-node modal: each parent line past the first moves the fields and buttons down this much.
 constexpr int PARENT_LINE_STEP = 17;
 
-constexpr Color BUTTON_VIOLET = {25, 18, 50, 255};
-constexpr Color FIELD_FILL_DARK = {7, 5, 14, 255};
-constexpr Color GREEN_FILL = {20, 45, 20, 255};
-constexpr Color RED_FILL = {40, 10, 10, 255};
-constexpr Color CLOSE_HOT = {60, 20, 20, 255};
-
 static const char *const SAVE_ERROR = "ERROR: Could not save chain quests!";
 
 // ---------------------------------------------------------------------------------------------
@@ -45,8 +38,6 @@ static const char *const SAVE_ERROR = "ERROR: Could not save chain quests!";
 static ChainPageState page = {0.0f, 0.0f, false, {}, -1};
 static ChainCreateForm ccs;
 static AddNodeForm an;
-// A click that opens a modal must not also press whatever of the modal lies under the pointer.
-static bool modalOpenedThisFrame = false;
 
 ChainPageState *ChainPage(void) { return &page; }
 ChainCreateForm *ChainCreateFormState(void) { return &ccs; }
@@ -55,9 +46,6 @@ AddNodeForm *AddNodeFormState(void) { return &an; }
 // ---------------------------------------------------------------------------------------------
 // Helpers
 // ---------------------------------------------------------------------------------------------
-
-static bool LeftPressed(void) { return IsMouseButtonPressed(MOUSE_BUTTON_LEFT); }
-static bool Over(Rectangle r) { return CheckCollisionPointRec(GetMousePosition(), r); }
 
 // A failed save keeps the change in memory and says so, instead of the action's own toast.
 static bool ChainSaveAndNotify(const char *done) {
@@ -85,21 +73,13 @@ static void OpenChain(int i) {
 
 static void DrawChainList(int x, int y) {
     const int top = y + 74, h = LIST_BOTTOM - top;
-    Vector2 m = GetMousePosition();
-    bool input = !ChainModalOpen();
-    bool press = input && LeftPressed();
-
-    float wheel = input ? GetMouseWheelMove() : 0.0f;
-    bool strictlyInside = m.x > (float)x && m.x < (float)(x + PAGE_W) && m.y > (float)top && m.y < (float)LIST_BOTTOM;
-    if (strictlyInside && wheel != 0.0f) page.listScroll -= (float)(int)(wheel * (float)LIST_WHEEL_STEP);
+    float wheel = UiWheel(Rect(x, top, PAGE_W, h), true);
+    page.listScroll -= (float)(int)(wheel * (float)LIST_WHEEL_STEP);
     // Kept in range every frame, so a removed chain cannot leave the list scrolled past its end.
-    float maxScroll = (float)(CARD_STEP * chainCount - h);
-    if (page.listScroll > maxScroll) page.listScroll = maxScroll;
-    if (page.listScroll < 0.0f) page.listScroll = 0.0f;
+    page.listScroll = ScrollClamp(page.listScroll, (float)(CARD_STEP * chainCount), (float)h);
 
-    // Cards reaching past the list's edges are clipped; so is their share of the pointer, or a
-    // click on a sub-tab or on "+ New Chain" could open a hidden card.
-    bool pointerInList = input && CheckCollisionPointRec(m, Rect(x, top, PAGE_W, h));
+    // Cards reaching past the list's edges are clipped, and so is their share of the pointer: a click
+    // on a sub-tab or on "+ New Chain" cannot open a hidden card.
     int open = -1;
     BeginClip(x, top, PAGE_W, h);
     if (chainCount == 0) DrawText("No chain quests yet \u2014 create one below.", x + 16, y + 94, 14, Q_TDARK);
@@ -108,14 +88,14 @@ static void DrawChainList(int x, int y) {
         if (r + CARD_STEP < top || r > LIST_BOTTOM) continue;
         const ChainQuest *c = &chains[i];
         Rectangle card = Rect(x, r, PAGE_W, CARD_H);
-        bool hovered = pointerInList && CheckCollisionPointRec(m, card);
+        bool hovered = UiHover(card);
         int t = c->nodeCount, d = ChainDoneCount(c);
         bool complete = t > 0 && d == t;
         Color fill, outline, stripe, name;
         if (complete) {
-            fill = Color{10, 35, 18, 255}, outline = Color{20, 80, 40, 255}, stripe = C_GREEN, name = Q_TDIM;
+            fill = C_DONE_FILL, outline = C_DONE_OUTLINE, stripe = C_GREEN, name = Q_TDIM;
         } else {
-            fill = hovered ? Color{35, 27, 65, 255} : C_PANEL;
+            fill = hovered ? C_CARD_HOT : C_PANEL;
             outline = hovered ? Q_BORDER2 : C_BORDER;
             stripe = Q_GPALE, name = Q_GPALE;
         }
@@ -127,7 +107,7 @@ static void DrawChainList(int x, int y) {
         snprintf(progress, sizeof progress, "%d / %d completed", d, t);
         DrawText(progress, x + 18, r + 28, 12, Q_TDIM);
         DrawText(">", x + 632, r + 14, 20, hovered ? C_GOLD_L : C_MUTED);
-        if (hovered && press) open = i;
+        if (UiPressed(card)) open = i;
     }
     EndClip();
     if (open >= 0) OpenChain(open);
@@ -142,9 +122,8 @@ void DrawChainQuestsPage(int x, int y) {
     DrawChainList(x, y);
 
     Rectangle add = Rect(x, 528, PAGE_W, 38);
-    bool hot = !ChainModalOpen() && Over(add);
-    QuestPageButton(add, "+ New Chain", BUTTON_VIOLET, C_GOLD, C_GOLD_L, hot);
-    if (hot && LeftPressed()) OpenChainCreate();
+    QuestPageButton(add, "+ New Chain", C_PAGE_BUTTON, C_GOLD, C_GOLD_L, UiHover(add));
+    if (UiPressed(add)) OpenChainCreate();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -165,13 +144,13 @@ static void OpenAddNode(const int *parents, int count) {
     memset(&an, 0, sizeof an);
     for (int j = 0; j < count && j < MAX_NODE_PARENTS; j++) an.parents[an.parentCount++] = parents[j];
     an.open = true;
-    modalOpenedThisFrame = true;
+    UiSwallowPress();
 }
 
 static Color StateColor(ChainNodeState s) { return s == NODE_DONE ? C_GREEN : s == NODE_OPEN ? C_GOLD : C_BORDER; }
 
 // Draws node i and returns what a click on it asks for.
-static NodeAction DrawNode(const ChainQuest *c, int i, int nx, int ny, bool input, bool press) {
+static NodeAction DrawNode(const ChainQuest *c, int i, int nx, int ny) {
     const ChainNode *n = &c->nodes[i];
     ChainNodeState s = ChainNodeStateOf(c, i);
     bool confirming = page.deleteConfirmNode == i;
@@ -179,7 +158,7 @@ static NodeAction DrawNode(const ChainQuest *c, int i, int nx, int ny, bool inpu
     NodeAction action = NODE_NONE;
 
     Rectangle box = Rect(nx, ny, CHAIN_BOX_W, CHAIN_BOX_H);
-    Color fill = s == NODE_DONE ? Color{20, 45, 24, 255} : s == NODE_OPEN ? C_VIOLET : C_LIFT;
+    Color fill = s == NODE_DONE ? C_DONE_BOX : s == NODE_OPEN ? C_VIOLET : C_LIFT;
     DrawRectangleRounded(box, 0.1f, 8, fill);
     if (page.mergeSelected[i]) DrawRectangleRoundedLinesEx(box, 0.1f, 8, 2.5f, C_BLUE_L);
     else DrawRectangleRoundedLinesEx(box, 0.1f, 8, 1.5f, StateColor(s));
@@ -190,8 +169,8 @@ static NodeAction DrawNode(const ChainQuest *c, int i, int nx, int ny, bool inpu
 
     if (confirming) {
         DrawText("Delete:", nx + 10, ny + 26, 11, C_RED_L);
-        if (SmallBtn(Rect(nx + 8, ny + 40, 60, 20), "Node", C_RED, C_TEXT) && input) action = NODE_DELETE_ONE;
-        if (SmallBtn(Rect(nx + 72, ny + 40, 70, 20), "Branch", C_RED, C_TEXT) && input) action = NODE_DELETE_BRANCH;
+        if (SmallBtn(Rect(nx + 8, ny + 40, 60, 20), "Node", C_RED, C_TEXT)) action = NODE_DELETE_ONE;
+        if (SmallBtn(Rect(nx + 72, ny + 40, 70, 20), "Branch", C_RED, C_TEXT)) action = NODE_DELETE_BRANCH;
     } else {
         char rewards[40];
         snprintf(rewards, sizeof rewards, "%d CP  %d XP", n->cp, n->xp);
@@ -200,26 +179,25 @@ static NodeAction DrawNode(const ChainQuest *c, int i, int nx, int ny, bool inpu
             DrawText("Locked", nx + 30, ny + 44, 11, C_MUTED);
         } else {
             Rectangle done = Rect(nx + 122, ny + 40, 20, 20);
-            DrawRectangleRec(done, FIELD_FILL_DARK);
+            DrawRectangleRec(done, C_FIELD_FILL);
             DrawRectangleLinesEx(done, 1.5f, s == NODE_DONE ? C_GREEN : Q_BORDER2);
             if (s == NODE_DONE) DrawXMark(done, 2.0f, C_GREEN);
-            if (!merge && press && Over(done)) action = NODE_TOGGLE_DONE;
+            if (!merge && UiPressed(done)) action = NODE_TOGGLE_DONE;
         }
         if (!merge) {
             Rectangle plus = Rect(nx + 4, ny + 40, 20, 20);
-            bool hot = input && Over(plus);
+            bool hot = UiHover(plus);
             DrawRectangleRounded(plus, 0.3f, 4, hot ? C_GOLD_D : C_LIFT);
             DrawText("+", nx + 10, ny + 41, 16, hot ? C_GOLD_L : C_MUTED);
-            if (hot && press) action = NODE_ADD_CHILD;
+            if (UiPressed(plus)) action = NODE_ADD_CHILD;
         }
     }
-    if (merge && press && Over(box)) action = NODE_SELECT;
+    if (merge && UiPressed(box)) action = NODE_SELECT;
     if (!merge) {
         Rectangle del = Rect(nx + 130, ny + 4, 16, 16);
-        bool hot = input && Over(del);
-        DrawRectangleRounded(del, 0.3f, 4, hot ? CLOSE_HOT : C_LIFT);
+        DrawRectangleRounded(del, 0.3f, 4, UiHover(del) ? C_CLOSE_HOT : C_LIFT);
         DrawXMark(del, 1.5f, C_RED);
-        if (hot && press) action = NODE_DELETE_ASK;
+        if (UiPressed(del)) action = NODE_DELETE_ASK;
     }
     return action;
 }
@@ -251,11 +229,9 @@ static void ActOnNode(NodeAction action, int i) {
 void DrawChainGraphView(int x, int y) {
     if (chainView < 0 || chainView >= chainCount) return;
     const ChainQuest *c = &chains[chainView];
-    bool input = !ChainModalOpen();
-    bool press = input && LeftPressed();
 
     DrawText(c->name, x, y, 20, C_GOLD_L);
-    bool back = SmallBtn(Rect(x + 572, y - 2, 88, 26), "< Back", C_VIOLET, C_MUTED) && input;
+    bool back = SmallBtn(Rect(x + 572, y - 2, 88, 26), "< Back", C_VIOLET, C_MUTED);
     char progress[48];
     snprintf(progress, sizeof progress, "%d / %d completed", ChainDoneCount(c), c->nodeCount);
     DrawText(progress, x, y + 24, 13, C_MUTED);
@@ -263,8 +239,7 @@ void DrawChainGraphView(int x, int y) {
 
     bool merge = page.mergeMode;
     bool toggleMerge = SmallBtn(Rect(x, y + 50, 150, 26), merge ? "Cancel Merge" : "Combine Quests",
-                                merge ? C_GOLD_D : C_VIOLET, merge ? C_GOLD_L : C_MUTED) &&
-                       input;
+                                merge ? C_GOLD_D : C_VIOLET, merge ? C_GOLD_L : C_MUTED);
     int selected[MAX_CHAIN_NODES];
     int selectedCount = 0;
     for (int i = 0; i < c->nodeCount; i++)
@@ -274,24 +249,18 @@ void DrawChainGraphView(int x, int y) {
         DrawText(selectedCount < 2 ? "Select at least 2 quests to combine." : "Pick quests, then create the new one.",
                  x + 160, y + 56, 12, C_MUTED);
         if (selectedCount >= 2)
-            fromSelection =
-                SmallBtn(Rect(x + 470, y + 50, 190, 26), "Create From Selection", C_GOLD_D, C_GOLD_L) && input;
+            fromSelection = SmallBtn(Rect(x + 470, y + 50, 190, 26), "Create From Selection", C_GOLD_D, C_GOLD_L);
     }
 
     const int top = y + 86, viewH = GRAPH_VIEW_BOTTOM - top;
     ChainLayout L;
     ChainComputeLayout(c, x, top, 0, &L);
-    float wheel = input ? GetMouseWheelMove() : 0.0f;
-    if (wheel != 0.0f && Over(Rect(x, top, PAGE_W, viewH))) page.graphScroll -= wheel * (float)GRAPH_WHEEL_STEP;
-    float maxScroll = (float)(L.height - viewH);
-    if (page.graphScroll > maxScroll) page.graphScroll = maxScroll;
-    if (page.graphScroll < 0.0f) page.graphScroll = 0.0f;
+    page.graphScroll -= UiWheel(Rect(x, top, PAGE_W, viewH)) * (float)GRAPH_WHEEL_STEP;
+    page.graphScroll = ScrollClamp(page.graphScroll, (float)L.height, (float)viewH);
     for (int i = 0; i < c->nodeCount; i++) L.y[i] -= (int)page.graphScroll;
 
-    // Boxes scrolled above the graph area are clipped away; so is their share of the pointer, or a
-    // click on the header's buttons could reach a hidden node's controls.
-    Rectangle clip = Rect(x - 4, top, PAGE_W + 8, GRAPH_CLIP_BOTTOM - top);
-    bool nodeInput = input && Over(clip);
+    // Boxes scrolled above the graph area are clipped away, and so is their share of the pointer: a
+    // click on the header's buttons cannot reach a hidden node's controls.
     BeginClip(x - 4, top, PAGE_W + 8, GRAPH_CLIP_BOTTOM - top);
     for (int i = 0; i < c->nodeCount; i++) {
         const ChainNode *n = &c->nodes[i];
@@ -307,7 +276,7 @@ void DrawChainGraphView(int x, int y) {
     int target = -1;
     for (int i = 0; i < c->nodeCount; i++) {
         if (L.y[i] + CHAIN_BOX_H < y + 46 || L.y[i] > 606) continue;
-        NodeAction a = DrawNode(c, i, L.x[i], L.y[i], nodeInput, nodeInput && press);
+        NodeAction a = DrawNode(c, i, L.x[i], L.y[i]);
         if (a != NODE_NONE) action = a, target = i;
     }
     EndClip();
@@ -345,7 +314,7 @@ void OpenChainCreate(void) {
     ccs.open = true;
     ccs.mscale = 0.0f;
     ResetChainCreateBuffers();
-    modalOpenedThisFrame = true;
+    UiSwallowPress();
 }
 
 static int StepListMaxScroll(void) {
@@ -402,16 +371,13 @@ static void CreateChain(void) {
 }
 
 // Returns the index of the step whose "Remove" was pressed, or -1.
-static int DrawStepList(bool press) {
-    Rectangle band = Rect(STEP_BAND_X, STEP_BAND_Y, STEP_BAND_W, STEP_BAND_H);
-    bool inBand = Over(band);
-    float wheel = GetMouseWheelMove();
-    if (inBand && wheel != 0.0f) {
-        ccs.stepScroll -= (int)wheel * STEP_ROW_STEP;
-        if (ccs.stepScroll > StepListMaxScroll()) ccs.stepScroll = StepListMaxScroll();
-        if (ccs.stepScroll < 0) ccs.stepScroll = 0;
-    }
+static int DrawStepList(void) {
+    float wheel = UiWheel(Rect(STEP_BAND_X, STEP_BAND_Y, STEP_BAND_W, STEP_BAND_H));
+    if (wheel != 0.0f)
+        ccs.stepScroll = (int)ScrollClamp((float)(ccs.stepScroll - (int)wheel * STEP_ROW_STEP),
+                                          (float)(STEP_BAND_H + StepListMaxScroll()), (float)STEP_BAND_H);
     int removed = -1;
+    // A row's button reacts only where the band shows it.
     BeginClip(STEP_BAND_X, STEP_BAND_Y, STEP_BAND_W, STEP_BAND_H);
     for (int i = 0; i < ccs.stagedCount; i++) {
         int ry = STEP_BAND_Y + STEP_ROW_STEP * i - ccs.stepScroll;
@@ -421,10 +387,8 @@ static int DrawStepList(bool press) {
         snprintf(text, sizeof text, "%d. %s", i + 1, ccs.staged[i].name);
         DrawText(text, 186, ry + 5, 13, C_TEXT);
         Rectangle remove = Rect(662, ry + 2, 54, 22);
-        // A row's button reacts only where the band shows it.
-        bool hot = inBand && Over(remove);
-        QButton(remove, "Remove", RED_FILL, C_RED, hot);
-        if (hot && press) removed = i;
+        QButton(remove, "Remove", C_CANCEL_FILL, C_RED, UiHover(remove));
+        if (UiPressed(remove)) removed = i;
     }
     EndClip();
     int maxScroll = StepListMaxScroll();
@@ -438,26 +402,20 @@ static int DrawStepList(bool press) {
     return removed;
 }
 
-static void DrawChainCreateModal(float dt, bool fresh) {
+static void DrawChainCreateModal(float dt) {
     float e = QuestCreateScale(&ccs.mscale, dt);
-    DrawRectangle(0, 0, 900, 600, Q_OVERLAY);
     int w = (int)(580.0f * e), h = (int)(520.0f * e);
-    Rectangle box = Rect(450 - w / 2, 300 - h / 2, w, h);
-    DrawRectangleRounded(box, 0.06f, 8, Color{15, 11, 32, 255});
-    DrawRectangleRoundedLinesEx(box, 0.06f, 8, 1.5f, Q_BORDER2);
-    if (w <= 9 || h <= 9 || e < 0.8f) return;
-
-    // The frame that opened the modal only draws it.
-    bool press = !fresh && LeftPressed();
-    DrawRectangleRounded(Rect(160, 40, 580, 46), 0.06f, 6, BUTTON_VIOLET);
-    DrawText("New Chain Quest", 178, 53, 18, Q_GPALE);
-    Rectangle close = Rect(700, 48, 30, 30);
-    bool closeHot = Over(close);
-    DrawRectangleRounded(close, 0.3f, 4, closeHot ? CLOSE_HOT : C_LIFT);
-    DrawXMark(close, 2.0f, C_RED);
+    bool contents = w > 9 && h > 9 && e >= 0.8f;
+    bool closed = ModalFrame(Rect(450 - w / 2, 300 - h / 2, w, h), {.band = Rect(160, 40, 580, 46),
+                                                                     .title = "New Chain Quest",
+                                                                     .titleX = 178,
+                                                                     .titleY = 53,
+                                                                     .close = Rect(700, 48, 30, 30)},
+                             contents);
+    if (!contents) return;
 
     Rectangle nameBox = Rect(178, 116, 544, 34);
-    if (!fresh) TBoxTick(&ccs.chainName, nameBox);
+    TBoxTick(&ccs.chainName, nameBox);
     TBoxDraw(&ccs.chainName, nameBox, "Chain Name  -  e.g.  The Lost Heir");
     const char *hint = "Add steps below to build the chain, in order.";
     DrawText(hint, 722 - MeasureText(hint, 12), 170, 12, C_MUTED);
@@ -471,29 +429,25 @@ static void DrawChainCreateModal(float dt, bool fresh) {
         {Rect(178, 346, 266, 32), "CP Reward", ccs.cp, (int)sizeof ccs.cp, true},
         {Rect(456, 346, 266, 32), "XP Reward", ccs.xp, (int)sizeof ccs.xp, true},
     };
-    QuestFields(fields, 4, &ccs.focus, !nameActive && !fresh, press, dt);
-    if (nameActive && !fresh && IsKeyPressed(KEY_TAB)) ccs.chainName.active = false;
+    QuestFields(fields, 4, &ccs.focus, !nameActive, dt);
+    if (nameActive && IsKeyPressed(KEY_TAB)) ccs.chainName.active = false;
 
     Rectangle addStep = Rect(178, 394, 544, 32);
-    bool addHot = Over(addStep);
-    QButton(addStep, "+ Add Step to Chain", GREEN_FILL, C_GREEN_L, addHot);
+    QButton(addStep, "+ Add Step to Chain", C_OK_FILL, C_GREEN_L, UiHover(addStep));
     char steps[24];
     snprintf(steps, sizeof steps, "Steps: %d", ccs.stagedCount);
     DrawText(steps, 178, 436, 12, ccs.stagedCount > 0 ? C_GREEN_L : C_MUTED);
-    int removed = DrawStepList(press);
+    int removed = DrawStepList();
 
     Rectangle create = Rect(178, 514, 266, 38);
-    bool createHot = Over(create);
-    QButton(create, "Create Chain", GREEN_FILL, C_GREEN, createHot);
+    QButton(create, "Create Chain", C_OK_FILL, C_GREEN, UiHover(create));
     Rectangle cancel = Rect(456, 514, 266, 38);
-    bool cancelHot = Over(cancel);
-    QButton(cancel, "Cancel", RED_FILL, C_RED, cancelHot);
+    QButton(cancel, "Cancel", C_CANCEL_FILL, C_RED, UiHover(cancel));
 
-    if (!press) return;
-    if (closeHot || cancelHot) ccs.open = false;
-    else if (addHot) AddStep();
+    if (closed || UiPressed(cancel)) ccs.open = false;
+    else if (UiPressed(addStep)) AddStep();
     else if (removed >= 0) RemoveStep(removed);
-    else if (createHot) CreateChain();
+    else if (UiPressed(create)) CreateChain();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -521,18 +475,21 @@ static void CreateNode(void) {
     ClearSelection();
 }
 
-static void DrawAddNodeModal(float dt, bool fresh) {
+static void DrawAddNodeModal(float dt) {
     const ChainQuest *c = &chains[chainView];
-    bool press = !fresh && LeftPressed();
     // Long parent lists push the fields and buttons down instead of under them.
     int extra = an.parentCount > 1 ? PARENT_LINE_STEP * (an.parentCount - 1) : 0;
 
-    DrawRectangle(0, 0, 900, 600, Q_OVERLAY);
-    Rectangle box = Rect(220, 130, 460, 340 + extra);
-    DrawRectangleRounded(box, 0.07f, 8, Color{14, 11, 30, 255});
-    DrawRectangleRoundedLinesEx(box, 0.07f, 8, 1.5f, Q_GDIM);
-    DrawRectangleRounded(Rect(220, 130, 460, 44), 0.07f, 6, Color{22, 17, 48, 255});
-    DrawText(an.parentCount <= 1 ? "Unlock New Quest" : "New Quest (from selection)", 236, 142, 16, Q_GPALE);
+    ModalFrame(Rect(220, 130, 460, 340 + extra), {.fill = C_PICKER_FILL,
+                                                  .outline = Q_GDIM,
+                                                  .roundness = 0.07f,
+                                                  .band = Rect(220, 130, 460, 44),
+                                                  .bandFill = C_PICKER_BAND,
+                                                  .title = an.parentCount <= 1 ? "Unlock New Quest"
+                                                                               : "New Quest (from selection)",
+                                                  .titleX = 236,
+                                                  .titleY = 142,
+                                                  .titleSize = 16});
     DrawText("Requires:", 236, 186, 12, Q_TDIM);
     for (int k = 0; k < an.parentCount; k++) {
         int p = an.parents[k];
@@ -547,17 +504,15 @@ static void DrawAddNodeModal(float dt, bool fresh) {
         {Rect(236, b + 183, 208, 32), "CP Reward", an.cp, (int)sizeof an.cp, true},
         {Rect(456, b + 183, 208, 32), "XP Reward", an.xp, (int)sizeof an.xp, true},
     };
-    QuestFields(fields, 4, &an.focus, !fresh, press, dt);
+    QuestFields(fields, 4, &an.focus, true, dt);
 
     Rectangle create = Rect(236, 424 + extra, 208, 36);
-    bool createHot = Over(create);
-    QButton(create, "Create", GREEN_FILL, C_GREEN, createHot);
+    QButton(create, "Create", C_OK_FILL, C_GREEN, UiHover(create));
     Rectangle cancel = Rect(456, 424 + extra, 208, 36);
-    bool cancelHot = Over(cancel);
-    QButton(cancel, "Cancel", RED_FILL, C_RED, cancelHot);
+    QButton(cancel, "Cancel", C_CANCEL_FILL, C_RED, UiHover(cancel));
 
-    if (press && cancelHot) an.open = false;
-    else if (press && createHot) CreateNode();
+    if (UiPressed(cancel)) an.open = false;
+    else if (UiPressed(create)) CreateNode();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -567,10 +522,8 @@ static void DrawAddNodeModal(float dt, bool fresh) {
 bool ChainModalOpen(void) { return ccs.open || an.open; }
 
 void DrawChainModals(float dt) {
-    bool fresh = modalOpenedThisFrame;
-    modalOpenedThisFrame = false;
-    if (ccs.open) DrawChainCreateModal(dt, fresh);
-    else if (an.open && chainView >= 0 && chainView < chainCount) DrawAddNodeModal(dt, fresh);
+    if (ccs.open) DrawChainCreateModal(dt);
+    else if (an.open && chainView >= 0 && chainView < chainCount) DrawAddNodeModal(dt);
 }
 
 void ChainHandleEscape(void) {

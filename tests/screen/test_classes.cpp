@@ -42,7 +42,6 @@ class ClassesTab : public ScreenTest {
     // Opens the modal as its button does and lets a frame pass with the mouse button up.
     void OpenModal() {
         showModal = true;
-        clsModal.mouseArmed = false;
         Frames(1);
     }
     // Top of row i of the class list, and of the requirement cell of level j + 1 (detail unscrolled).

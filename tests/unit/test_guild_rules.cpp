@@ -273,26 +273,4 @@ TEST_F(WithPools, NewRecordStartsClean) {
     EXPECT_STREQ(guilds[0].members[5], "");
 }
 
-// ---------------------------------------------------------------------------------------------
-// Scrolling
-// ---------------------------------------------------------------------------------------------
-
-TEST(Scroll, StaysWithinItsContent) {
-    struct {
-        const char *what;
-        float step, content, view, wheel, from, after;
-    } cases[] = {
-        {"editor, 22 skill rows, far down", 36, 36 * 22, 164, -100, 0, 628},
-        {"editor, 6 attribute rows: the sixth needs 52", 36, 36 * 6, 164, -3, 0, 52},
-        {"editor, 12 stat rows", 36, 36 * 12, 164, -100, 0, 268},
-        {"modal, 12 requirements", 32, 32 * 12, 298, -10, 0, 86},
-        {"join list, 5 guilds", 46, 116 * 5, 400, -10, 0, 180},
-        {"join list, one notch", 46, 116 * 5, 400, -1, 0, 46},
-        {"wheel up past the top", 46, 116 * 5, 400, 3, 46, 0},
-        {"no wheel keeps a valid offset", 30, 300, 200, 0, 40, 40},
-        {"no wheel lowers a stale offset", 30, 60, 200, 0, 90, 0},
-    };
-    for (auto c : cases) EXPECT_FLOAT_EQ(GuildScroll(c.from, c.wheel, c.step, c.content, c.view), c.after) << c.what;
-}
-
 } // namespace
