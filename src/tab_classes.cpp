@@ -119,8 +119,10 @@ enum DetailAction { ACT_NONE, ACT_ADD, ACT_SUB, ACT_RELOAD, ACT_DELETE };
 
 static DetailAction DrawClassDetail(int x, int y, ClassEntry *c) {
     Rectangle area = Rect(x + COLUMN_W, y, DETAIL_W, AREA_H);
-    clsTab.detailScroll -= DETAIL_WHEEL_STEP * UiWheel(area);
-    if (clsTab.detailScroll < 0.0f) clsTab.detailScroll = 0.0f;
+    // The area scrolls until "Delete Class" has risen to DETAIL_REST.
+    const int deleteTopUnscrolled = DETAIL_TOP + 246 + CELL_PITCH_Y * RequirementRows(c) + 24;
+    clsTab.detailScroll = ScrollClamp(clsTab.detailScroll - DETAIL_WHEEL_STEP * UiWheel(area),
+                                      (float)deleteTopUnscrolled, (float)DETAIL_REST);
 
     const int lx = x + DETAIL_LEFT;
     const int t = y + DETAIL_TOP - (int)clsTab.detailScroll;
@@ -170,13 +172,10 @@ static DetailAction DrawClassDetail(int x, int y, ClassEntry *c) {
         }
     }
 
-    int deleteTop = t + 246 + CELL_PITCH_Y * RequirementRows(c) + 24;
-    if (Btn(Rect(x + 518, deleteTop, 152, 38), "Delete Class", C_RED, C_TEXT)) act = ACT_DELETE;
+    if (Btn(Rect(x + 518, t - DETAIL_TOP + deleteTopUnscrolled, 152, 38), "Delete Class", C_RED, C_TEXT))
+        act = ACT_DELETE;
 
     EndClip();
-
-    float maxScroll = fmaxf((float)(deleteTop + (int)clsTab.detailScroll - (y + DETAIL_REST)), 0.0f);
-    if (clsTab.detailScroll > maxScroll) clsTab.detailScroll = maxScroll;
     return act;
 }
 

@@ -345,7 +345,7 @@ static void AddStep(void) {
 static void RemoveStep(int i) {
     memmove(&ccs.staged[i], &ccs.staged[i + 1], (size_t)(ccs.stagedCount - i - 1) * sizeof ccs.staged[0]);
     ccs.stagedCount--;
-    if (ccs.stepScroll > StepListMaxScroll()) ccs.stepScroll = StepListMaxScroll();
+    ccs.stepScroll = (int)ScrollClamp((float)ccs.stepScroll, (float)(STEP_BAND_H + StepListMaxScroll()), (float)STEP_BAND_H);
 }
 
 static void CreateChain(void) {
