@@ -282,12 +282,24 @@ static void ReportFiles(void) {
     }
 }
 
+// Every screen in its start state (the program starts once; tests start it again and again).
+static void ResetScreens(void) {
+    KeyModesReset(&keys);
+    HideNotif();
+    ResetClassTab();
+    QuestTabReset();
+    QuestBuilderReset();
+    ChainPageReset();
+    GuildScreenReset();
+}
+
 void AppStart(void) {
     StorageForget();
-    HideNotif();
     RandomSeed((unsigned)time(nullptr));
     canvas = LoadRenderTexture(CANVAS_W, CANVAS_H);
     SetTextureFilter(canvas.texture, TEXTURE_FILTER_BILINEAR);
+    ResetClasses();
+    GuildRegisterClear();
     CharacterSheetDefaults(&sheet);
     LoadCharacterSheet(&sheet);
     QuestLoad();
@@ -296,7 +308,7 @@ void AppStart(void) {
     LoadClassState();
     EnsureNamePool();
     GuildLoad();
-    KeyModesReset(&keys);
+    ResetScreens();
     rememberedW = WINDOW_W;
     rememberedH = WINDOW_H;
     ReportFiles();

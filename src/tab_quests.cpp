@@ -263,6 +263,14 @@ void DrawTabQuests(int x, int y, float dt, int level) {
 
 QuestCreateForm *QuestCreateFormState(void) { return &qc; }
 
+void QuestTabReset(void) {
+    quest_create = false;
+    quest_view = -1;
+    quest_tab = SUBTAB_QUESTS;
+    quest_scroll = 0;
+    memset(&qc, 0, sizeof qc);
+}
+
 static void CreateStoryQuest(int type) {
     if (qc.name[0] == 0) {
         ShowNotif("Please enter a quest name!");

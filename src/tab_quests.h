@@ -41,6 +41,9 @@ struct QuestCreateForm {
 };
 QuestCreateForm *QuestCreateFormState(void);
 
+// The start state of the tab: the "Quests" sub-tab at the top, no modal, an empty create form.
+void QuestTabReset(void);
+
 // ---------------------------------------------------------------------------------------------
 // Rules of these screens, apart from raylib
 // ---------------------------------------------------------------------------------------------

@@ -90,6 +90,8 @@ void GenerateQuestNow(int playerLevel) {
 
 QuestBuilder *QuestBuilderState(void) { return &qb; }
 
+void QuestBuilderReset(void) { ResetQuestBuilder(&qb, 0); }
+
 void OpenQuestBuilder(int playerLevel) {
     quest_create = true;
     ResetQuestBuilder(&qb, playerLevel);

@@ -16,3 +16,5 @@ void GenerateQuestNow(int playerLevel);
 void DrawQuestBuilderModal(float dt);
 // The builder's working state, for tests to set up and inspect.
 QuestBuilder *QuestBuilderState(void);
+// The start state: an empty builder, its picker closed.
+void QuestBuilderReset(void);

@@ -35,13 +35,24 @@ static const char *const SAVE_ERROR = "ERROR: Could not save chain quests!";
 // State
 // ---------------------------------------------------------------------------------------------
 
-static ChainPageState page = {0.0f, 0.0f, false, {}, -1};
+static const ChainPageState PAGE_START = {.listScroll = 0.0f,
+                                          .graphScroll = 0.0f,
+                                          .mergeMode = false,
+                                          .mergeSelected = {},
+                                          .deleteConfirmNode = -1};
+static ChainPageState page = PAGE_START;
 static ChainCreateForm ccs;
 static AddNodeForm an;
 
 ChainPageState *ChainPage(void) { return &page; }
 ChainCreateForm *ChainCreateFormState(void) { return &ccs; }
 AddNodeForm *AddNodeFormState(void) { return &an; }
+
+void ChainPageReset(void) {
+    page = PAGE_START;
+    memset(&ccs, 0, sizeof ccs);
+    memset(&an, 0, sizeof an);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Helpers

@@ -40,6 +40,8 @@ struct ChainPageState {
     int deleteConfirmNode;               // the node showing the delete confirmation, -1 for none
 };
 ChainPageState *ChainPage(void);
+// The start state of the page and its modals: the list at the top, no modal, empty forms.
+void ChainPageReset(void);
 
 constexpr int CHAIN_NUM_CAP = 8; // CP and XP fields: seven digits
 

@@ -46,20 +46,13 @@ std::string Line(const std::string &name, int n, int done = 0) {
 
 class ChainPageTest : public ScreenTest {
   protected:
-    // Starts on the Quests tab's chain page with the chain file as given and every chain screen
-    // state fresh.
+    // Starts on the Quests tab's chain page with the chain file as given.
     void StartOnChains(const std::string &file, int open = -1) {
         if (!file.empty()) WriteFile(PATH_CHAINS, file);
         Start();
         AppKeys()->activeTab = TAB_QUESTS;
-        quest_tab = 2;
-        quest_create = false;
-        quest_view = -1;
-        *ChainPage() = ChainPageState{0.0f, 0.0f, false, {}, -1};
-        ChainCreateFormState()->open = false;
-        AddNodeFormState()->open = false;
+        quest_tab = SUBTAB_CHAINS;
         chainView = open;
-        ShowNotif("");
         MoveMouse(5, 595);
         Frames(1);
     }

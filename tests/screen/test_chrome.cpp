@@ -19,15 +19,6 @@ int RowTop(int i) { return 118 + ROW_H * i; }
 
 class Chrome : public ScreenTest {
   protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        // Other screens' flags live for the whole process.
-        showModal = false;
-        quest_create = false;
-        quest_view = -1;
-        guild_view = 0;
-        guild_req_modal = -1;
-    }
     // Holds a key for `frames` frames (the first is the press), then lets it go after one more frame.
     void Hold(int key, int frames, float dt = 1.0f / 60.0f) {
         KeyDown(key);

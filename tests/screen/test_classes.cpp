@@ -18,11 +18,6 @@ constexpr Color REACHED_FILL = {26, 48, 24, 255};
 
 class ClassesTab : public ScreenTest {
   protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        ResetClasses();
-        ResetClassTab();
-    }
     // The Classes tab on a character at level 0 whose lifetime XP is `lifetime`.
     void Open(int lifetime = 120) {
         WriteFile("saves/player_stats.txt", "0 " + std::to_string(lifetime) + " 0");

@@ -44,9 +44,7 @@ class GuildTab : public ScreenTest {
         WriteFile("data/first_names.txt", "Ann\n");
         WriteFile("data/last_names.txt", "Lee\n");
         if (!reg.empty()) WriteFile(PATH_GUILDS, reg);
-        GuildRegisterClear();
         Start();
-        GuildScreenReset();
         guild_view = view;
         AppKeys()->activeTab = 5;
         MoveMouse(60, 590); // over nothing that reacts

@@ -45,10 +45,6 @@ class Builder : public ScreenTest {
         Start();
         AppKeys()->activeTab = TAB_QUESTS;
         AppSheet()->level = level;
-        quest_tab = 0;
-        quest_view = -1;
-        quest_create = false;
-        ShowNotif("");
         Frames(1);
         Click(NEW_QUEST_X, NEW_QUEST_Y);
         MoveMouse(880, 590);

@@ -20,15 +20,11 @@ int RowTop(int row, int scroll = 0) { return LIST_Y + 58 * row - scroll; }
 
 class QuestsTab : public ScreenTest {
   protected:
-    // Starts the program on the Quests tab with a fresh tab state, the journal file as written.
+    // Starts the program on the Quests tab, the journal file as written.
     void StartOnQuests(int subTab = 1) {
         Start();
         AppKeys()->activeTab = TAB_QUESTS;
         quest_tab = subTab;
-        quest_scroll = 0;
-        quest_view = -1;
-        quest_create = false;
-        ShowNotif("");
         Frames(1);
     }
 

@@ -72,17 +72,8 @@ class SaveFaultTest : public ScreenTest {
     void Lift() { umount2((dir_.Path() + "/saves").c_str(), MNT_DETACH); }
 
     void StartOn(int tab) {
-        ResetClasses();
-        ResetClassTab();
-        GuildRegisterClear();
         Start();
-        GuildScreenReset();
         AppKeys()->activeTab = tab;
-        quest_tab = 0;
-        quest_create = false;
-        quest_view = -1;
-        chainView = -1;
-        ShowNotif("");
         MoveMouse(60, 590); // over nothing that reacts
         Frames(1);
     }
