@@ -8,7 +8,7 @@
 #include "chains.h"
 #include "common.h"
 #include "fixture.h"
-#include "quest_gen.h"
+#include "quest_builder.h"
 #include "quest_journal.h"
 #include "tab_classes.h"
 #include "tab_guild.h"

@@ -15,6 +15,8 @@
 #include "tab_comingsoon.h"
 #include "tab_guild.h"
 #include "tab_quests.h"
+#include "tab_quests_builder.h"
+#include "tab_quests_chains.h"
 #include "tab_register.h"
 #include "tab_skills.h"
 #include "tab_stats.h"

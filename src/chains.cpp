@@ -182,12 +182,6 @@ void ChainComputeLayout(const ChainQuest *chain, int left, int top, int scroll, 
 
 enum BlockState { OUTSIDE, IN_HEADER, IN_NODE, IN_SKIPPED_NODE };
 
-// The rest of the line after `key` when the line starts with it, else nullptr.
-static const char *After(const char *line, const char *key) {
-    size_t n = strlen(key);
-    return strncmp(line, key, n) == 0 ? line + n : nullptr;
-}
-
 // Comma-separated integers appended while fewer than four are held. Indices that name no earlier
 // node of the chain are left out: the program never writes them, and everything that walks links
 // relies on parents lying below their child. False when something given was left out.

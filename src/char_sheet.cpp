@@ -51,8 +51,7 @@ void RecomputeStats(CharacterSheet *cs) {
     for (int i = 0; i < STAT_COUNT; i++) {
         cs->gearStats[i] = cs->stats[i];
         // Saturate instead of overflowing: the base stats have no bounds.
-        long long sum = (long long)cs->stats[i] + cs->gearStats[i];
-        cs->totalStats[i] = sum > 2147483647LL ? 2147483647 : sum < -2147483648LL ? (-2147483647 - 1) : (int)sum;
+        cs->totalStats[i] = SaturatingAdd(cs->stats[i], cs->gearStats[i]);
     }
 }
 

@@ -20,9 +20,6 @@ int cls_totalXP = 0;
 // Helpers
 // ---------------------------------------------------------------------------------------------
 
-// Sums come from hand-editable files: they stop at the ends of the int range instead of wrapping.
-static int ClampToInt(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : (int)v; }
-
 int ClassLevelCount(const ClassEntry *c) { return c->cap < CLASS_MAX_LEVELS ? c->cap : CLASS_MAX_LEVELS; }
 
 // "Level %d: %d" as scanf matches it: the word at the very start, free white space before each

@@ -134,9 +134,9 @@ struct ModalLook {
     Color fill = C_MODAL_FILL;
     Color outline = Q_BORDER2;
     float roundness = 0.06f;
-    unsigned char glow = 0;   // the glow line's alpha
-    Rectangle band = {};      // none when its height is 0
-    float bandRoundness = 0;  // 0: the panel's
+    unsigned char glow = 0;  // the glow line's alpha
+    Rectangle band = {};     // none when its height is 0
+    float bandRoundness = 0; // 0: the panel's
     Color bandFill = C_MODAL_BAND;
     const char *title = nullptr;
     int titleX = 0, titleY = 0, titleSize = 18;

@@ -20,12 +20,6 @@ int joinedGuild = -1;
 
 constexpr int GUILD_LINE_CAP = 256; // a line holds at most 255 characters
 
-// The text after `prefix` when the line starts with it, else null.
-static const char *After(const char *line, const char *prefix) {
-    size_t n = strlen(prefix);
-    return strncmp(line, prefix, n) == 0 ? line + n : nullptr;
-}
-
 // Reads exactly `count` whole numbers from s into out; false when fewer are there. *whole says
 // whether nothing but blanks followed them.
 static bool ReadNumbers(const char *s, int *out, int count, bool *whole) {

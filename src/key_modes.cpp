@@ -1,6 +1,8 @@
 // key_modes: tab navigation and the two edit modes.
 #include "key_modes.h"
 
+#include "storage.h"
+
 #include <climits>
 #include <cstring>
 
@@ -26,15 +28,6 @@ constexpr int SKILL_CAP = 1000;
 // ---------------------------------------------------------------------------------------------
 // Helpers
 // ---------------------------------------------------------------------------------------------
-
-// Values read from a file can sit anywhere in the int range; a step must stop at its ends rather
-// than wrap around.
-static int AddSaturated(int value, long long delta) {
-    long long sum = (long long)value + delta;
-    if (sum > INT_MAX) return INT_MAX;
-    if (sum < INT_MIN) return INT_MIN;
-    return (int)sum;
-}
 
 static int Wrap(int value, int count) { return ((value % count) + count) % count; }
 
@@ -64,12 +57,12 @@ static bool PlayerEditKeys(KeyModes *km, CharacterSheet *cs, const KeyInput *in,
                 if (dir > 0 && cs->level < LEVEL_MAX) cs->level++;
                 else if (dir < 0) cs->level = cs->level < 1 ? 0 : cs->level - 1;
             } else {
-                *field = AddSaturated(*field, (long long)dir * step);
+                *field = SaturatingAdd(*field, (long long)dir * step);
             }
         }
         if (field && km->hold_timer > HOLD_START) {
             int m = km->hold_timer <= HOLD_FAST ? 1 : km->hold_timer <= HOLD_FASTER ? 10 : 100;
-            *field = AddSaturated(*field, (long long)dir * step * m);
+            *field = SaturatingAdd(*field, (long long)dir * step * m);
             changed = true;
         }
     }
@@ -103,14 +96,14 @@ static bool TabEditKeys(KeyModes *km, CharacterSheet *cs, const KeyInput *in, fl
     long long delta = (long long)dir * step;
     if (tab == TAB_STATS) {
         int *v = &cs->stats[Wrap(km->statSel, STAT_COUNT)];
-        *v = AddSaturated(*v, delta);
+        *v = SaturatingAdd(*v, delta);
     } else if (tab == TAB_ATTRIBUTES) {
         int *v = &cs->attributes[Wrap(km->attrSel, ATTRIBUTE_COUNT)];
-        int next = AddSaturated(*v, delta);
+        int next = SaturatingAdd(*v, delta);
         *v = next > ATTRIBUTE_CAP ? ATTRIBUTE_CAP : next;
     } else if (tab == TAB_SKILLS) {
         int *v = &cs->skills[Wrap(km->skillSel, SKILL_COUNT)];
-        int next = AddSaturated(*v, delta);
+        int next = SaturatingAdd(*v, delta);
         *v = next > SKILL_CAP ? SKILL_CAP : next;
     }
     return true;

@@ -20,13 +20,7 @@ int questCount = 0;
 // Reading
 // ---------------------------------------------------------------------------------------------
 
-static int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-// The rest of the line after `key` when the line starts with it, else nullptr.
-static const char *After(const char *line, const char *key) {
-    size_t n = strlen(key);
-    return strncmp(line, key, n) == 0 ? line + n : nullptr;
-}
 
 // Flags of a number field: taken whole, and within [lo, hi] (else clamped into it).
 static bool TakeNumber(const char *v, int *field, int lo, int hi) {

@@ -345,8 +345,13 @@ void safe_strncpy(char *dst, const char *src, size_t n) {
 }
 
 bool IsBlankLine(const char *s) {
-    while (*s == ' ' || *s == '\t') s++;
+    while (IsBlank(*s)) s++;
     return *s == 0;
+}
+
+const char *After(const char *line, const char *key) {
+    size_t n = strlen(key);
+    return strncmp(line, key, n) == 0 ? line + n : nullptr;
 }
 
 bool CopyWhole(char *dst, const char *src, size_t n) {

@@ -90,8 +90,20 @@ bool SaveFileSafely(const char *path, const void *data, size_t len);
 // Does nothing when n is 0.
 void safe_strncpy(char *dst, const char *src, size_t n);
 
+inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+inline int Max(int a, int b) { return a > b ? a : b; }
+inline int Min(int a, int b) { return a < b ? a : b; }
+// A wide value stopped at the ends of the int range instead of wrapping.
+inline int ClampToInt(long long v) {
+    return v > 2147483647LL ? 2147483647 : v < -2147483648LL ? (-2147483647 - 1) : (int)v;
+}
+inline int SaturatingAdd(int a, long long b) { return ClampToInt((long long)a + b); }
+
+inline bool IsBlank(int c) { return c == ' ' || c == '\t'; }
 // Whether a line holds nothing but spaces and tabs.
 bool IsBlankLine(const char *s);
+// The rest of line after key when line starts with it, else nullptr.
+const char *After(const char *line, const char *key);
 
 // safe_strncpy that also says whether the whole of src fitted.
 bool CopyWhole(char *dst, const char *src, size_t n);

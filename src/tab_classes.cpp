@@ -86,8 +86,8 @@ static int DrawClassList(int x, int y, int selected) {
 
     Rectangle view = Rect(x, y + LIST_TOP, COLUMN_W, LIST_H);
     // Kept in range every frame, so a shorter list never stays scrolled past its end.
-    clsTab.sideScroll = ScrollClamp(clsTab.sideScroll - LIST_WHEEL_STEP * UiWheel(view), (float)(ROW_PITCH * classCount),
-                                    (float)LIST_H);
+    clsTab.sideScroll = ScrollClamp(clsTab.sideScroll - LIST_WHEEL_STEP * UiWheel(view),
+                                    (float)(ROW_PITCH * classCount), (float)LIST_H);
 
     int clicked = -1;
     int first = y + LIST_TOP - (int)clsTab.sideScroll;

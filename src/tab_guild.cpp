@@ -334,8 +334,8 @@ static void DrawReqEditor(const int *attributes, const int *skills, const int *t
     DrawText(buf, 872 - MeasureText(buf, 12), 329, 12, C_MUTED);
 
     int rows = ReqCategoryRows(cat);
-    ed->createScroll =
-        ScrollClamp(ed->createScroll - EDITOR_PITCH * UiWheel(EDITOR_LIST), EDITOR_PITCH * (float)rows, EDITOR_LIST.height);
+    ed->createScroll = ScrollClamp(ed->createScroll - EDITOR_PITCH * UiWheel(EDITOR_LIST), EDITOR_PITCH * (float)rows,
+                                   EDITOR_LIST.height);
     const int *player = ReqCategoryValues(cat, attributes, skills, totalStats);
     int *mins = ReqEditorValues(ed, cat);
     int stepRow = -1, stepDir = 0;

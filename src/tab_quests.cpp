@@ -5,6 +5,8 @@
 #include "quest_gen.h"
 #include "quest_widgets.h"
 #include "storage.h"
+#include "tab_quests_builder.h"
+#include "tab_quests_chains.h"
 
 #include <cstdio>
 #include <cstring>
@@ -48,7 +50,6 @@ static QuestCreateForm qc;
 // ---------------------------------------------------------------------------------------------
 
 int SubTabQuestType(int subTab) { return subTab == SUBTAB_STORY ? QUEST_TYPE_STORY : QUEST_TYPE_ORDINARY; }
-
 
 static void DrawCentred(const char *text, int x, int w, int y, int size, Color c) {
     DrawText(text, x + (w - MeasureText(text, size)) / 2, y, size, c);
@@ -112,8 +113,8 @@ void DrawQuestList(int x, int y, int height, int type) {
 
     float wheel = UiWheel(Rect(x, y, PAGE_W, height), true);
     if (wheel != 0.0f)
-        quest_scroll = (int)ScrollClamp((float)(quest_scroll - (int)(wheel * (float)WHEEL_STEP)), (float)content,
-                                        (float)height);
+        quest_scroll =
+            (int)ScrollClamp((float)(quest_scroll - (int)(wheel * (float)WHEEL_STEP)), (float)content, (float)height);
     // Rows scrolled past the list's edges are clipped away, and so is their share of the pointer: a
     // click on a sub-tab or a bottom button cannot reach a hidden row's "Delete".
     BeginClip(x, y, PAGE_W, height);
@@ -330,16 +331,16 @@ void DrawQuestCreateModal(int type, float dt) {
 
 struct ViewLayout {
     Rectangle panel;
-    int left;        // left edge of the title, badges, texts and the first button
-    int titleY;      // the quest's name
-    int statusY;     // "Active" / "Completed", right-aligned 16 units short of statusRight
+    int left;    // left edge of the title, badges, texts and the first button
+    int titleY;  // the quest's name
+    int statusY; // "Active" / "Completed", right-aligned 16 units short of statusRight
     int statusRight;
-    int badgeY;      // the CP and XP badges (and the level badges of a built quest)
+    int badgeY; // the CP and XP badges (and the level badges of a built quest)
     int xpBadgeX;
     int dividerY, dividerEnd;
-    int sectionY;    // "OBJECTIVES" or "Description:"
-    int firstLineY;  // the first objective row or description line
-    int buttonsY;    // the two buttons at the bottom
+    int sectionY;   // "OBJECTIVES" or "Description:"
+    int firstLineY; // the first objective row or description line
+    int buttonsY;   // the two buttons at the bottom
     int buttonW;
 };
 // Built and generated quests show objectives and need the larger panel.

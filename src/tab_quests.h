@@ -5,13 +5,11 @@
 // story-quest create modal and the quest view modal, and the flags the shell reads to draw them.
 // Depends on: common, quest_widgets, quest_journal, quest_gen (objective texts), and the two
 // neighbours that own the rest of the tab: tab_quests_builder (builder and one-click generation)
-// and tab_quests_chains (the "Chain Quests" page and the chain modals); this header brings in both
-// so the shell needs only this one.
+// and tab_quests_chains (the "Chain Quests" page and the chain modals), which do not depend on it
+// but for the modal flags.
 #pragma once
 
 #include "quest_journal.h"
-#include "tab_quests_builder.h"
-#include "tab_quests_chains.h"
 
 // The sub-tabs, in their order on screen, as quest_tab holds them.
 enum QuestSubTab { SUBTAB_QUESTS, SUBTAB_STORY, SUBTAB_CHAINS, SUBTAB_TREE, SUBTAB_COUNT };

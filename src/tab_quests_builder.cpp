@@ -2,7 +2,7 @@
 #include "tab_quests_builder.h"
 
 #include "common.h"
-#include "quest_gen.h"
+#include "quest_builder.h"
 #include "quest_journal.h"
 #include "quest_widgets.h"
 #include "storage.h"

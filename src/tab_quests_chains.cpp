@@ -35,11 +35,8 @@ static const char *const SAVE_ERROR = "ERROR: Could not save chain quests!";
 // State
 // ---------------------------------------------------------------------------------------------
 
-static const ChainPageState PAGE_START = {.listScroll = 0.0f,
-                                          .graphScroll = 0.0f,
-                                          .mergeMode = false,
-                                          .mergeSelected = {},
-                                          .deleteConfirmNode = -1};
+static const ChainPageState PAGE_START = {
+    .listScroll = 0.0f, .graphScroll = 0.0f, .mergeMode = false, .mergeSelected = {}, .deleteConfirmNode = -1};
 static ChainPageState page = PAGE_START;
 static ChainCreateForm ccs;
 static AddNodeForm an;
@@ -356,7 +353,8 @@ static void AddStep(void) {
 static void RemoveStep(int i) {
     memmove(&ccs.staged[i], &ccs.staged[i + 1], (size_t)(ccs.stagedCount - i - 1) * sizeof ccs.staged[0]);
     ccs.stagedCount--;
-    ccs.stepScroll = (int)ScrollClamp((float)ccs.stepScroll, (float)(STEP_BAND_H + StepListMaxScroll()), (float)STEP_BAND_H);
+    ccs.stepScroll =
+        (int)ScrollClamp((float)ccs.stepScroll, (float)(STEP_BAND_H + StepListMaxScroll()), (float)STEP_BAND_H);
 }
 
 static void CreateChain(void) {
@@ -417,11 +415,12 @@ static void DrawChainCreateModal(float dt) {
     float e = QuestCreateScale(&ccs.mscale, dt);
     int w = (int)(580.0f * e), h = (int)(520.0f * e);
     bool contents = w > 9 && h > 9 && e >= 0.8f;
-    bool closed = ModalFrame(Rect(450 - w / 2, 300 - h / 2, w, h), {.band = Rect(160, 40, 580, 46),
-                                                                     .title = "New Chain Quest",
-                                                                     .titleX = 178,
-                                                                     .titleY = 53,
-                                                                     .close = Rect(700, 48, 30, 30)},
+    bool closed = ModalFrame(Rect(450 - w / 2, 300 - h / 2, w, h),
+                             {.band = Rect(160, 40, 580, 46),
+                              .title = "New Chain Quest",
+                              .titleX = 178,
+                              .titleY = 53,
+                              .close = Rect(700, 48, 30, 30)},
                              contents);
     if (!contents) return;
 
@@ -491,16 +490,16 @@ static void DrawAddNodeModal(float dt) {
     // Long parent lists push the fields and buttons down instead of under them.
     int extra = an.parentCount > 1 ? PARENT_LINE_STEP * (an.parentCount - 1) : 0;
 
-    ModalFrame(Rect(220, 130, 460, 340 + extra), {.fill = C_PICKER_FILL,
-                                                  .outline = Q_GDIM,
-                                                  .roundness = 0.07f,
-                                                  .band = Rect(220, 130, 460, 44),
-                                                  .bandFill = C_PICKER_BAND,
-                                                  .title = an.parentCount <= 1 ? "Unlock New Quest"
-                                                                               : "New Quest (from selection)",
-                                                  .titleX = 236,
-                                                  .titleY = 142,
-                                                  .titleSize = 16});
+    ModalFrame(Rect(220, 130, 460, 340 + extra),
+               {.fill = C_PICKER_FILL,
+                .outline = Q_GDIM,
+                .roundness = 0.07f,
+                .band = Rect(220, 130, 460, 44),
+                .bandFill = C_PICKER_BAND,
+                .title = an.parentCount <= 1 ? "Unlock New Quest" : "New Quest (from selection)",
+                .titleX = 236,
+                .titleY = 142,
+                .titleSize = 16});
     DrawText("Requires:", 236, 186, 12, Q_TDIM);
     for (int k = 0; k < an.parentCount; k++) {
         int p = an.parents[k];

@@ -8,6 +8,7 @@
 #include "chains.h"
 #include "common.h"
 #include "tab_quests.h"
+#include "tab_quests_chains.h"
 
 #include <cstdio>
 #include <string>

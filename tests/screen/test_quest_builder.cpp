@@ -5,10 +5,11 @@
 
 #include "app.h"
 #include "common.h"
-#include "quest_gen.h"
+#include "quest_builder.h"
 #include "quest_journal.h"
 #include "quest_widgets.h"
 #include "tab_quests.h"
+#include "tab_quests_builder.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // rewards, amounts and level windows against their tables, the exact order of generation draws,
 // joined descriptions, automatic names, the builder's rules and the target picker's list file.
 #include "list_tidy.h"
-#include "quest_gen.h"
+#include "quest_builder.h"
 #include "rng.h"
 #include "test_support.h"
 

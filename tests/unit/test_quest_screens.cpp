@@ -1,7 +1,7 @@
 // The quest screens' rules that need no window: typing into a quest field, backspace repeat with
 // exact frame times, button and difficulty colours, the list's description line, the scroll after
 // a delete, the create modal's opening scale, the view's word wrap and objective texts.
-#include "quest_gen.h"
+#include "quest_builder.h"
 #include "quest_widgets.h"
 #include "tab_quests.h"
 #include "test_support.h"
