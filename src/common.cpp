@@ -22,6 +22,7 @@ static UiLevel uiLevel = UI_LIVE;
 static bool uiSwallowed = false; // this press is taken; held, it drags nothing
 static bool uiClipped = false;   // the pointer is tested against uiClip too
 static Rectangle uiClip;
+static Vector2 uiOffset = {0, 0}; // UiBeginOffset's shift
 
 // ---------------------------------------------------------------------------------------------
 // Input gate
@@ -41,9 +42,15 @@ UiLevel UiSetLevel(UiLevel level) {
 
 void UiSwallowPress(void) { uiSwallowed = true; }
 
+// The pointer in the coordinates controls are laid out in.
+static Vector2 UiMouse(void) {
+    Vector2 m = GetMousePosition();
+    return Vector2{m.x - uiOffset.x, m.y - uiOffset.y};
+}
+
 // Over r and inside the clip, whatever the level.
 static bool UiOver(Rectangle r) {
-    Vector2 m = GetMousePosition();
+    Vector2 m = UiMouse();
     return CheckCollisionPointRec(m, r) && (!uiClipped || CheckCollisionPointRec(m, uiClip));
 }
 
@@ -57,10 +64,21 @@ bool UiHeld(void) { return uiLevel == UI_LIVE && !uiSwallowed && IsMouseButtonDo
 
 float UiWheel(Rectangle r, bool strictlyInside) {
     if (uiLevel != UI_LIVE) return 0.0f;
-    Vector2 m = GetMousePosition();
+    Vector2 m = UiMouse();
     bool in = strictlyInside ? m.x > r.x && m.x < r.x + r.width && m.y > r.y && m.y < r.y + r.height
                              : CheckCollisionPointRec(m, r);
     return in ? GetMouseWheelMove() : 0.0f;
+}
+
+void UiBeginOffset(int dx, int dy) {
+    uiOffset = Vector2{(float)dx, (float)dy};
+    rlPushMatrix();
+    rlTranslatef((float)dx, (float)dy, 0.0f);
+}
+
+void UiEndOffset(void) {
+    rlPopMatrix();
+    uiOffset = Vector2{0, 0};
 }
 
 void UiNarrowClip(Rectangle r) {
@@ -151,6 +169,9 @@ void DrawXMark(Rectangle r, float thickness, Color color) {
 void BeginClip(int x, int y, int w, int h) {
     uiClip = Rect(x, y, w, h);
     uiClipped = true;
+    // The scissor box is not moved by the drawing offset.
+    x += (int)uiOffset.x;
+    y += (int)uiOffset.y;
     // raylib turns the scissor box's top-left origin into OpenGL's bottom-left one, but its software
     // renderer (the headless build) already counts from the top: hand that one the box unchanged.
     if (rlGetVersion() != RL_OPENGL_SOFTWARE) {

@@ -95,6 +95,10 @@ float UiWheel(Rectangle r, bool strictlyInside = false);
 // Narrows the clip the pointer is tested against, up to EndClip, where a list's pointer area is
 // smaller than its drawing.
 void UiNarrowClip(Rectangle r);
+// Between these two, drawing, clips and pointer tests are shifted by (dx, dy): a screen laid out
+// for one origin is drawn at another.
+void UiBeginOffset(int dx, int dy);
+void UiEndOffset(void);
 
 // ---------------------------------------------------------------------------------------------
 // Widgets

@@ -13,6 +13,8 @@ constexpr Color C_ROSTER = {30, 36, 26, 255};  // the player's roster row
 constexpr Color C_REQ_SET = {30, 30, 20, 255}; // an editor row with a minimum
 constexpr Color C_LOCKED_BOX = {40, 16, 16, 255};
 
+// The pages are laid out in canvas units for this content origin and shifted to any other.
+constexpr int LAYOUT_X = 200, LAYOUT_Y = 122;
 constexpr int GUILD_CAP_SHOWN = 50; // members a guild can hold, the player included
 constexpr int LIST_BOTTOM = 514;    // last row line of the roster and the editor
 
@@ -429,13 +431,15 @@ void GuildScreenReset(void) {
 }
 
 void DrawTabGuild(int x, int y, const int *attributes, const int *skills, const int *totalStats) {
-    (void)x, (void)y;
+    bool shifted = x != LAYOUT_X || y != LAYOUT_Y;
+    if (shifted) UiBeginOffset(x - LAYOUT_X, y - LAYOUT_Y);
     switch (guild_view) {
     case GUILD_YOURS: DrawYourGuild(); break;
     case GUILD_JOIN: DrawJoinPage(attributes, skills, totalStats); break;
     case GUILD_CREATE: DrawCreatePage(attributes, skills, totalStats); break;
     default: DrawMenu(); break;
     }
+    if (shifted) UiEndOffset();
 }
 
 void DrawGuildReqModal(const int *attributes, const int *skills, const int *totalStats) {

@@ -32,7 +32,7 @@ void GuildScreenReset(void);
 // Empties the founding form: name, member count (Random) and the requirement editor.
 void ResetCreateBuffers(void);
 
-// The pages are laid out for the content origin (200, 122) the shell always passes.
+// The pages, at the content origin x, y.
 void DrawTabGuild(int x, int y, const int *attributes, const int *skills, const int *totalStats);
 void DrawGuildReqModal(const int *attributes, const int *skills, const int *totalStats);
 void GuildHandleEscape(void);

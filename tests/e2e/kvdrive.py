@@ -14,6 +14,19 @@ import unittest
 
 TITLE = "Kestovar \u2014 Character Menu"
 CANVAS_W, CANVAS_H = 900, 600
+TAB_NAMES = ("Stats", "Attributes", "Skills", "Classes", "Quests", "Guild", "Abilities", "Gear", "Enhancements",
+             "Register")
+SUBTAB_NAMES = ("Quests", "Story Quests", "Chain Quests", "Tree Quests")
+
+
+def sidebar_tab(name):
+    """The canvas point a test clicks to reach a tab's sidebar row: inside it, clear of its label."""
+    return (96, 118 + 46 * TAB_NAMES.index(name) + 19)
+
+
+def quest_subtab(name):
+    """The canvas point of one of the Quests tab's sub-tabs."""
+    return (200 + 166 * SUBTAB_NAMES.index(name) + 81, 175)
 
 
 def _need(tool):

@@ -3,11 +3,11 @@ step open, completing it opens the second, and the chain file holds the exact bl
 import time
 import unittest
 
-from kvdrive import E2ETest
+from kvdrive import E2ETest, sidebar_tab, quest_subtab
 
 CHAINS = "saves/chain_quests.txt"
-QUESTS_TAB = (96, 321)
-CHAIN_SUBTAB = (613, 175)
+QUESTS_TAB = sidebar_tab("Quests")
+CHAIN_SUBTAB = quest_subtab("Chain Quests")
 NEW_CHAIN = (530, 547)
 CHAIN_NAME_BOX = (450, 133)
 STEP_NAME = (450, 216)

@@ -4,9 +4,9 @@ import os
 import time
 import unittest
 
-from kvdrive import E2ETest
+from kvdrive import E2ETest, sidebar_tab
 
-CLASSES_TAB = (96, 275)
+CLASSES_TAB = sidebar_tab("Classes")
 ADD_NEW_CLASS = (286, 274)
 NAME_BOX = (450, 184)
 ADD_CLASS_AND_FILE = (568, 381)

@@ -17,12 +17,12 @@ import sys
 import time
 import unittest
 
-from kvdrive import E2ETest
+from kvdrive import E2ETest, sidebar_tab
 
 KILLS = int(os.environ.get("KV_CRASH_KILLS", "30"))
 PLAYER = "saves/player_stats.txt"
 JOURNAL = "saves/quest_save.txt"
-QUESTS_TAB = (96, 321)
+QUESTS_TAB = sidebar_tab("Quests")
 GENERATE_QUEST = (697, 547)
 JOURNAL_HEADER = "# Kestovar Quest Journal\nearned_cp=0\nearned_xp=0\ntotal_cp=0\n\n"
 # The journal is started afresh (while the program is down) before it nears its 200 quests.

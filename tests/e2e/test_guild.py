@@ -3,9 +3,9 @@ check the register file each step leaves behind."""
 import time
 import unittest
 
-from kvdrive import E2ETest
+from kvdrive import E2ETest, sidebar_tab
 
-GUILD_TAB = (96, 118 + 46 * 5 + 19)
+GUILD_TAB = sidebar_tab("Guild")
 MENU_CARD = [(500, 168 + 130 * k + 58) for k in range(3)]
 NAME_BOX = (400, 203)
 COUNT_PLUS = (254, 267)

@@ -8,9 +8,9 @@ import subprocess
 import time
 import unittest
 
-from kvdrive import E2ETest
+from kvdrive import E2ETest, sidebar_tab
 
-QUESTS_TAB = (96, 321)
+QUESTS_TAB = sidebar_tab("Quests")
 GENERATE_QUEST = (697, 547)
 TOAST_SPOT = (880, 531)  # inside the toast once it has slid in, right of any text
 NOBODY = 65534

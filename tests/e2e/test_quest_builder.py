@@ -5,14 +5,14 @@ import struct
 import time
 import unittest
 
-from kvdrive import E2ETest
+from kvdrive import E2ETest, sidebar_tab
 
 JOURNAL = "saves/quest_save.txt"
 MOBS = "quests/mobs.txt"
 MOBS_HEADER = ("# Kestovar Quest Generator - Mobs\n# One entry per line. Lines starting with # are ignored.\n"
                "#\n")
 
-QUESTS_TAB = (96, 321)
+QUESTS_TAB = sidebar_tab("Quests")
 NEW_QUEST = (360, 547)
 GENERATE_QUEST = (697, 547)
 NAME_FIELD = (450, 94)

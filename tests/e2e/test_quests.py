@@ -3,12 +3,12 @@ and still there after a restart."""
 import time
 import unittest
 
-from kvdrive import E2ETest
+from kvdrive import E2ETest, sidebar_tab, quest_subtab
 
 JOURNAL = "saves/quest_save.txt"
 HEADER = "# Kestovar Quest Journal\nearned_cp=0\nearned_xp=0\ntotal_cp=0\n\n"
-QUESTS_TAB = (96, 321)
-STORY_SUBTAB = (447, 175)
+QUESTS_TAB = sidebar_tab("Quests")
+STORY_SUBTAB = quest_subtab("Story Quests")
 NEW_STORY_QUEST = (530, 547)
 FIRST_CHECK_BOX = (222, 223)
 FIRST_CARD = (600, 242)

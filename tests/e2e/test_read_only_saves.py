@@ -11,7 +11,7 @@ import subprocess
 import time
 import unittest
 
-from kvdrive import E2ETest
+from kvdrive import E2ETest, sidebar_tab
 
 # Run by sh in the program's namespace, with the program (or `true`) as $0.
 READ_ONLY_SAVES = 'mount --bind saves saves && mount -o remount,bind,ro saves && exec "$0"'
@@ -26,7 +26,7 @@ OLD_FILES = {
     "saves/chain_quests.txt": "# Kestovar Chain Quests\n",
     "saves/guild_save.txt": "# Kestovar Guild Register\nJOINED -1\n\n",
 }
-QUESTS_TAB = (96, 321)
+QUESTS_TAB = sidebar_tab("Quests")
 GENERATE_QUEST = (697, 547)
 TOAST_SPOT = (880, 531)  # inside the toast once it has slid in, right of any text
 EDIT_BAR = (189, 137)  # right end of the Stats row: gold while an edit mode is on

@@ -129,3 +129,7 @@ std::string ColorText(Color c) {
     snprintf(buf, sizeof buf, "(%d,%d,%d,%d)", c.r, c.g, c.b, c.a);
     return buf;
 }
+
+int SidebarRowTop(int tab) { return 118 + 46 * tab; }
+Vector2 SidebarRow(int tab) { return Vector2{100, (float)(SidebarRowTop(tab) + 19)}; }
+Vector2 SubTab(int subTab) { return Vector2{(float)(200 + 166 * subTab + 80), 122 + 50}; }

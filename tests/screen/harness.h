@@ -30,8 +30,10 @@ class ScreenTest : public ::testing::Test {
     // Down for one frame, then up for one frame, so that the next tap of the same key is a new press.
     void Tap(int key);
     void MoveMouse(int x, int y);
+    void MoveMouse(Vector2 p) { MoveMouse((int)p.x, (int)p.y); }
     // Moves there, holds the left button for one frame and lets it go.
     void Click(int x, int y);
+    void Click(Vector2 p) { Click((int)p.x, (int)p.y); }
     void MouseDown();
     void MouseUp();
     // One wheel notch (positive is up) for one frame.
@@ -49,6 +51,12 @@ class ScreenTest : public ::testing::Test {
   private:
     bool started_ = false;
 };
+
+// Points a test clicks to reach a sidebar row or a quest sub-tab: inside it, clear of its label. The
+// sidebar row of tab i starts at SidebarRowTop(i) and is 38 high.
+int SidebarRowTop(int tab);
+Vector2 SidebarRow(int tab);
+Vector2 SubTab(int subTab);
 
 bool SameColor(Color a, Color b, int tolerance = 0);
 std::string ColorText(Color c);

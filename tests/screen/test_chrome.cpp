@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int ROW_H = 46; // sidebar row pitch
-
-int RowTop(int i) { return 118 + ROW_H * i; }
 
 class Chrome : public ScreenTest {
   protected:
@@ -67,30 +64,30 @@ TEST_F(Chrome, EditBadgeAndSecondBarOnTheActiveRow) {
     int badgeY = 128 - 1;
     Frames(1);
     EXPECT_COLOR(Pixel(badgeX + 4, badgeY + 10), C_VIOLET) << "no badge outside tab-edit";
-    EXPECT_COLOR(Pixel(189, RowTop(0) + 19), C_VIOLET) << "no second bar outside the edit modes";
+    EXPECT_COLOR(Pixel(189, SidebarRowTop(0) + 19), C_VIOLET) << "no second bar outside the edit modes";
 
     Tap(KEY_P);
     Frames(1);
-    EXPECT_COLOR(Pixel(189, RowTop(0) + 19), C_GOLD) << "second gold bar in tab-edit";
+    EXPECT_COLOR(Pixel(189, SidebarRowTop(0) + 19), C_GOLD) << "second gold bar in tab-edit";
     EXPECT_REGION(badgeX, badgeY, MeasureText("EDIT", 12) + 16, 20, C_VIOLET,
                   [=] { Badge(badgeX, badgeY, "EDIT", C_GOLD_D, C_GOLD_L); });
 
     Tap(KEY_O);
     Frames(1);
     EXPECT_COLOR(Pixel(badgeX + 4, badgeY + 10), C_VIOLET) << "the badge belongs to tab-edit only";
-    EXPECT_COLOR(Pixel(189, RowTop(0) + 19), C_GOLD) << "second gold bar in player-edit";
+    EXPECT_COLOR(Pixel(189, SidebarRowTop(0) + 19), C_GOLD) << "second gold bar in player-edit";
 }
 
 // Tab-edit survives a sidebar click to a tab without values; its marks stay and its arrows do nothing.
 TEST_F(Chrome, TabEditKeepsItsMarksOnOtherTabs) {
     Start();
     Tap(KEY_P);
-    Click(100, RowTop(9) + 19);
+    Click(SidebarRow(9));
     Frames(1);
     EXPECT_EQ(AppKeys()->activeTab, 9);
     EXPECT_TRUE(AppKeys()->tabEdit);
     int badgeX = 26 + MeasureText("Register", 18);
-    EXPECT_COLOR(Pixel(badgeX + 4, RowTop(9) + 19), C_GOLD_D);
+    EXPECT_COLOR(Pixel(badgeX + 4, SidebarRowTop(9) + 19), C_GOLD_D);
     Tap(KEY_DOWN);
     EXPECT_EQ(AppKeys()->activeTab, 9) << "Down selects rows in tab-edit, not tabs";
     Tap(KEY_P);
@@ -228,15 +225,15 @@ TEST_F(Chrome, ChangesReachTheGearColumnInTheNextFrame) {
 TEST_F(Chrome, PlayerEditLocksTheSidebarButKeepsTheHover) {
     Start();
     Tap(KEY_O);
-    MoveMouse(100, RowTop(2) + 19);
+    MoveMouse(SidebarRow(2));
     Frames(1);
-    EXPECT_COLOR(Pixel(150, RowTop(2) + 30), C_LIFT) << "hover shows in a frame without clicks";
-    Click(100, RowTop(2) + 19);
+    EXPECT_COLOR(Pixel(150, SidebarRowTop(2) + 30), C_LIFT) << "hover shows in a frame without clicks";
+    Click(SidebarRow(2));
     Frames(1);
     EXPECT_EQ(AppKeys()->activeTab, 0);
 
     Tap(KEY_O);
-    Click(100, RowTop(2) + 19);
+    Click(SidebarRow(2));
     EXPECT_EQ(AppKeys()->activeTab, 2);
     EXPECT_FALSE(AppKeys()->playerEdit || AppKeys()->tabEdit) << "a click changes no mode";
 }
@@ -252,7 +249,7 @@ TEST_F(Chrome, LeavingForAnotherTabClosesQuestModals) {
 
     quest_create = true;
     quest_view = 2;
-    Click(100, RowTop(1) + 19);
+    Click(SidebarRow(1));
     EXPECT_EQ(AppKeys()->activeTab, 1);
     EXPECT_FALSE(quest_create);
     EXPECT_EQ(quest_view, -1);
@@ -266,11 +263,11 @@ TEST_F(Chrome, LeavingForAnotherTabClosesQuestModals) {
 // which Escape closes the last thing open.
 TEST_F(Chrome, AnOpenClassModalHoldsTheKeyboard) {
     Start();
-    Click(100, RowTop(3) + 19);
+    Click(SidebarRow(3));
     showModal = true;
     Tap(KEY_O);
     Tap(KEY_DOWN);
-    Click(100, RowTop(0) + 19);
+    Click(SidebarRow(0));
     EXPECT_FALSE(AppKeys()->playerEdit);
     EXPECT_EQ(AppKeys()->activeTab, 3);
 
@@ -305,7 +302,7 @@ TEST_F(Chrome, EscapeClosesOneQuestThingPerPress) {
 
 TEST_F(Chrome, GuildPagesHoldTheKeyboardButTheMenuDoesNot) {
     Start();
-    Click(100, RowTop(5) + 19);
+    Click(SidebarRow(5));
     guild_view = 2;
     Tap(KEY_O);
     EXPECT_FALSE(AppKeys()->playerEdit) << "a guild page holds the keyboard";

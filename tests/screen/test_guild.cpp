@@ -82,6 +82,28 @@ TEST_F(GuildTab, MenuCardsLightUpUnderThePointerAndOpenTheirPage) {
     EXPECT_EQ(guild_view, 2);
 }
 
+// Drawn at another origin, 10 right and 20 down, a page lights up and acts where it is drawn.
+TEST_F(GuildTab, PagesFollowTheOriginTheyAreGiven) {
+    Open("");
+    const CharacterSheet *cs = AppSheet();
+    auto frame = [cs] {
+        BeginDrawing();
+        ClearBackground(BLACK);
+        UiBeginFrame();
+        DrawTabGuild(210, 142, cs->attributes, cs->skills, cs->totalStats);
+        EndDrawing();
+    };
+    MoveMouse(510, 318 + 58); // card 1, shifted
+    frame();
+    EXPECT_COLOR(Pixel(610, 318 + 100), C_VIOLET) << "card 1 hovered where it is drawn";
+    EXPECT_COLOR(Pixel(610, 188 + 100), C_LIFT) << "card 0";
+    EXPECT_COLOR(Pixel(205, 188 + 100), BLACK) << "nothing left of the shifted page";
+    MouseDown();
+    frame();
+    MouseUp();
+    EXPECT_EQ(guild_view, GUILD_JOIN);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Join / Switch Guild
 // ---------------------------------------------------------------------------------------------

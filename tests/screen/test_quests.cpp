@@ -80,7 +80,7 @@ TEST_F(QuestsTab, SubTabStylesAndClicks) {
     EXPECT_COLOR(Pixel(200 + 166 + 10, 122 + 40 + 20), C_PANEL) << "other";
     EXPECT_COLOR(Pixel(200 + 166 * 2 + 10, 122 + 40 + 20), C_LIFT) << "hovered";
     quest_scroll = 30;
-    Click(200 + 166 * 3 + 80, 122 + 50);
+    Click(SubTab(SUBTAB_TREE));
     EXPECT_EQ(quest_tab, 3);
     EXPECT_EQ(quest_scroll, 0);
 }
@@ -89,9 +89,9 @@ TEST_F(QuestsTab, SubTabsIgnoreThePointerWhileAModalIsOpen) {
     StartOnQuests(1);
     Add("A", QUEST_TYPE_STORY);
     quest_view = 0;
-    MoveMouse(200 + 80, 122 + 50);
+    MoveMouse(SubTab(SUBTAB_QUESTS));
     Frames(1);
-    Click(200 + 80, 122 + 50);
+    Click(SubTab(SUBTAB_QUESTS));
     EXPECT_EQ(quest_tab, 1);
 }
 
