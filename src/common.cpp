@@ -284,6 +284,15 @@ void ShowNotifF(const char *fmt, ...) {
     ShowNotif(msg);
 }
 
+bool SaveAndReport(bool (*save)(void), const char *error, const char *done) {
+    if (!save()) {
+        ShowNotif(error);
+        return false;
+    }
+    if (done) ShowNotif(done);
+    return true;
+}
+
 void HideNotif(void) {
     notifMsg[0] = 0;
     notifTimer = 0.0f;

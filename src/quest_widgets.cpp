@@ -1,7 +1,6 @@
 // quest_widgets: text field, typing, buttons, badges and difficulty colours of the quest screens.
 #include "quest_widgets.h"
 
-#include "quest_journal.h"
 #include "storage.h"
 
 #include <cstdio>
@@ -168,17 +167,4 @@ void QuestPageButton(Rectangle r, const char *label, Color fill, Color hotOutlin
     DrawRectangleRoundedLinesEx(r, 0.2f, 6, 1.0f, hot ? hotOutline : Q_BORDER2);
     int tx = (int)r.x + (int)r.width / 2 - MeasureText(label, 15) / 2;
     DrawText(label, tx, (int)r.y + 11, 15, hot ? hotLabel : Q_TDIM);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Saving
-// ---------------------------------------------------------------------------------------------
-
-bool QuestSaveAndNotify(const char *done) {
-    if (!QuestSave()) {
-        ShowNotif("ERROR: Could not save quests!");
-        return false;
-    }
-    if (done) ShowNotif(done);
-    return true;
 }

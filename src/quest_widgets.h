@@ -3,9 +3,9 @@
 //
 // Owns: the text field QInputBox and its keyboard editor TypeInto with the one backspace-repeat
 // timer, the rounded QButton, the QBadge pill, the level and difficulty badges, the difficulty names
-// and colours, the Quests tab's bottom-row buttons, and the journal save that reports its failure.
-// Depends on: raylib, common, quest_journal. None of these widgets tests the mouse: the caller
-// decides focus, hot and clicks, so a screen can go deaf while a modal is over it.
+// and colours, and the Quests tab's bottom-row buttons. Depends on: raylib, common. The buttons and
+// badges do not test the mouse: the caller passes whether they are hot (UiHover); QuestFields takes
+// its presses through the input gate.
 #pragma once
 
 #include "common.h"
@@ -70,11 +70,3 @@ void QuestLevelBadges(int x, int y, int lvl, int diff);
 // The wide buttons along the bottom of the Quests tab's pages. hot: hovered and enabled, when the
 // outline and label take the given colours; otherwise they are dim.
 void QuestPageButton(Rectangle r, const char *label, Color fill, Color hotOutline, Color hotLabel, bool hot);
-
-// ---------------------------------------------------------------------------------------------
-// Saving
-// ---------------------------------------------------------------------------------------------
-
-// Rewrites the journal. On success shows `done` (when given); on failure shows "ERROR: Could not
-// save quests!" instead, so a failed save is never reported as done. Returns whether it saved.
-bool QuestSaveAndNotify(const char *done);

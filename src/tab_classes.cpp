@@ -50,11 +50,7 @@ ClassModalState clsModal = {{}, NEW_CAP_START};
 // ---------------------------------------------------------------------------------------------
 
 // Saves after a change; a failed save says so instead of the success message.
-static bool SaveOrSay(void) {
-    if (SaveClassState()) return true;
-    ShowNotif("ERROR: Could not save classes!");
-    return false;
-}
+static bool SaveOrSay(void) { return SaveAndReport(SaveClassState, "ERROR: Could not save classes!", nullptr); }
 
 static int RequirementRows(const ClassEntry *c) {
     int levels = ClassLevelCount(c);

@@ -45,9 +45,7 @@ static bool ShiftDown(void) { return IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_
 
 // Every change is reported before it is saved, so a failed save shows its error over the report
 // instead of being hidden by it.
-static void SaveGuilds(void) {
-    if (!GuildSave()) ShowNotif("ERROR: Could not save guilds!");
-}
+static void SaveGuilds(void) { SaveAndReport(GuildSave, "ERROR: Could not save guilds!", nullptr); }
 
 static bool ModalGuildValid(void) { return guild_req_modal >= 0 && guild_req_modal < guildCount; }
 

@@ -264,6 +264,8 @@ void DrawTabQuests(int x, int y, float dt, int level) {
 
 QuestCreateForm *QuestCreateFormState(void) { return &qc; }
 
+bool QuestSaveAndNotify(const char *done) { return SaveAndReport(QuestSave, "ERROR: Could not save quests!", done); }
+
 void QuestTabReset(void) {
     quest_create = false;
     quest_view = -1;

@@ -39,6 +39,10 @@ struct QuestCreateForm {
 };
 QuestCreateForm *QuestCreateFormState(void);
 
+// Rewrites the journal; on success shows `done` (when given), on failure "ERROR: Could not save
+// quests!" instead. Returns whether it saved.
+bool QuestSaveAndNotify(const char *done);
+
 // The start state of the tab: the "Quests" sub-tab at the top, no modal, an empty create form.
 void QuestTabReset(void);
 

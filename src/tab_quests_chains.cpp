@@ -56,14 +56,7 @@ void ChainPageReset(void) {
 // ---------------------------------------------------------------------------------------------
 
 // A failed save keeps the change in memory and says so, instead of the action's own toast.
-static bool ChainSaveAndNotify(const char *done) {
-    if (!ChainSave()) {
-        ShowNotif(SAVE_ERROR);
-        return false;
-    }
-    ShowNotif(done);
-    return true;
-}
+static bool ChainSaveAndNotify(const char *done) { return SaveAndReport(ChainSave, SAVE_ERROR, done); }
 
 static void ClearSelection(void) { memset(page.mergeSelected, 0, sizeof page.mergeSelected); }
 

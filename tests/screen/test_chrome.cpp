@@ -13,7 +13,6 @@
 
 namespace {
 
-
 class Chrome : public ScreenTest {
   protected:
     // Holds a key for `frames` frames (the first is the press), then lets it go after one more frame.
