@@ -436,7 +436,21 @@ TEST_F(Gen, CustomStandsAfterTwentyDrawsAndEmptyListsGiveSomething) {
     EXPECT_EQ(q->objectives[0].amount, 10) << "the draw after the type is the amount: no target was drawn";
 }
 
+// The bounds are written out by hand, not taken from the rules under test. For levels -5 and 150 the
+// level window holds one level (1 and 100), so XP and CP have exact bounds there.
 TEST_F(Gen, EveryGeneratedValueLiesInItsRange) {
+    const struct {
+        int countLo, countHi; // an amount of a counted target: 3..10 times the difficulty's multiplier
+        int hoursLo, hoursHi; // hours at a timed target: 30..89 times it
+    } amounts[5] = {{3, 10, 30, 89}, {4, 16, 48, 142}, {6, 22, 66, 195}, {8, 28, 84, 249}, {10, 34, 102, 302}};
+    const struct {
+        int level, diff, xpLo, xpHi, cpLo, cpHi;
+    } rewards[] = {
+        {1, 0, 18, 28, 14, 23},           {1, 1, 28, 38, 22, 31},         {1, 2, 39, 49, 30, 39},
+        {1, 3, 50, 60, 39, 48},           {1, 4, 61, 71, 47, 56},         {100, 0, 810, 919, 410, 469},
+        {100, 1, 1296, 1405, 656, 715},   {100, 2, 1782, 1891, 902, 961}, {100, 3, 2268, 2377, 1148, 1207},
+        {100, 4, 2754, 2863, 1394, 1453},
+    };
     RandomSeed(2024);
     for (int L : {-5, 1, 7, 22, 60, 150}) {
         int lo, hi;
@@ -452,7 +466,7 @@ TEST_F(Gen, EveryGeneratedValueLiesInItsRange) {
             ASSERT_LE(q->diff, 4);
             ASSERT_GE(q->objectiveCount, 1);
             ASSERT_LE(q->objectiveCount, 4);
-            float m = DifficultyMultiplier(q->diff);
+            const auto &a = amounts[q->diff];
             for (int i = 0; i < q->objectiveCount; i++) {
                 const QuestObjective &o = q->objectives[i];
                 const QuestTypeDef *t = FindQuestType(o.typeName);
@@ -463,24 +477,32 @@ TEST_F(Gen, EveryGeneratedValueLiesInItsRange) {
                 if (t->pool == POOL_BOSSES) {
                     EXPECT_EQ(o.amount, 1);
                 } else if (t->form == FORM_COUNT) {
-                    EXPECT_GE(o.amount, (int)(3 * m));
-                    EXPECT_LE(o.amount, (int)(10 * m));
+                    EXPECT_GE(o.amount, a.countLo);
+                    EXPECT_LE(o.amount, a.countHi);
                 } else if (t->form == FORM_PLACE) {
                     EXPECT_EQ(o.amount, 1);
                 } else if (t->form == FORM_TIMED) {
-                    EXPECT_GE(o.amount, (int)(30 * m));
-                    EXPECT_LE(o.amount, (int)(89 * m));
+                    EXPECT_GE(o.amount, a.hoursLo);
+                    EXPECT_LE(o.amount, a.hoursHi);
                 }
                 bool inPool = false;
                 const GenList *l = PoolList(t->pool);
                 for (int k = 0; l && k < l->entryCount; k++) inPool = inPool || strcmp(l->entries[k], o.target) == 0;
                 EXPECT_TRUE(inPool) << o.typeName << " " << o.target;
             }
+            // Any level: at least the Easy base, at most the Legendary base and the largest draw.
             int lv = q->lvl < 1 ? 1 : q->lvl;
-            EXPECT_GE(q->xp, (int)((float)(8 * lv + 10) * m));
-            EXPECT_LT(q->xp, (int)((float)(8 * lv + 10) * m) + lv + 10);
-            EXPECT_GE(q->cp, (int)((float)(4 * lv + 10) * m));
-            EXPECT_LT(q->cp, (int)((float)(4 * lv + 10) * m) + lv / 2 + 10);
+            EXPECT_GE(q->xp, 8 * lv + 10);
+            EXPECT_LT(q->xp, (8 * lv + 10) * 34 / 10 + 1 + lv + 10);
+            EXPECT_GE(q->cp, 4 * lv + 10);
+            EXPECT_LT(q->cp, (4 * lv + 10) * 34 / 10 + 1 + lv / 2 + 10);
+            for (const auto &r : rewards) {
+                if (r.level != q->lvl || r.diff != q->diff) continue;
+                EXPECT_GE(q->xp, r.xpLo) << "level " << r.level << ", difficulty " << r.diff;
+                EXPECT_LE(q->xp, r.xpHi) << "level " << r.level << ", difficulty " << r.diff;
+                EXPECT_GE(q->cp, r.cpLo) << "level " << r.level << ", difficulty " << r.diff;
+                EXPECT_LE(q->cp, r.cpHi) << "level " << r.level << ", difficulty " << r.diff;
+            }
             Quest copy = *q;
             BuildQuestDesc(&copy);
             EXPECT_STREQ(q->desc, copy.desc);
