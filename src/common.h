@@ -1,10 +1,13 @@
 // common: the UI kit every screen draws with.
 //
 // Owns: the palette, the immediate-mode widgets (panel, badges, buttons, progress bar, divider,
-// X mark), the single-line text box and the notification toast. Depends on: raylib, storage.
+// X mark), the single-line text box, the notification toast, and the frame's wanted next frame.
+// Depends on: raylib, storage.
 // The text box's character rules and the toast's timeline are plain functions so that tests can
 // check them without a window.
 #pragma once
+
+#include "frame_loop.h"
 
 #include "raylib.h"
 
@@ -42,6 +45,21 @@ constexpr Color C_INK = {10, 10, 20, 255};    // labels on gold buttons
 
 // A value's colour by its sign: positive green, negative red, zero muted.
 Color SignColor(int value);
+
+// ---------------------------------------------------------------------------------------------
+// Wanted frames
+// ---------------------------------------------------------------------------------------------
+
+// What moves on screen without input asks for the frame that shows it, so that an idle program can
+// sleep until then: an animation wants the next frame, a blinking caret the time of its next blink
+// (raylib's GetTime). The shell starts each frame afresh and asks afterwards.
+void ResetWantedFrame(void);
+void WantNextFrame(void);
+void WantFrameAt(double t);
+// The caret blinks every half second: wants the frame of its next blink.
+void WantBlinkFrame(void);
+// The earliest time asked for in this frame: 0 for the next frame, NO_TIMED_CHANGE when none.
+double WantedFrame(void);
 
 // ---------------------------------------------------------------------------------------------
 // Widgets

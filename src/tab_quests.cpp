@@ -78,6 +78,7 @@ float QuestCreateScale(float *mscale, float dt) {
         return 1.0f;
     }
     *mscale = t;
+    WantNextFrame();
     return (3.0f - 2.0f * t) * t * t;
 }
 
