@@ -20,6 +20,10 @@ namespace {
 
 constexpr double FRAME = 1.0 / 60.0;
 constexpr double SAME_TIME = 1e-9;
+// Every case's first event comes at frame 30: the loop has settled and slept by then. (Every frame of
+// the every-frame loop is drawn by the software renderer: the cases keep their runs short.)
+constexpr int EVENT_FRAME = 30;
+constexpr double EVENT_TIME = EVENT_FRAME * FRAME;
 
 enum EventKind { KEY_GOES_DOWN, KEY_GOES_UP, POINTER_AT, BUTTON_DOWN, BUTTON_UP, WINDOW_EVENT, SHOW_TOAST };
 
@@ -166,16 +170,16 @@ IdleLoop *IdleLoop::running_ = nullptr;
 
 TEST_F(IdleLoop, StopsDrawingWithoutInput) {
     Start();
-    std::vector<Drawn> idle = RunIdle(3.0);
+    std::vector<Drawn> idle = RunIdle(2.0);
     EXPECT_LE((int)idle.size(), SETTLE_FRAMES + 1) << "a few frames after start-up, then none";
-    EXPECT_EQ(DrawnBetween(idle, 1.0, 3.0), 0);
+    EXPECT_EQ(DrawnBetween(idle, 1.0, 2.0), 0);
     EXPECT_EQ(sleeps_, 1);
 }
 
 // An event wakes the loop at its time, and the frame drawn then already shows what it did.
 struct WakeCase {
     const char *name;
-    std::vector<ScriptEvent> events; // the first one is due at 1 s
+    std::vector<ScriptEvent> events; // the first one is due at EVENT_FRAME
     int wantTab;
 };
 
@@ -185,24 +189,28 @@ TEST_P(IdleLoopWakes, InTheFrameOfTheEvent) {
     const WakeCase &c = GetParam();
     script = c.events;
     probe = [] { return (double)AppKeys()->activeTab; };
-    RunBoth(3.0);
-    const Drawn *woken = At(idle_, 1.0);
+    RunBoth(EVENT_TIME + 1.0);
+    const Drawn *woken = At(idle_, EVENT_TIME);
     ASSERT_NE(woken, nullptr) << "no frame at the event's time";
     EXPECT_FLOAT_EQ(woken->dt, (float)FRAME) << "timed as if the loop had kept drawing";
     EXPECT_EQ(woken->probe, c.wantTab);
-    EXPECT_EQ(DrawnBetween(idle_, 0.1, 1.0), 0) << "asleep before";
-    EXPECT_EQ(DrawnBetween(idle_, 1.5, 3.0), 0) << "asleep again after";
+    EXPECT_EQ(DrawnBetween(idle_, 0.1, EVENT_TIME), 0) << "asleep before";
+    EXPECT_EQ(DrawnBetween(idle_, EVENT_TIME + 0.5, EVENT_TIME + 1.0), 0) << "asleep again after";
     ExpectSameChanges();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Events, IdleLoopWakes,
-    ::testing::Values(
-        WakeCase{"KeyPress", {{60, KEY_GOES_DOWN, KEY_DOWN, 0}, {63, KEY_GOES_UP, KEY_DOWN, 0}}, 1},
-        WakeCase{
-            "Click", {{60, POINTER_AT, 100, 118 + 46 * 2 + 20}, {60, BUTTON_DOWN, 0, 0}, {61, BUTTON_UP, 0, 0}}, 2},
-        WakeCase{"WindowEventWithoutInput", {{60, WINDOW_EVENT, 0, 0}}, 0}),
-    [](const ::testing::TestParamInfo<WakeCase> &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Events, IdleLoopWakes,
+                         ::testing::Values(WakeCase{"KeyPress",
+                                                    {{EVENT_FRAME, KEY_GOES_DOWN, KEY_DOWN, 0},
+                                                     {EVENT_FRAME + 3, KEY_GOES_UP, KEY_DOWN, 0}},
+                                                    1},
+                                           WakeCase{"Click",
+                                                    {{EVENT_FRAME, POINTER_AT, 100, 118 + 46 * 2 + 20},
+                                                     {EVENT_FRAME, BUTTON_DOWN, 0, 0},
+                                                     {EVENT_FRAME + 1, BUTTON_UP, 0, 0}},
+                                                    2},
+                                           WakeCase{"WindowEventWithoutInput", {{EVENT_FRAME, WINDOW_EVENT, 0, 0}}, 0}),
+                         [](const ::testing::TestParamInfo<WakeCase> &i) { return std::string(i.param.name); });
 
 // Held keys keep the loop drawing, and their repeats come at the same frames as before.
 struct HoldCase {
@@ -218,11 +226,12 @@ TEST_P(IdleLoopHolds, RepeatAtTheSameFrames) {
     const HoldCase &c = GetParam();
     setup = c.setup;
     probe = c.probe;
-    script = {{60, KEY_GOES_DOWN, KEY_RIGHT, 0}, {60 + c.heldFrames, KEY_GOES_UP, KEY_RIGHT, 0}};
-    RunBoth(1.0 + c.heldFrames * FRAME + 1.0);
+    script = {{EVENT_FRAME, KEY_GOES_DOWN, KEY_RIGHT, 0}, {EVENT_FRAME + c.heldFrames, KEY_GOES_UP, KEY_RIGHT, 0}};
+    double heldUntil = EVENT_TIME + c.heldFrames * FRAME;
+    RunBoth(heldUntil + 0.3);
     ExpectSameChanges();
-    double heldUntil = 1.0 + c.heldFrames * FRAME;
-    EXPECT_EQ(DrawnBetween(idle_, 1.0, heldUntil), DrawnBetween(every_, 1.0, heldUntil)) << "every frame while held";
+    EXPECT_EQ(DrawnBetween(idle_, EVENT_TIME, heldUntil), DrawnBetween(every_, EVENT_TIME, heldUntil))
+        << "every frame while held";
     EXPECT_GE(every_.back().probe - every_.front().probe, 3) << "the hold repeated";
 }
 
@@ -249,14 +258,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<HoldCase> &i) { return std::string(i.param.name); });
 
 TEST_F(IdleLoop, ToastSlidesAndFadesOverItsTwoAndAHalfSeconds) {
-    script = {{60, SHOW_TOAST, 0, 0}};
+    script = {{EVENT_FRAME, SHOW_TOAST, 0, 0}};
     // The time left, from the toast's start to its end (what the every-frame run left over is 0).
     probe = [] { return std::max(0.0, (double)NotifTimeLeft()); };
-    RunBoth(5.0);
+    RunBoth(EVENT_TIME + 3.0);
     ExpectSameChanges();
-    EXPECT_EQ(DrawnBetween(idle_, 1.0, 3.5), DrawnBetween(every_, 1.0, 3.5)) << "every frame of the toast";
+    EXPECT_EQ(DrawnBetween(idle_, EVENT_TIME, EVENT_TIME + 2.5), DrawnBetween(every_, EVENT_TIME, EVENT_TIME + 2.5))
+        << "every frame of the toast";
     EXPECT_LE(idle_.back().probe, 0.0) << "the last frame drawn shows it gone";
-    EXPECT_EQ(DrawnBetween(idle_, 3.6, 5.0), 0) << "asleep once it is gone";
+    EXPECT_EQ(DrawnBetween(idle_, EVENT_TIME + 2.6, EVENT_TIME + 3.0), 0) << "asleep once it is gone";
     EXPECT_COLOR(Pixel(870, 530), C_PANEL) << "no toast left on screen";
 }
 
@@ -267,9 +277,10 @@ TEST_F(IdleLoop, ModalGrowsAtTheSameFramesAsBefore) {
         quest_create = false;
     };
     // "+ New Story-Quest"
-    script = {{60, POINTER_AT, 800, 547}, {60, BUTTON_DOWN, 0, 0}, {61, BUTTON_UP, 0, 0}};
+    script = {
+        {EVENT_FRAME, POINTER_AT, 800, 547}, {EVENT_FRAME, BUTTON_DOWN, 0, 0}, {EVENT_FRAME + 1, BUTTON_UP, 0, 0}};
     probe = [] { return quest_create ? (double)QuestCreateFormState()->mscale : -1.0; };
-    RunBoth(1.5);
+    RunBoth(EVENT_TIME + 0.4);
     ExpectSameChanges();
     EXPECT_EQ(idle_.back().probe, 1.0) << "grown to full size";
 }
