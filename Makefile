@@ -8,6 +8,8 @@ BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 SAN_BUILD ?= build-san
 BENCH_BUILD ?= build-bench
+DEB_BUILD ?= build-deb
+DEB_OUT ?= $(CURDIR)
 DEPS ?= $(CURDIR)/deps
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -16,7 +18,7 @@ FUZZ_TARGETS ?=
 CMAKE_ARGS ?=
 PREFIX ?= $(HOME)/.local
 
-.PHONY: all build run install uninstall bench test test-sanitize fuzz fuzz-smoke deps deps-test deps-fuzz configure clean distclean
+.PHONY: all build run install uninstall deb bench test test-sanitize fuzz fuzz-smoke deps deps-test deps-fuzz configure clean distclean
 
 all: build
 
@@ -47,16 +49,25 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	python3 -B scripts/bench.py $(BENCH_BUILD)
 
-# The program, a launcher that uses $$XDG_DATA_HOME/kestovar as its data folder, a desktop entry and an
-# icon, under PREFIX (default ~/.local).
+# The program, a launcher that uses $$XDG_DATA_HOME/kestovar as its data folder, a desktop entry, an
+# icon and the man page, under PREFIX (default ~/.local).
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 	-@command -v update-desktop-database >/dev/null 2>&1 && update-desktop-database $(PREFIX)/share/applications
 
+# The Debian package kestovar_<version>_<arch>.deb in DEB_OUT (default: the project folder), built from a
+# release build of its own, then checked with desktop-file-validate and lintian.
+deb: deps
+	@scripts/install-deps.sh deb
+	cmake -S . -B $(DEB_BUILD) -DKESTOVAR_DEPS_DIR=$(DEPS) -DCMAKE_BUILD_TYPE=Release -DKESTOVAR_TESTS=OFF \
+	      -DKESTOVAR_SYSTEM_RAYLIB=OFF $(CMAKE_ARGS)
+	cmake --build $(DEB_BUILD) --target kestovar -j $(JOBS)
+	scripts/make-deb.sh --check $(DEB_BUILD) $(DEB_OUT)
+
 # Removes what install put there; never the data folder.
 uninstall:
 	rm -f $(PREFIX)/bin/kestovar $(PREFIX)/share/applications/kestovar.desktop \
-	      $(PREFIX)/share/icons/hicolor/256x256/apps/kestovar.png
+	      $(PREFIX)/share/icons/hicolor/256x256/apps/kestovar.png $(PREFIX)/share/man/man1/kestovar.1
 	rm -rf $(PREFIX)/libexec/kestovar $(PREFIX)/share/kestovar
 
 test: deps-test
@@ -83,7 +94,7 @@ fuzz-smoke:
 	$(MAKE) fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) $(SAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SAN_BUILD) $(BENCH_BUILD) $(DEB_BUILD)
 
 # Also forgets the raylib source and builds under deps/ (never play/, which holds your data).
 distclean: clean

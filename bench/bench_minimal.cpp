@@ -18,6 +18,9 @@ int main(void) {
     ClearBackground(Color{4, 4, 10, 255});
     DrawTexturePro(canvas.texture, Rectangle{0, 0, 900, -600}, Rectangle{0, 0, 1440, 960}, Vector2{0, 0}, 0, WHITE);
     EndDrawing();
+#if KV_IDLE_WAIT
+    SwapScreenBuffer(); // this raylib leaves presenting to the program
+#endif
     UnloadRenderTexture(canvas);
     CloseWindow();
     return 0;

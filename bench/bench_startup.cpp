@@ -9,6 +9,9 @@ int main(void) {
     AppOpenWindow();
     AppStart();
     AppFrame(1.0f / 60.0f);
+#if KV_IDLE_WAIT
+    SwapScreenBuffer(); // this raylib leaves presenting to the program's loop
+#endif
     CloseWindow();
     return 0;
 }

@@ -5,7 +5,10 @@
 # RAYLIB_SOURCE_DIR (scripts/get-raylib.sh fetches one) into KESTOVAR_DEPS_DIR, once: later
 # configurations, and other build folders, reuse what is there.
 #
-# Defines the imported targets kv_raylib_desktop and, when asked, kv_raylib_memory.
+# Defines the imported targets kv_raylib_desktop and, when asked, kv_raylib_memory. kv_raylib_desktop
+# tells the program, through KV_IDLE_WAIT, whether it may sleep while idle: only a raylib built here
+# hands presenting and event polling to the program (SUPPORT_CUSTOM_FRAME_CONTROL), and only its RGFW
+# backend lets the program reach the X connection it waits on. KV_RAYLIB_BACKEND names the backend.
 
 set(KESTOVAR_DEPS_DIR "${CMAKE_SOURCE_DIR}/deps" CACHE PATH "Where raylib's source and builds are kept")
 set(RAYLIB_SOURCE_DIR "${KESTOVAR_DEPS_DIR}/raylib-src" CACHE PATH "A raylib 6 source tree (scripts/get-raylib.sh)")
@@ -13,6 +16,9 @@ option(KESTOVAR_SYSTEM_RAYLIB "Use an installed raylib >= 6 for the program when
 
 # raylib's own defaults write screenshots on F12 into the working folder, which is the user's data.
 set(_kv_raylib_cflags "-DSUPPORT_SCREEN_CAPTURE=0 -DSUPPORT_MODULE_RAUDIO=0")
+# The window's raylib leaves presenting, polling and waiting to the program's loop, which skips frames
+# while nothing can change and sleeps without raylib's partial busy wait.
+set(_kv_raylib_desktop_cflags "${_kv_raylib_cflags} -DSUPPORT_CUSTOM_FRAME_CONTROL=1")
 
 function(_kv_check_raylib_source)
     if(NOT EXISTS "${RAYLIB_SOURCE_DIR}/src/raylib.h")
@@ -27,11 +33,16 @@ function(_kv_check_raylib_source)
 endfunction()
 
 # Builds raylib for one platform into KESTOVAR_DEPS_DIR/raylib-<name> unless a build with the same
-# source and options is already there, and wraps the result in the imported target <target>.
+# source and options is already there, and wraps the result in the imported target <target>. An
+# optional fifth argument replaces the C flags.
 function(kv_raylib_from_source target name platform shared)
     _kv_check_raylib_source()
+    set(cflags "${_kv_raylib_cflags}")
+    if(ARGC GREATER 4)
+        set(cflags "${ARGV4}")
+    endif()
     set(prefix "${KESTOVAR_DEPS_DIR}/raylib-${name}")
-    set(stamp_text "${RAYLIB_SOURCE_DIR}|${platform}|${shared}|${_kv_raylib_cflags}|${CMAKE_C_COMPILER}")
+    set(stamp_text "${RAYLIB_SOURCE_DIR}|${platform}|${shared}|${cflags}|${CMAKE_C_COMPILER}")
     # Two build folders configuring at once must not build the same raylib together.
     file(LOCK "${KESTOVAR_DEPS_DIR}/raylib-${name}.lock" GUARD FUNCTION TIMEOUT 1800)
     set(have "")
@@ -45,7 +56,7 @@ function(kv_raylib_from_source target name platform shared)
             COMMAND ${CMAKE_COMMAND} -S "${RAYLIB_SOURCE_DIR}" -B "${prefix}/build"
                     -DPLATFORM=${platform} -DBUILD_EXAMPLES=OFF -DCMAKE_BUILD_TYPE=Release
                     -DBUILD_SHARED_LIBS=${shared} -DCMAKE_C_COMPILER=${CMAKE_C_COMPILER}
-                    "-DCMAKE_C_FLAGS=${_kv_raylib_cflags}" -DCMAKE_INSTALL_PREFIX=${prefix}/install
+                    "-DCMAKE_C_FLAGS=${cflags}" -DCMAKE_INSTALL_PREFIX=${prefix}/install
                     -DCMAKE_INSTALL_LIBDIR=lib
             OUTPUT_FILE "${prefix}-configure.log" ERROR_FILE "${prefix}-configure.log"
             RESULT_VARIABLE rc)
@@ -90,8 +101,12 @@ if(KESTOVAR_SYSTEM_RAYLIB)
     if(raylib_FOUND AND TARGET raylib)
         add_library(kv_raylib_desktop INTERFACE IMPORTED GLOBAL)
         set_property(TARGET kv_raylib_desktop PROPERTY INTERFACE_LINK_LIBRARIES raylib)
+        # Its EndDrawing presents and paces every frame itself: the program draws every frame.
+        set_property(TARGET kv_raylib_desktop PROPERTY INTERFACE_COMPILE_DEFINITIONS
+                     KV_IDLE_WAIT=0 KV_RAYLIB_BACKEND="")
         set(_kv_desktop_found TRUE)
-        message(STATUS "raylib: using the installed raylib ${raylib_VERSION}")
+        set(KESTOVAR_IDLE_WAIT 0)
+        message(STATUS "raylib: using the installed raylib ${raylib_VERSION} (no idle waiting)")
     endif()
 endif()
 if(NOT _kv_desktop_found)
@@ -103,8 +118,18 @@ if(NOT _kv_desktop_found)
             message(FATAL_ERROR "libX${_x} development files are missing (Debian: lib${_x}-dev, lowercase)")
         endif()
     endforeach()
-    kv_raylib_from_source(kv_raylib_desktop rgfw RGFW OFF)
-    message(STATUS "raylib: built from ${RAYLIB_SOURCE_DIR} (RGFW)")
+    # The idle wait needs RGFW's X connection; a source without that accessor draws every frame.
+    file(STRINGS "${RAYLIB_SOURCE_DIR}/src/external/RGFW/RGFW.h" _kv_display REGEX "RGFW_getDisplay_X11\\(void\\)")
+    if(_kv_display)
+        kv_raylib_from_source(kv_raylib_desktop rgfw RGFW OFF "${_kv_raylib_desktop_cflags}")
+        set(KESTOVAR_IDLE_WAIT 1)
+    else()
+        kv_raylib_from_source(kv_raylib_desktop rgfw RGFW OFF)
+        set(KESTOVAR_IDLE_WAIT 0)
+    endif()
+    set_property(TARGET kv_raylib_desktop PROPERTY INTERFACE_COMPILE_DEFINITIONS
+                 KV_IDLE_WAIT=${KESTOVAR_IDLE_WAIT} KV_RAYLIB_BACKEND="RGFW")
+    message(STATUS "raylib: built from ${RAYLIB_SOURCE_DIR} (RGFW, idle waiting ${KESTOVAR_IDLE_WAIT})")
 endif()
 
 # The headless raylib for screen tests: software renderer, no window, no X server.

@@ -1,10 +1,19 @@
 #!/bin/sh
-# Starts Kestovar in the user's own data folder, made ready (folders and a starter level table) on
-# the first start. The folder is never removed by an uninstall.
+# Starts Kestovar. Without options, on the user's own data folder, made ready (folders and a starter
+# level table) on the first start and never removed by an uninstall; options (--help, --version,
+# --data DIR) go to the program unchanged.
 set -eu
 here=$(dirname "$(readlink -f "$0")")
 prefix=$(dirname "$here")
-data="${XDG_DATA_HOME:-$HOME/.local/share}/kestovar"
+program="$prefix/libexec/kestovar/kestovar"
+if [ $# -gt 0 ]; then
+    exec "$program" "$@"
+fi
+# A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
+case ${XDG_DATA_HOME:-} in
+/*) base=$XDG_DATA_HOME ;;
+*) base=$HOME/.local/share ;;
+esac
+data="$base/kestovar"
 "$prefix/share/kestovar/prepare-data.sh" "$data"
-cd "$data"
-exec "$prefix/libexec/kestovar/kestovar"
+exec "$program" --data "$data"

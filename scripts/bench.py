@@ -10,6 +10,8 @@
 3. Each save at capacity against one write of the same bytes the same safe way; one safe save
    against the frame budget.
 4. The tidy-up against the quadratic de-duplication.
+5. The program's CPU time over 10 s idle on the Stats tab against 10 s with the pointer moving across
+   the sidebar (every frame drawn), in one run under a private Xvfb.
 
     scripts/bench.py BUILD_BENCH_DIR
 """
@@ -69,16 +71,21 @@ def frames(build, fixture, work):
            f"{many / few:.3f}x", "at most 1.05x", many / few <= 1.05)
 
 
-def startup(build, fixture, work, runs=15):
-    if not shutil.which("Xvfb"):
-        print("start-up: Xvfb is missing, not measured")
-        return
+def start_xvfb():
     r, w = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
                              "-noreset"], pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(w)
     with os.fdopen(r) as f:
         env = dict(os.environ, DISPLAY=":" + f.readline().strip())
+    return xvfb, env
+
+
+def startup(build, fixture, work, runs=15):
+    if not shutil.which("Xvfb"):
+        print("start-up: Xvfb is missing, not measured")
+        return
+    xvfb, env = start_xvfb()
     try:
         progs = {"kestovar": os.path.join(build, "bench", "kv_bench_startup"),
                  "minimal": os.path.join(build, "bench", "kv_bench_minimal")}
@@ -99,6 +106,55 @@ def startup(build, fixture, work, runs=15):
     finally:
         xvfb.terminate()
         xvfb.wait()
+
+
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime + stime
+
+
+def idle_cpu(build, fixture, work, seconds=10):
+    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
+        print("idle CPU: Xvfb or xdotool is missing, not measured")
+        return
+    data = os.path.join(work, "idle")
+    shutil.copytree(fixture, data)
+    program = os.path.join(build, "kestovar")
+    mode = subprocess.run([program, "--version"], capture_output=True, text=True).stdout.strip().splitlines()[-1]
+    xvfb, env = start_xvfb()
+    app = subprocess.Popen([program, "--data", data], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+    try:
+        wid = subprocess.run(["xdotool", "search", "--sync", "--name", "^Kestovar "], env=env, capture_output=True,
+                             text=True, timeout=30).stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", wid], env=env, check=True)
+        geo = dict(line.split("=", 1) for line in subprocess.run(
+            ["xdotool", "getwindowgeometry", "--shell", wid], env=env, capture_output=True, text=True).stdout.split())
+        x, y, s = int(geo["X"]), int(geo["Y"]), int(geo["WIDTH"]) / 900
+        time.sleep(2)  # start-up and its first frames
+        t0 = cpu_ticks(app.pid)
+        time.sleep(seconds)
+        idle = cpu_ticks(app.pid) - t0
+
+        # Up and down the sidebar rows, a move every 16 ms: every frame has new input.
+        steps = int(seconds / 0.016)
+        moves = []
+        for i in range(steps):
+            cy = 120 + (i * 7) % 456
+            cx = 20 + (i * 13) % 160
+            moves += ["mousemove", str(x + int(cx * s)), str(y + int(cy * s)), "sleep", "0.016"]
+        t0 = cpu_ticks(app.pid)
+        subprocess.run(["xdotool", *moves], env=env, check=True)
+        busy = cpu_ticks(app.pid) - t0
+    finally:
+        app.kill()
+        app.wait()
+        xvfb.terminate()
+        xvfb.wait()
+    ratio = idle / busy if busy else float("inf")
+    result(f"CPU time idle on the Stats tab against the pointer moving across the sidebar, {seconds} s each",
+           f"{ratio:.3f}x ({idle} ticks against {busy}; {mode})", "at most 0.05x", ratio <= 0.05)
 
 
 def io(build, fixture, work):
@@ -129,6 +185,7 @@ def main():
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         frames(build, fixture, work)
         startup(build, fixture, work)
+        idle_cpu(build, fixture, work)
         io(build, fixture, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the Debian packages a make target needs, when they are missing.
-#   scripts/install-deps.sh build [test] [fuzz] [bench]
+#   scripts/install-deps.sh build [test] [fuzz] [bench] [deb]
 # As root it runs apt-get; otherwise it names the packages to install and stops.
 set -eu
 
@@ -9,9 +9,11 @@ for group in "$@"; do
     case $group in
     build) pkgs="$pkgs build-essential cmake ca-certificates debian-archive-keyring
                  libx11-dev libxrandr-dev libxinerama-dev libxi-dev libxcursor-dev libgl-dev libgl1-mesa-dri" ;;
-    test) pkgs="$pkgs googletest libgtest-dev python3 xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev" ;;
+    test) pkgs="$pkgs googletest libgtest-dev python3 xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev
+                libxdamage-dev dpkg-dev lintian desktop-file-utils" ;;
     fuzz) pkgs="$pkgs clang libclang-rt-14-dev" ;;
-    bench) pkgs="$pkgs valgrind python3 xvfb" ;;
+    bench) pkgs="$pkgs valgrind python3 xvfb xdotool" ;;
+    deb) pkgs="$pkgs dpkg-dev lintian desktop-file-utils" ;;
     *) echo "install-deps: unknown group $group" >&2; exit 2 ;;
     esac
 done

@@ -268,7 +268,7 @@ void AppOpenWindow(void) {
     InitWindow(WINDOW_W, WINDOW_H, WINDOW_TITLE);
     SetWindowMinSize(WINDOW_MIN_W, WINDOW_MIN_H);
     SetExitKey(KEY_NULL);
-    SetTargetFPS(60);
+    SetTargetFPS(APP_FPS);
 }
 
 // One toast at start-up for what the user must know about their files, the gravest first.
@@ -318,6 +318,7 @@ void AppStart(void) {
 
 void AppFrame(float dt) {
     UiBeginFrame();
+    ResetWantedFrame();
     HandleFullscreenKey();
     CanvasFit fit = FitCanvas((float)GetScreenWidth(), (float)GetScreenHeight());
     SetMouseOffset(-(int)fit.ox, -(int)fit.oy);
@@ -361,6 +362,26 @@ void AppStop(void) {
     SaveClassState();
     GuildSave();
     UnloadRenderTexture(canvas);
+}
+
+// Held keys repeat and held buttons press widgets frame by frame: while any is down, every frame counts.
+static bool AnyInputHeld(void) {
+    for (int k = 1; k <= KEY_KB_MENU; k++)
+        if (IsKeyDown(k)) return true;
+    for (int b = MOUSE_BUTTON_LEFT; b <= MOUSE_BUTTON_BACK; b++)
+        if (IsMouseButtonDown(b)) return true;
+    return false;
+}
+
+double AppNextChange(void) { return AnyInputHeld() ? 0.0 : WantedFrame(); }
+
+bool AppInputChanged(void) {
+    for (int k = 1; k <= KEY_KB_MENU; k++)
+        if (IsKeyPressed(k) || IsKeyReleased(k)) return true;
+    for (int b = MOUSE_BUTTON_LEFT; b <= MOUSE_BUTTON_BACK; b++)
+        if (IsMouseButtonPressed(b) || IsMouseButtonReleased(b)) return true;
+    Vector2 move = GetMouseDelta(), wheel = GetMouseWheelMoveV();
+    return move.x != 0.0f || move.y != 0.0f || wheel.x != 0.0f || wheel.y != 0.0f || IsWindowResized();
 }
 
 CharacterSheet *AppSheet(void) { return &sheet; }

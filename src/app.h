@@ -5,6 +5,9 @@
 // the header, the sidebar, the content panel and the footer, and the tab dispatch. Depends on: every
 // tab module and the models they load. main() is a thin loop around AppFrame; headless tests open
 // their own window and call AppStart and AppFrame with exact frame times.
+//
+// The frame is the same whether the loop around it draws every frame or sleeps while idle: it only
+// tells, through AppNextChange, when it next needs drawing.
 #pragma once
 
 #include "char_sheet.h"
@@ -14,6 +17,7 @@ constexpr int CANVAS_W = 900;
 constexpr int CANVAS_H = 600;
 constexpr int CONTENT_X = 200;
 constexpr int CONTENT_Y = 122;
+constexpr int APP_FPS = 60;
 
 // Scale and offset that fit the canvas into a window of sw x sh pixels.
 struct CanvasFit {
@@ -29,6 +33,13 @@ void AppStart(void);
 void AppFrame(float dt);
 // The exit saves, in order, and the canvas unloaded. The window is left to the caller.
 void AppStop(void);
+
+// For the idle loop, after a frame: when the picture next changes without new input (0: at once,
+// while a key or mouse button is held or something moves; NO_TIMED_CHANGE: only input changes it).
+double AppNextChange(void);
+// After raylib's poll: whether it brought any input (a key or button going down or up, the pointer
+// or the wheel moving, a resize).
+bool AppInputChanged(void);
 
 // The shell's state, for tests.
 CharacterSheet *AppSheet(void);

@@ -16,6 +16,19 @@
 
 static char notifMsg[NOTIF_CAP];
 static float notifTimer = 0.0f;
+static double wantedFrame = NO_TIMED_CHANGE;
+
+// ---------------------------------------------------------------------------------------------
+// Wanted frames
+// ---------------------------------------------------------------------------------------------
+
+void ResetWantedFrame(void) { wantedFrame = NO_TIMED_CHANGE; }
+void WantNextFrame(void) { wantedFrame = 0.0; }
+void WantFrameAt(double t) {
+    if (t < wantedFrame) wantedFrame = t;
+}
+void WantBlinkFrame(void) { WantFrameAt((floor(2.0 * GetTime()) + 1.0) / 2.0); }
+double WantedFrame(void) { return wantedFrame; }
 
 // The input gate.
 static UiLevel uiLevel = UI_LIVE;
@@ -262,7 +275,9 @@ void TBoxDraw(const TextBox *box, Rectangle r, const char *placeholder) {
         return;
     }
     DrawText(box->text, tx, ty, 18, C_TEXT);
-    if (box->active && ((long long)(2.0 * GetTime())) % 2 == 0)
+    if (!box->active) return;
+    WantBlinkFrame();
+    if (((long long)(2.0 * GetTime())) % 2 == 0)
         DrawRectangle((int)r.x + MeasureText(box->text, 18) + 11, ty, 2, 18, C_TEXT);
 }
 
@@ -315,6 +330,8 @@ ToastLook NotifLook(float t, int tw) {
 
 void DrawNotifToast(float dt) {
     if (notifTimer <= 0.0f) return;
+    // Also the frame after the last one drawn, which shows the toast gone.
+    WantNextFrame();
     notifTimer -= dt;
     ToastLook look = NotifLook(notifTimer, MeasureText(notifMsg, 14));
     DrawRectangleRounded(Rectangle{(float)look.x, (float)look.y, (float)look.w, 34.0f}, 0.35f, 6,

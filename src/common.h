@@ -2,14 +2,16 @@
 //
 // Owns: the palette, the input gate (which controls may take the pointer this frame), the
 // immediate-mode widgets (panel, badges, buttons, progress bar, divider, X mark, modal frame, close
-// box), the scroll clamp, the single-line text box and the notification toast. Depends on: raylib,
-// storage. The text box's character rules and the toast's timeline are plain functions so that tests
-// can check them without a window.
+// box), the scroll clamp, the single-line text box, the notification toast, and the frame's wanted
+// next frame. Depends on: raylib, storage, frame_loop (its time constants). The text box's character rules and the
+// toast's timeline are plain functions so that tests can check them without a window.
 //
 // A control is written with the kit's calls alone: UiHover(r) for its look, UiPressed(r) for its
 // action. Whatever a modal covers is drawn at UI_DISABLED, so it neither lights up nor acts, and a
 // press that opens something calls UiSwallowPress so that nothing drawn after it takes the same press.
 #pragma once
+
+#include "frame_loop.h"
 
 #include "raylib.h"
 
@@ -99,6 +101,21 @@ void UiNarrowClip(Rectangle r);
 // for one origin is drawn at another.
 void UiBeginOffset(int dx, int dy);
 void UiEndOffset(void);
+
+// ---------------------------------------------------------------------------------------------
+// Wanted frames
+// ---------------------------------------------------------------------------------------------
+
+// What moves on screen without input asks for the frame that shows it, so that an idle program can
+// sleep until then: an animation wants the next frame, a blinking caret the time of its next blink
+// (raylib's GetTime). The shell starts each frame afresh and asks afterwards.
+void ResetWantedFrame(void);
+void WantNextFrame(void);
+void WantFrameAt(double t);
+// The caret blinks every half second: wants the frame of its next blink.
+void WantBlinkFrame(void);
+// The earliest time asked for in this frame: 0 for the next frame, NO_TIMED_CHANGE when none.
+double WantedFrame(void);
 
 // ---------------------------------------------------------------------------------------------
 // Widgets

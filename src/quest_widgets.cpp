@@ -59,6 +59,7 @@ void QInputBox(Rectangle r, const char *label, const char *text, bool active) {
     int room = (int)r.width - 11;
     while (len > 0 && MeasureText(shown, 14) >= room) shown[--len] = 0;
     DrawText(shown, (int)r.x + 6, (int)(r.y + r.height / 2 - 7), 14, C_TEXT);
+    if (active) WantBlinkFrame();
     if (active && ((long long)(GetTime() * 2.0)) % 2 == 0) {
         float cx = r.x + 6 + (float)MeasureText(shown, 14);
         DrawLineEx(Vector2{cx, r.y + 5}, Vector2{cx, r.y + r.height - 5}, 1.0f, C_GOLD);
@@ -116,6 +117,7 @@ float QuestCreateScale(float *mscale, float dt) {
         return 1.0f;
     }
     *mscale = t;
+    WantNextFrame(); // still growing
     return (3.0f - 2.0f * t) * t * t;
 }
 

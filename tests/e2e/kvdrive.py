@@ -75,6 +75,8 @@ class KestovarSession:
             os.path.dirname(__file__), "..", "..", "build", "kestovar")
         self.wm_close = os.environ.get("KV_WM_CLOSE") or os.path.join(
             os.path.dirname(__file__), "..", "..", "build", "tests", "kv_wm_close")
+        self.count_presents = os.environ.get("KV_COUNT_PRESENTS") or os.path.join(
+            os.path.dirname(__file__), "..", "..", "build", "tests", "kv_count_presents")
         _need("xdotool")
         self.dir = tempfile.mkdtemp(prefix="kv-e2e.")
         for d in folders:
@@ -262,6 +264,10 @@ class KestovarSession:
             os.unlink(shot)
         return tuple(out[:3])
 
+    def presents(self, seconds):
+        """Starts counting the window's presents for `seconds`; .times() waits and returns them."""
+        return Presents(self, seconds)
+
     # -- files written while running ------------------------------------------------------------
     def wait_for_file(self, rel, want, timeout=10):
         """Polls until the file holds exactly `want` (or, when `want` is a function, until it says yes
@@ -275,6 +281,21 @@ class KestovarSession:
                     break
             time.sleep(0.1)
         return got
+
+
+class Presents:
+    """The times (time.monotonic) at which the window presented a picture, seen from the X server."""
+
+    def __init__(self, session, seconds):
+        self.proc = subprocess.Popen([session.count_presents, session.wid, str(seconds)], env=session.env(),
+                                     stdout=subprocess.PIPE, text=True)
+        if self.proc.stdout.readline().strip() != "ready":
+            self.proc.kill()
+            raise RuntimeError("kv_count_presents did not start")
+
+    def times(self):
+        out, _ = self.proc.communicate(timeout=60)
+        return [float(line) for line in out.split()]
 
 
 class E2ETest(unittest.TestCase):

@@ -21,6 +21,7 @@ class InstallTest(E2ETest):
                      .read().splitlines() if "=" in line)
         self.assertEqual(entry["Icon"], "kestovar")
         self.assertTrue(os.path.exists(os.path.join(prefix, "share/icons/hicolor/256x256/apps/kestovar.png")))
+        self.assertTrue(os.path.exists(os.path.join(prefix, "share/man/man1/kestovar.1")))
         self.k.start(cmd=shlex.split(entry["Exec"]), cwd="/", extra_env={"HOME": home, "XDG_DATA_HOME": None})
         self.assertEqual(self.k.close(), 0)
 
@@ -33,9 +34,24 @@ class InstallTest(E2ETest):
 
         subprocess.run(["make", "-s", "-C", ROOT, "uninstall", "PREFIX=" + prefix], check=True, capture_output=True)
         for rel in ("bin/kestovar", "libexec/kestovar", "share/kestovar", "share/applications/kestovar.desktop",
-                    "share/icons/hicolor/256x256/apps/kestovar.png"):
+                    "share/icons/hicolor/256x256/apps/kestovar.png", "share/man/man1/kestovar.1"):
             self.assertFalse(os.path.exists(os.path.join(prefix, rel)), rel)
         self.assertTrue(os.path.exists(os.path.join(data, "saves/player_stats.txt")), "the user's data stays")
+
+    def test_options_go_to_the_program_without_touching_the_data_folder(self):
+        build = os.path.dirname(os.path.abspath(self.k.bin))
+        prefix = self.k.path("prefix")
+        home = self.k.path("home")
+        os.makedirs(home)
+        subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True, capture_output=True)
+        env = dict(os.environ, HOME=home)
+        env.pop("XDG_DATA_HOME", None)
+        r = subprocess.run([os.path.join(prefix, "bin/kestovar"), "--version"], env=env, capture_output=True, text=True)
+        self.assertEqual(r.returncode, 0)
+        self.assertTrue(r.stdout.startswith("kestovar "))
+        r = subprocess.run([os.path.join(prefix, "bin/kestovar"), "--nope"], env=env, capture_output=True, text=True)
+        self.assertEqual(r.returncode, 2)
+        self.assertFalse(os.path.exists(os.path.join(home, ".local/share/kestovar")))
 
     def test_xdg_data_home_is_honoured(self):
         build = os.path.dirname(os.path.abspath(self.k.bin))
@@ -45,6 +61,15 @@ class InstallTest(E2ETest):
         self.k.start(cmd=[os.path.join(prefix, "bin/kestovar")], cwd="/", extra_env={"XDG_DATA_HOME": xdg})
         self.k.close()
         self.assertTrue(os.path.exists(os.path.join(xdg, "kestovar/saves/skills.txt")))
+
+        # A relative one is invalid by the XDG rules: the default under HOME is used instead.
+        home = self.k.path("home")
+        os.makedirs(home)
+        self.k.start(cmd=[os.path.join(prefix, "bin/kestovar")], cwd=self.k.dir,
+                     extra_env={"XDG_DATA_HOME": "relative", "HOME": home})
+        self.k.close()
+        self.assertTrue(os.path.exists(os.path.join(home, ".local/share/kestovar/saves/skills.txt")))
+        self.assertFalse(os.path.exists(self.k.path("relative")))
 
 
 if __name__ == "__main__":

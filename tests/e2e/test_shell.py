@@ -1,9 +1,13 @@
-"""The shell end to end: start-up on empty folders, Escape, closing and the exit saves."""
+"""The shell end to end: start-up on empty folders, Escape, F11, closing and the exit saves."""
 import shutil
+import subprocess
 import time
 import unittest
 
 from kvdrive import E2ETest
+
+HEADER = (14, 14, 28)
+BAR = (4, 4, 10)
 
 
 class ShellTest(E2ETest):
@@ -37,6 +41,33 @@ class ShellTest(E2ETest):
         self.k.start()
         self.assertEqual(self.k.close(), 0)
         self.assertFalse(self.k.exists("saves"))
+
+
+    def wait_size(self, want, timeout=5):
+        deadline = time.time() + timeout
+        size = None
+        while time.time() < deadline:
+            size = self.k.geometry()[2:]
+            if size == want:
+                break
+            time.sleep(0.1)
+        return size
+
+    def test_f11_fills_the_screen_and_returns_to_1440_by_960(self):
+        self.k.start()
+        screen = tuple(int(v) for v in subprocess.run(["xdotool", "getdisplaygeometry"], env=self.k.env(),
+                                                      capture_output=True, text=True, check=True).stdout.split())
+        self.k.key("F11")
+        self.assertEqual(self.wait_size(screen), screen)
+        # The picture follows at once: the canvas fills the screen's height, with bars at the sides.
+        time.sleep(0.3)
+        self.assertEqual(self.k.pixel(880, 100), HEADER)
+        self.assertEqual(self.k.pixel(-10, 300), BAR)
+        self.k.key("F11")
+        self.assertEqual(self.wait_size((1440, 960)), (1440, 960))
+        time.sleep(0.3)
+        self.assertEqual(self.k.pixel(880, 100), HEADER)
+        self.assertEqual(self.k.close(), 0)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,63 @@
+// options: argv into an action, and the help text.
+#include "options.h"
+
+#include <cstdio>
+#include <cstring>
+
+const char *const OPTIONS_USAGE = "Usage: kestovar [--data DIR] | --help | --version\n";
+
+const char *const OPTIONS_HELP_TEXT =
+    "Usage: kestovar [--data DIR] | --help | --version\n"
+    "Keep your progress as an RPG character sheet in one window.\n"
+    "\n"
+    "  --data DIR   use DIR as the data folder\n"
+    "  --help       print this help and exit\n"
+    "  --version    print the version, the raylib it runs on, and exit\n"
+    "\n"
+    "Data folder: every file lives below it, in saves/, levels/, quests/ and data/. Without --data\n"
+    "it is the folder the program is started in; the installed launcher (kestovar without options)\n"
+    "uses $XDG_DATA_HOME/kestovar, normally ~/.local/share/kestovar, and makes it ready. The program\n"
+    "never creates folders: the files of a missing one are not saved.\n"
+    "\n"
+    "Keys:\n"
+    "  Up / Down     previous / next tab\n"
+    "  O             player edit: Up / Down choose level, XP or CP; Left / Right change it\n"
+    "                (hold to speed up; Shift steps 100, Control 10000)\n"
+    "  P             tab edit on Stats, Attributes and Skills: Up / Down choose a row;\n"
+    "                Left / Right change it (Shift steps 10; Control 100 on skills)\n"
+    "  Escape        closes the open dialog or page; never the window\n"
+    "  F11           full screen on and off\n";
+
+static Options Refuse(Options o, const char *what, const char *arg) {
+    o.action = OPTIONS_USAGE_ERROR;
+    snprintf(o.error, sizeof o.error, "%s '%s'", what, arg);
+    return o;
+}
+
+Options ParseOptions(int argc, const char *const *argv) {
+    Options o = {OPTIONS_RUN, nullptr, ""};
+    bool help = false, version = false, optionsEnded = false;
+    for (int i = 1; i < argc; i++) {
+        const char *a = argv[i];
+        if (!optionsEnded && strcmp(a, "--") == 0) {
+            optionsEnded = true;
+        } else if (!optionsEnded && strcmp(a, "--help") == 0) {
+            help = true;
+        } else if (!optionsEnded && strcmp(a, "--version") == 0) {
+            version = true;
+        } else if (!optionsEnded && strcmp(a, "--data") == 0) {
+            if (i + 1 >= argc || argv[i + 1][0] == 0) return Refuse(o, "a folder must follow", a);
+            o.dataDir = argv[++i];
+        } else if (!optionsEnded && strncmp(a, "--data=", 7) == 0) {
+            o.dataDir = a + 7;
+            if (o.dataDir[0] == 0) return Refuse(o, "a folder must follow", "--data");
+        } else if (!optionsEnded && a[0] == '-' && a[1] != 0) {
+            return Refuse(o, "unknown option", a);
+        } else {
+            return Refuse(o, "unexpected argument", a);
+        }
+    }
+    if (help) o.action = OPTIONS_HELP;
+    else if (version) o.action = OPTIONS_VERSION;
+    return o;
+}

@@ -1,0 +1,53 @@
+// window_wait: poll(2) on the X connection raylib's RGFW backend reads its events from.
+#include "window_wait.h"
+
+#include <X11/Xlib.h>
+#include <poll.h>
+
+#include <cerrno>
+#include <cmath>
+#include <ctime>
+
+// RGFW keeps its display to itself; this accessor is part of its public interface.
+extern "C" void *RGFW_getDisplay_X11(void);
+
+static Display *TheDisplay(void) { return (Display *)RGFW_getDisplay_X11(); }
+
+static timespec ToTimespec(double seconds) {
+    timespec ts;
+    double whole = floor(seconds);
+    ts.tv_sec = (time_t)whole;
+    ts.tv_nsec = (long)((seconds - whole) * 1e9);
+    if (ts.tv_nsec >= 1000000000L) ts.tv_nsec = 999999999L;
+    return ts;
+}
+
+bool WindowEventsPending(void) {
+    Display *d = TheDisplay();
+    return d && XEventsQueued(d, QueuedAfterReading) > 0;
+}
+
+void WaitForWindowEvent(double seconds) {
+    Display *d = TheDisplay();
+    // XPending also sends what the program asked for (a new window size, say): the answer to a request
+    // still in Xlib's buffer would never come to wake the loop.
+    if (!d) {
+        SleepSeconds(seconds < 0 ? 0.1 : seconds);
+        return;
+    }
+    if (XPending(d) > 0) return;
+    pollfd fd = {ConnectionNumber(d), POLLIN, 0};
+    if (seconds < 0) {
+        ppoll(&fd, 1, nullptr, nullptr);
+        return;
+    }
+    timespec ts = ToTimespec(seconds);
+    ppoll(&fd, 1, &ts, nullptr);
+}
+
+void SleepSeconds(double seconds) {
+    if (!(seconds > 0)) return;
+    timespec ts = ToTimespec(seconds);
+    while (nanosleep(&ts, &ts) == -1 && errno == EINTR) {
+    }
+}

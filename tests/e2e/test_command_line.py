@@ -1,0 +1,53 @@
+"""The command line end to end: --help, --version, --data DIR, and usage errors with exit status 2."""
+import os
+import re
+import subprocess
+import unittest
+
+from kvdrive import E2ETest
+
+
+class CommandLineTest(E2ETest):
+    def run_bin(self, *args):
+        return subprocess.run([os.path.abspath(self.k.bin), *args], cwd=self.k.dir, capture_output=True, text=True,
+                              stdin=subprocess.DEVNULL, timeout=30, env={k: v for k, v in os.environ.items()
+                                                                          if k != "DISPLAY"})
+
+    def test_help_gives_usage_data_folder_and_keys(self):
+        r = self.run_bin("--help")
+        self.assertEqual(r.returncode, 0)
+        self.assertEqual(r.stderr, "")
+        for text in ("Usage: kestovar", "--data DIR", "--version", "XDG_DATA_HOME", "never creates folders",
+                     "F11", "Escape", "player edit"):
+            self.assertIn(text, r.stdout)
+
+    def test_version_names_the_build_and_the_raylib_it_runs_on(self):
+        r = self.run_bin("--version")
+        self.assertEqual(r.returncode, 0)
+        self.assertRegex(r.stdout, r"^kestovar \d+\.\d+")
+        self.assertRegex(r.stdout, r"\nraylib 6\.\d+")
+        self.assertRegex(r.stdout, r"\nidle: (sleeps until input|draws every frame)")
+
+    def test_usage_errors_go_to_stderr_with_status_2(self):
+        for args in (["--colour"], ["-x"], ["--data"], ["--data="], ["extra"], ["--help", "--nope"]):
+            with self.subTest(args=args):
+                r = self.run_bin(*args)
+                self.assertEqual(r.returncode, 2)
+                self.assertEqual(r.stdout, "")
+                self.assertIn("Usage: kestovar", r.stderr)
+        self.assertFalse(os.path.exists(self.k.path("saves/player_stats.txt")), "nothing ran")
+
+    def test_a_data_folder_that_is_not_there_is_refused(self):
+        missing = self.k.path("no such folder")
+        r = self.run_bin("--data", missing)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn(missing, r.stderr)
+
+    def test_data_runs_on_that_folder_wherever_it_is_started(self):
+        self.k.start(cmd=[os.path.abspath(self.k.bin), "--data", self.k.dir], cwd="/")
+        self.assertEqual(self.k.close(), 0)
+        self.assertEqual(self.k.read("saves/player_stats.txt"), "4 1673 1650")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,75 @@
+// The command line as a table: each option, their combinations, and every way to get it wrong.
+#include "options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct OptionsCase {
+    const char *name;
+    std::vector<const char *> args; // after the program's name
+    OptionsAction action;
+    const char *dataDir;    // for OPTIONS_RUN
+    const char *errorNames; // for OPTIONS_USAGE_ERROR: the argument the message names
+};
+
+class OptionsTable : public ::testing::TestWithParam<OptionsCase> {};
+
+TEST_P(OptionsTable, Parse) {
+    const OptionsCase &c = GetParam();
+    std::vector<const char *> argv = {"kestovar"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    Options o = ParseOptions((int)argv.size(), argv.data());
+    EXPECT_EQ(o.action, c.action);
+    if (c.action == OPTIONS_RUN) {
+        if (c.dataDir) EXPECT_STREQ(o.dataDir, c.dataDir);
+        else EXPECT_EQ(o.dataDir, nullptr);
+    }
+    if (c.action == OPTIONS_USAGE_ERROR) {
+        EXPECT_NE(std::string(o.error).find(c.errorNames), std::string::npos) << o.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Args, OptionsTable,
+    ::testing::Values(
+        // Each option alone.
+        OptionsCase{"None", {}, OPTIONS_RUN, nullptr, nullptr},
+        OptionsCase{"Help", {"--help"}, OPTIONS_HELP, nullptr, nullptr},
+        OptionsCase{"Version", {"--version"}, OPTIONS_VERSION, nullptr, nullptr},
+        OptionsCase{"DataSeparate", {"--data", "/srv/sheet"}, OPTIONS_RUN, "/srv/sheet", nullptr},
+        OptionsCase{"DataJoined", {"--data=my sheet"}, OPTIONS_RUN, "my sheet", nullptr},
+        OptionsCase{"DataThatLooksLikeAnOption", {"--data", "--help"}, OPTIONS_RUN, "--help", nullptr},
+        OptionsCase{"EndOfOptions", {"--data", "d", "--"}, OPTIONS_RUN, "d", nullptr},
+        // Combinations.
+        OptionsCase{"LastDataCounts", {"--data", "a", "--data=b"}, OPTIONS_RUN, "b", nullptr},
+        OptionsCase{"HelpWithData", {"--data", "d", "--help"}, OPTIONS_HELP, nullptr, nullptr},
+        OptionsCase{"HelpWinsOverVersion", {"--version", "--help"}, OPTIONS_HELP, nullptr, nullptr},
+        OptionsCase{"VersionWithData", {"--version", "--data", "d"}, OPTIONS_VERSION, nullptr, nullptr},
+        // Faults win over --help and --version.
+        OptionsCase{"Unknown", {"--verbose"}, OPTIONS_USAGE_ERROR, nullptr, "--verbose"},
+        OptionsCase{"UnknownShort", {"-x"}, OPTIONS_USAGE_ERROR, nullptr, "-x"},
+        OptionsCase{"UnknownAfterHelp", {"--help", "--colour"}, OPTIONS_USAGE_ERROR, nullptr, "--colour"},
+        OptionsCase{"PrefixIsNotAnOption", {"--vers"}, OPTIONS_USAGE_ERROR, nullptr, "--vers"},
+        OptionsCase{"MissingDir", {"--data"}, OPTIONS_USAGE_ERROR, nullptr, "--data"},
+        OptionsCase{"MissingDirAfterVersion", {"--version", "--data"}, OPTIONS_USAGE_ERROR, nullptr, "--data"},
+        OptionsCase{"EmptyDir", {"--data", ""}, OPTIONS_USAGE_ERROR, nullptr, "--data"},
+        OptionsCase{"EmptyJoinedDir", {"--data="}, OPTIONS_USAGE_ERROR, nullptr, "--data"},
+        OptionsCase{"Argument", {"sheet"}, OPTIONS_USAGE_ERROR, nullptr, "sheet"},
+        OptionsCase{"ArgumentAfterEndOfOptions", {"--", "--help"}, OPTIONS_USAGE_ERROR, nullptr, "--help"},
+        OptionsCase{"LoneDash", {"-"}, OPTIONS_USAGE_ERROR, nullptr, "-"}),
+    [](const ::testing::TestParamInfo<OptionsCase> &i) { return std::string(i.param.name); });
+
+TEST(OptionsMessage, CutToItsBufferForAHugeArgument) {
+    std::string huge = "--" + std::string(1000, 'x');
+    const char *argv[] = {"kestovar", huge.c_str()};
+    Options o = ParseOptions(2, argv);
+    EXPECT_EQ(o.action, OPTIONS_USAGE_ERROR);
+    EXPECT_EQ(strlen(o.error), (size_t)OPTIONS_ERROR_CAP - 1);
+}
+
+} // namespace
