@@ -135,10 +135,10 @@ static bool KeyboardStep(float dt) {
     KeyInput in = ReadKeys();
     KeyStepResult r = KeyModesStep(&keys, &sheet, &in, dt);
     if (r.savePlayer && !SavePlayerStats(sheet.level, sheet.xp, sheet.cp))
-        ShowNotifF("ERROR: Could not save %s!", PATH_PLAYER);
+        ShowErrorF("ERROR: Could not save %s!", PATH_PLAYER);
     const char *failed;
     if (r.saveData && !SaveData(sheet.attributes, sheet.skills, sheet.stats, &failed))
-        ShowNotifF("ERROR: Could not save %s!", failed);
+        ShowErrorF("ERROR: Could not save %s!", failed);
     if (r.closeQuestModals) CloseQuestModals();
     return r.clicksAllowed;
 }
@@ -275,12 +275,12 @@ void AppOpenWindow(void) {
 static void ReportFiles(void) {
     const char *path;
     if ((path = StorageFirstUnreadable())) {
-        ShowNotifF("ERROR: Could not read %s; it will not be changed.", path);
+        ShowErrorF("ERROR: Could not read %s; it will not be changed.", path);
     } else if (!FolderExists("saves")) {
-        ShowNotif("No saves folder here: changes will not be kept.");
+        ShowError("No saves folder here: changes will not be kept.");
     } else if ((path = StorageFirstDropped())) {
         const char *slash = strrchr(path, '/');
-        ShowNotifF("Some of %s could not be read; the original is kept as %s.bak.", path, slash ? slash + 1 : path);
+        ShowErrorF("Some of %s could not be read; the original is kept as %s.bak.", path, slash ? slash + 1 : path);
     }
 }
 

@@ -14,8 +14,12 @@
 // State
 // ---------------------------------------------------------------------------------------------
 
+constexpr int TOAST_LINE_STEP = 18; // a second line of the toast sits this much lower
 static char notifMsg[NOTIF_CAP];
 static float notifTimer = 0.0f;
+static bool notifError = false;
+static ToastLines notifLines; // notifMsg as the toast lays it out
+static bool notifLaidOut = false;
 static double wantedFrame = NO_TIMED_CHANGE;
 
 // ---------------------------------------------------------------------------------------------
@@ -201,6 +205,36 @@ void EndClip(void) {
     EndScissorMode();
 }
 
+void FitTextWith(const char *text, int size, int maxWidth, char *out, int cap, TextWidthFn width) {
+    if (cap <= 0) return;
+    CopyUtf8(out, text, (size_t)cap);
+    size_t len = strlen(out);
+    if (len == strlen(text) && width(out, size) <= maxWidth) return;
+    // Room for the dots, then characters off the end until the rest and the dots fit.
+    len = Utf8Fit(out, cap >= 4 ? (size_t)cap - 4 : 0);
+    for (;;) {
+        memcpy(out + len, "...", 4);
+        if (len == 0 || width(out, size) <= maxWidth) return;
+        len = Utf8Fit(out, len - 1);
+    }
+}
+
+void FitText(const char *text, int size, int maxWidth, char *out, int cap) {
+    FitTextWith(text, size, maxWidth, out, cap, MeasureText);
+}
+
+void DrawFitText(const char *text, int x, int y, int size, int maxWidth, Color color) {
+    char shown[FIT_CAP];
+    FitText(text, size, maxWidth, shown, (int)sizeof shown);
+    DrawText(shown, x, y, size, color);
+}
+
+int FitTextWidth(const char *text, int size, int maxWidth) {
+    char shown[FIT_CAP];
+    FitText(text, size, maxWidth, shown, (int)sizeof shown);
+    return MeasureText(shown, size);
+}
+
 float ScrollClamp(float scroll, float content, float view) {
     float most = content - view > 0.0f ? content - view : 0.0f;
     return scroll < 0.0f ? 0.0f : scroll > most ? most : scroll;
@@ -285,23 +319,37 @@ void TBoxDraw(const TextBox *box, Rectangle r, const char *placeholder) {
 // Notification toast
 // ---------------------------------------------------------------------------------------------
 
-void ShowNotif(const char *text) {
-    safe_strncpy(notifMsg, text, sizeof notifMsg);
+static void Show(const char *text, bool error) {
+    CopyUtf8(notifMsg, text, sizeof notifMsg);
     notifTimer = 2.5f;
+    notifError = error;
+    notifLaidOut = false;
 }
 
+void ShowNotif(const char *text) { Show(text, false); }
+void ShowError(const char *text) { Show(text, true); }
+
 void ShowNotifF(const char *fmt, ...) {
-    char msg[NOTIF_CAP];
+    char msg[NOTIF_CAP * 2];
     va_list ap;
     va_start(ap, fmt);
     if (vsnprintf(msg, sizeof msg, fmt, ap) < 0) msg[0] = 0;
     va_end(ap);
-    ShowNotif(msg);
+    Show(msg, false);
+}
+
+void ShowErrorF(const char *fmt, ...) {
+    char msg[NOTIF_CAP * 2];
+    va_list ap;
+    va_start(ap, fmt);
+    if (vsnprintf(msg, sizeof msg, fmt, ap) < 0) msg[0] = 0;
+    va_end(ap);
+    Show(msg, true);
 }
 
 bool SaveAndReport(bool (*save)(void), const char *error, const char *done) {
     if (!save()) {
-        ShowNotif(error);
+        ShowError(error);
         return false;
     }
     if (done) ShowNotif(done);
@@ -311,21 +359,46 @@ bool SaveAndReport(bool (*save)(void), const char *error, const char *done) {
 void HideNotif(void) {
     notifMsg[0] = 0;
     notifTimer = 0.0f;
+    notifError = false;
 }
 
 const char *NotifText(void) { return notifMsg; }
 float NotifTimeLeft(void) { return notifTimer; }
+bool NotifIsError(void) { return notifError; }
 
-ToastLook NotifLook(float t, int tw) {
+ToastLook NotifLook(float t, int tw, int lines) {
     float a = t > 0.4f ? 1.0f : fmaxf(t / 0.4f, 0.0f);
     float p = t > 2.2f ? fmaxf(0.0f, (2.5f - t) / 0.3f) : 1.0f;
     ToastLook look;
     look.w = tw + 26;
     look.x = 886 - look.w;
-    look.y = (int)(558.0f - 44.0f * p);
+    look.h = 34 + TOAST_LINE_STEP * (lines - 1);
+    look.y = (int)(558.0f - 44.0f * p) - TOAST_LINE_STEP * (lines - 1);
     look.boxAlpha = (unsigned char)(165.0f * a);
     look.textAlpha = (unsigned char)(255.0f * a);
     return look;
+}
+
+void ToastSplit(const char *msg, TextWidthFn width, ToastLines *out) {
+    out->count = 1;
+    out->line[1][0] = 0;
+    CopyUtf8(out->line[0], msg, sizeof out->line[0]);
+    out->width = width(out->line[0], 14);
+    if (out->width <= TOAST_LINE_MAX_W) return;
+    // The longest start that fits, then back to its last space when there is one.
+    size_t len = strlen(out->line[0]);
+    do len = Utf8Fit(out->line[0], len - 1), out->line[0][len] = 0;
+    while (len > 0 && width(out->line[0], 14) > TOAST_LINE_MAX_W);
+    size_t cut = len;
+    const char *space = strrchr(out->line[0], ' ');
+    if (space && space > out->line[0]) cut = (size_t)(space - out->line[0]);
+    out->line[0][cut] = 0;
+    const char *rest = msg + cut;
+    while (*rest == ' ') rest++;
+    FitTextWith(rest, 14, TOAST_LINE_MAX_W, out->line[1], (int)sizeof out->line[1], width);
+    out->count = 2;
+    int w0 = width(out->line[0], 14), w1 = width(out->line[1], 14);
+    out->width = w0 > w1 ? w0 : w1;
 }
 
 void DrawNotifToast(float dt) {
@@ -333,8 +406,15 @@ void DrawNotifToast(float dt) {
     // Also the frame after the last one drawn, which shows the toast gone.
     WantNextFrame();
     notifTimer -= dt;
-    ToastLook look = NotifLook(notifTimer, MeasureText(notifMsg, 14));
-    DrawRectangleRounded(Rectangle{(float)look.x, (float)look.y, (float)look.w, 34.0f}, 0.35f, 6,
-                         Color{40, 170, 80, look.boxAlpha});
-    DrawText(notifMsg, look.x + 13, look.y + 9, 14, Color{255, 255, 255, look.textAlpha});
+    // Laid out once per message: measuring it is the costly part.
+    if (!notifLaidOut) ToastSplit(notifMsg, MeasureText, &notifLines);
+    notifLaidOut = true;
+    const ToastLines &lines = notifLines;
+    ToastLook look = NotifLook(notifTimer, lines.width, lines.count);
+    Color box = notifError ? C_RED : Color{40, 170, 80, 255};
+    DrawRectangleRounded(Rectangle{(float)look.x, (float)look.y, (float)look.w, (float)look.h}, 0.35f, 6,
+                         WithAlpha(box, look.boxAlpha));
+    for (int i = 0; i < lines.count; i++)
+        DrawText(lines.line[i], look.x + 13, look.y + 9 + TOAST_LINE_STEP * i, 14,
+                 Color{255, 255, 255, look.textAlpha});
 }

@@ -144,6 +144,18 @@ void DrawXMark(Rectangle r, float thickness, Color color);
 void BeginClip(int x, int y, int w, int h);
 void EndClip(void);
 
+// Text fitted to maxWidth units at a font size: the whole text when it fits, else as much of it as
+// fits followed by "...", cut at a character boundary. out holds cap bytes; width measures text at a
+// size (MeasureText, or a stand-in in tests).
+constexpr int FIT_CAP = 512;
+typedef int (*TextWidthFn)(const char *text, int fontSize);
+void FitTextWith(const char *text, int size, int maxWidth, char *out, int cap, TextWidthFn width);
+void FitText(const char *text, int size, int maxWidth, char *out, int cap);
+// Draws text fitted to maxWidth at (x, y).
+void DrawFitText(const char *text, int x, int y, int size, int maxWidth, Color color);
+// The width text takes once fitted to maxWidth.
+int FitTextWidth(const char *text, int size, int maxWidth);
+
 // The scroll offset kept within 0 .. content - view (0 when everything fits).
 float ScrollClamp(float scroll, float content, float view);
 
@@ -195,11 +207,18 @@ void TBoxDraw(const TextBox *box, Rectangle r, const char *placeholder);
 // Notification toast
 // ---------------------------------------------------------------------------------------------
 
-constexpr int NOTIF_CAP = 128;
+// Room for the longest message the program builds: two 63-byte class names' worth and more.
+constexpr int NOTIF_CAP = 256;
+// A line of the toast takes at most this width; a longer message takes two lines.
+constexpr int TOAST_LINE_MAX_W = 846;
 
+// A result: shown on green.
 void ShowNotif(const char *text);
-// ShowNotif of a formatted message, cut to the toast's capacity.
+// ShowNotif of a formatted message, cut to the toast's capacity (never inside a UTF-8 character).
 void ShowNotifF(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+// A failure or a refusal: shown on red, so it never reads as success.
+void ShowError(const char *text);
+void ShowErrorF(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void DrawNotifToast(float dt);
 // No toast: the start state.
 void HideNotif(void);
@@ -209,10 +228,22 @@ bool SaveAndReport(bool (*save)(void), const char *error, const char *done);
 // What the toast shows now, for tests: the message and the time left (0 or less when hidden).
 const char *NotifText(void);
 float NotifTimeLeft(void);
+bool NotifIsError(void);
 
-// Where and how opaque the toast is with t seconds left, for a message tw units wide.
+// Where and how opaque the toast is with t seconds left, for a message of `lines` lines (1 or 2) whose
+// widest is tw units: a second line grows the box upward, its right edge stays put.
 struct ToastLook {
-    int x, y, w;
+    int x, y, w, h;
     unsigned char boxAlpha, textAlpha;
 };
-ToastLook NotifLook(float t, int tw);
+ToastLook NotifLook(float t, int tw, int lines = 1);
+
+// The message as the toast shows it: one line when it fits TOAST_LINE_MAX_W at size 14, else broken
+// at the last space that lets the first line fit (or inside a word that does not), the second line
+// fitted with "...".
+struct ToastLines {
+    char line[2][NOTIF_CAP];
+    int count;
+    int width; // of the wider line
+};
+void ToastSplit(const char *msg, TextWidthFn width, ToastLines *out);

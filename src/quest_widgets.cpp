@@ -121,13 +121,6 @@ float QuestCreateScale(float *mscale, float dt) {
     return (3.0f - 2.0f * t) * t * t;
 }
 
-void FitText(const char *text, int maxChars, int size, int maxWidth, char *out, int cap) {
-    int n = maxChars < cap - 1 ? maxChars : cap - 1;
-    safe_strncpy(out, text, (size_t)n + 1);
-    size_t len = strlen(out);
-    while (len > 0 && MeasureText(out, size) > maxWidth) out[--len] = 0;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Buttons and badges
 // ---------------------------------------------------------------------------------------------

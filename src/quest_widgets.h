@@ -52,10 +52,6 @@ void QuestFields(const QuestField *fields, int count, int *focus, bool keys, flo
 // returns the panel's scale.
 float QuestCreateScale(float *mscale, float dt);
 
-// The first maxChars characters of text (within cap bytes), shortened from the end until they
-// measure maxWidth or less at the given font size.
-void FitText(const char *text, int maxChars, int size, int maxWidth, char *out, int cap);
-
 // ---------------------------------------------------------------------------------------------
 // Buttons and badges
 // ---------------------------------------------------------------------------------------------

@@ -105,6 +105,12 @@ bool IsBlankLine(const char *s);
 // The rest of line after key when line starts with it, else nullptr.
 const char *After(const char *line, const char *key);
 
+// The length of the longest start of s that is at most n bytes and does not end inside a UTF-8
+// character (a byte that does not start a valid sequence counts as a character of its own).
+size_t Utf8Fit(const char *s, size_t n);
+// safe_strncpy that cuts at a character boundary.
+void CopyUtf8(char *dst, const char *src, size_t cap);
+
 // safe_strncpy that also says whether the whole of src fitted.
 bool CopyWhole(char *dst, const char *src, size_t n);
 

@@ -220,16 +220,16 @@ static void CloseModal(void) {
 static void AddClassFromModal(void) {
     const char *name = clsModal.tbNewName.text;
     if (name[0] == 0) {
-        ShowNotif("Please enter a class name first.");
+        ShowError("Please enter a class name first.");
         return;
     }
     if (classCount >= MAX_CLASSES) {
-        ShowNotif("Class list is full.");
+        ShowError("Class list is full.");
         return;
     }
     // The save file separates its fields with '|': such a name would come back as another class.
     if (strchr(name, '|')) {
-        ShowNotif("A class name cannot contain '|'.");
+        ShowError("A class name cannot contain '|'.");
         return;
     }
     AppendClass(name, clsModal.newCap);
@@ -239,7 +239,7 @@ static void AddClassFromModal(void) {
         char path[CLASS_PATH_CAP];
         ClassLevelPath(c->name, path, sizeof path);
         if (fileOk) ShowNotifF("'%s' added! Edit %s and click Reload.", c->name, path);
-        else ShowNotifF("'%s' added, but %s could not be created.", c->name, path);
+        else ShowErrorF("'%s' added, but %s could not be created.", c->name, path);
     }
     CloseModal();
     clsModal.newCap = NEW_CAP_START;

@@ -363,9 +363,9 @@ static void DrawReqEditor(const int *attributes, const int *skills, const int *t
 
 static void FoundGuild(void) {
     switch (GuildFound(gs.tbGuildName.text, &gs.editor, gs.newMemberCount)) {
-    case FOUND_NO_NAME: ShowNotif("Enter a guild name first."); return;
-    case FOUND_FULL: ShowNotif("Guild register is full."); return;
-    case FOUND_DUPLICATE: ShowNotif("A guild with that name exists."); return;
+    case FOUND_NO_NAME: ShowError("Enter a guild name first."); return;
+    case FOUND_FULL: ShowError("Guild register is full."); return;
+    case FOUND_DUPLICATE: ShowError("A guild with that name exists."); return;
     case FOUND_OK: break;
     }
     const Guild *g = &guilds[guildCount - 1];

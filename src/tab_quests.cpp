@@ -276,7 +276,7 @@ void QuestTabReset(void) {
 
 static void CreateStoryQuest(int type) {
     if (qc.name[0] == 0) {
-        ShowNotif("Please enter a quest name!");
+        ShowError("Please enter a quest name!");
         return;
     }
     Quest *q = QuestAppend();

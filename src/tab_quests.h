@@ -9,6 +9,7 @@
 // but for the modal flags.
 #pragma once
 
+#include "common.h"
 #include "quest_journal.h"
 
 // The sub-tabs, in their order on screen, as quest_tab holds them.
@@ -59,6 +60,5 @@ int QuestScrollAfterDelete(int scroll);
 // Word wrap of the view modal's description: words are split at spaces (longer than 63 characters:
 // after the 63rd); a word that would make the line wider than maxWidth starts the next line. Each
 // finished line goes to emit.
-typedef int (*TextWidthFn)(const char *text, int fontSize);
 typedef void (*WrapLineFn)(const char *line, void *ctx);
 void WrapDescription(const char *text, int maxWidth, int fontSize, TextWidthFn measure, WrapLineFn emit, void *ctx);

@@ -38,7 +38,6 @@ constexpr int CELL_H = 22;
 constexpr int GRID_VIEW_H = 292;
 constexpr int CELL_TOP_MIN = 198;
 constexpr int CELL_TOP_MAX = 518;
-constexpr int CELL_TEXT_CHARS = 39;
 constexpr int CELL_TEXT_MAX_W = 196;
 
 // ---------------------------------------------------------------------------------------------
@@ -76,7 +75,7 @@ static void ShowCreated(const Quest *q) {
 void GenerateQuestNow(int playerLevel) {
     Quest *q = GenerateQuest(playerLevel);
     if (!q) {
-        ShowNotif("Quest log is full.");
+        ShowError("Quest log is full.");
         return;
     }
     char msg[NOTIF_CAP];
@@ -152,7 +151,7 @@ static void OpenPicker(void) {
 // The selected target with its "Choose..." button at chooseX; the text stops short of the button.
 static void DrawTargetChoice(int chooseX) {
     char shown[QUEST_WORD_CAP];
-    FitText(qb.target[0] ? qb.target : "-", QUEST_WORD_CAP - 1, 14, chooseX - 8 - 168, shown, (int)sizeof shown);
+    FitText(qb.target[0] ? qb.target : "-", 14, chooseX - 8 - 168, shown, (int)sizeof shown);
     DrawText(shown, 168, 381, 14, C_TEXT);
     Rectangle choose = Rect(chooseX, 374, 90, 28);
     QButton(choose, "Choose...", C_VIOLET, C_MUTED, UiHover(choose));
@@ -196,7 +195,7 @@ static void DrawStagedObjectives(void) {
         DrawRectangleRounded(Rect(168, y, 564, OBJ_ROW_H), 0.12f, 6, i % 2 == 0 ? C_LIFT : C_PANEL);
         char text[OBJECTIVE_TEXT_CAP], shown[OBJECTIVE_TEXT_CAP];
         ObjectiveText(&qb.staged[i], text);
-        FitText(text, OBJECTIVE_TEXT_CAP - 1, 13, OBJ_TEXT_MAX_W, shown, (int)sizeof shown);
+        FitText(text, 13, OBJ_TEXT_MAX_W, shown, (int)sizeof shown);
         DrawText(shown, 176, y + 4, 13, C_TEXT);
         Rectangle remove = Rect(672, y + 2, 54, OBJ_ROW_H - 4);
         QButton(remove, "Remove", C_CANCEL_FILL, C_RED, UiHover(remove));
@@ -207,8 +206,8 @@ static void DrawStagedObjectives(void) {
 
 static void AddObjective(void) {
     switch (QBAddObjective(&qb)) {
-    case QB_ADD_FULL: ShowNotif("Max 4 objectives."); break;
-    case QB_ADD_NO_TEXT: ShowNotif("Write the objective text first."); break;
+    case QB_ADD_FULL: ShowError("Max 4 objectives."); break;
+    case QB_ADD_NO_TEXT: ShowError("Write the objective text first."); break;
     case QB_ADDED: break;
     }
 }
@@ -216,8 +215,8 @@ static void AddObjective(void) {
 static void CreateQuest(void) {
     Quest *q;
     switch (QBCreateQuest(&qb, &q)) {
-    case QB_CREATE_NO_OBJECTIVES: ShowNotif("Add at least one objective."); break;
-    case QB_CREATE_LOG_FULL: ShowNotif("Quest log is full."); break;
+    case QB_CREATE_NO_OBJECTIVES: ShowError("Add at least one objective."); break;
+    case QB_CREATE_LOG_FULL: ShowError("Quest log is full."); break;
     case QB_CREATED:
         quest_create = false;
         ShowCreated(q);
@@ -231,8 +230,8 @@ static void CreateQuest(void) {
 
 static void AddListEntry(void) {
     switch (QBAddListEntry(&qb)) {
-    case QB_ENTRY_EMPTY: ShowNotif("Enter a name first."); break;
-    case QB_ENTRY_REFUSED: ShowNotif("Could not add that entry."); break;
+    case QB_ENTRY_EMPTY: ShowError("Enter a name first."); break;
+    case QB_ENTRY_REFUSED: ShowError("Could not add that entry."); break;
     case QB_ENTRY_ADDED: ShowNotif("Added to the list."); break;
     }
 }
@@ -290,7 +289,7 @@ static void DrawPicker(float dt) {
         DrawRectangleRounded(cell, 0.15f, 6, fill);
         DrawRectangleRoundedLinesEx(cell, 0.15f, 6, 1.0f, outline);
         char text[QUEST_WORD_CAP];
-        FitText(list->entries[shown[k]], CELL_TEXT_CHARS, 13, CELL_TEXT_MAX_W, text, (int)sizeof text);
+        FitText(list->entries[shown[k]], 13, CELL_TEXT_MAX_W, text, (int)sizeof text);
         DrawText(text, cx + 8, cy + 6, 13, selected ? C_GOLD_L : C_TEXT);
         if (UiPressed(cell)) picked = shown[k];
     }

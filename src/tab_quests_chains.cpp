@@ -19,8 +19,7 @@ constexpr int LIST_WHEEL_STEP = 22;
 constexpr int GRAPH_WHEEL_STEP = 40;
 constexpr int GRAPH_VIEW_BOTTOM = 566;
 constexpr int GRAPH_CLIP_BOTTOM = 570;
-// A node's name: its first 31 characters, shortened from the end to at most 120 units.
-constexpr int LABEL_CHARS = 31;
+// A node's name fits in 120 units of its box.
 constexpr int LABEL_MAX_W = 120;
 
 // Chain creation modal: the step list band shows two rows.
@@ -164,9 +163,7 @@ static NodeAction DrawNode(const ChainQuest *c, int i, int nx, int ny) {
     if (page.mergeSelected[i]) DrawRectangleRoundedLinesEx(box, 0.1f, 8, 2.5f, C_BLUE_L);
     else DrawRectangleRoundedLinesEx(box, 0.1f, 8, 1.5f, StateColor(s));
     DrawRectangle(nx, ny, 4, CHAIN_BOX_H, s == NODE_DONE ? C_GREEN : s == NODE_OPEN ? C_GOLD : C_MUTED);
-    char label[LABEL_CHARS + 1];
-    FitText(n->name, LABEL_CHARS, 13, LABEL_MAX_W, label, (int)sizeof label);
-    DrawText(label, nx + 10, ny + 8, 13, s == NODE_DONE ? Q_TDIM : s == NODE_OPEN ? C_TEXT : C_MUTED);
+    DrawFitText(n->name, nx + 10, ny + 8, 13, LABEL_MAX_W, s == NODE_DONE ? Q_TDIM : s == NODE_OPEN ? C_TEXT : C_MUTED);
 
     if (confirming) {
         DrawText("Delete:", nx + 10, ny + 26, 11, C_RED_L);
@@ -213,7 +210,8 @@ static void ActOnNode(NodeAction action, int i) {
         page.deleteConfirmNode = -1;
         // The last node going takes the chain with it and returns to the list.
         bool saved = ChainAfterDelete(chainView);
-        ShowNotif(!saved ? SAVE_ERROR : action == NODE_DELETE_ONE ? "Quest deleted." : "Quest and its branch deleted.");
+        if (!saved) ShowError(SAVE_ERROR);
+        else ShowNotif(action == NODE_DELETE_ONE ? "Quest deleted." : "Quest and its branch deleted.");
         break;
     }
     case NODE_TOGGLE_DONE:
@@ -325,11 +323,11 @@ static int StepListMaxScroll(void) {
 
 static void AddStep(void) {
     if (ccs.name[0] == 0) {
-        ShowNotif("Please enter a step name.");
+        ShowError("Please enter a step name.");
         return;
     }
     if (ccs.stagedCount >= MAX_CHAIN_NODES) {
-        ShowNotif("Chain is full.");
+        ShowError("Chain is full.");
         return;
     }
     StagedStep *s = &ccs.staged[ccs.stagedCount++];
@@ -352,15 +350,15 @@ static void RemoveStep(int i) {
 
 static void CreateChain(void) {
     if (ccs.chainName.text[0] == 0) {
-        ShowNotif("Please enter a chain name.");
+        ShowError("Please enter a chain name.");
         return;
     }
     if (chainCount >= MAX_CHAINS) {
-        ShowNotif("Chain register is full.");
+        ShowError("Chain register is full.");
         return;
     }
     if (ccs.stagedCount == 0) {
-        ShowNotif("Add at least one step.");
+        ShowError("Add at least one step.");
         return;
     }
     const ChainQuest *c = ChainAppendLinear(ccs.chainName.text, ccs.staged, ccs.stagedCount);
@@ -459,13 +457,13 @@ static void DrawChainCreateModal(float dt) {
 
 static void CreateNode(void) {
     if (an.name[0] == 0) {
-        ShowNotif("Please enter a quest name.");
+        ShowError("Please enter a quest name.");
         return;
     }
     ChainQuest *c = &chains[chainView];
     ChainNode *n = ChainAppendNode(c, an.parents, an.parentCount);
     if (!n) {
-        ShowNotif("This chain is full.");
+        ShowError("This chain is full.");
         return;
     }
     safe_strncpy(n->name, an.name, sizeof n->name);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -79,11 +80,86 @@ TEST(TextBox, BackspaceRemovesTheLastByte) {
     EXPECT_STREQ(box.text, "");
 }
 
-TEST(Toast, CopiesAtMost127Bytes) {
-    std::string longText(200, 'x');
-    ShowNotif(longText.c_str());
-    EXPECT_EQ(strlen(NotifText()), 127u);
-    EXPECT_FLOAT_EQ(NotifTimeLeft(), 2.5f);
+TEST(Toast, HoldsItsCapacityAndNeverCutsInsideACharacter) {
+    const struct {
+        std::string text, kept;
+    } cases[] = {
+        {std::string(300, 'x'), std::string(NOTIF_CAP - 1, 'x')},
+        {std::string(NOTIF_CAP - 2, 'x') + "\xc3\xa9", std::string(NOTIF_CAP - 2, 'x')}, // "é" would not fit
+        {std::string(NOTIF_CAP - 3, 'x') + "\xc3\xa9", std::string(NOTIF_CAP - 3, 'x') + "\xc3\xa9"},
+    };
+    for (const auto &c : cases) {
+        ShowNotif(c.text.c_str());
+        EXPECT_EQ(std::string(NotifText()), c.kept);
+        EXPECT_FLOAT_EQ(NotifTimeLeft(), 2.5f);
+    }
+}
+
+TEST(Toast, FailuresAndRefusalsAreMarkedAsErrors) {
+    ShowError("ERROR: Could not save quests!");
+    EXPECT_TRUE(NotifIsError());
+    ShowNotif("Quest created!");
+    EXPECT_FALSE(NotifIsError());
+    ShowErrorF("%s is full.", "Chain");
+    EXPECT_TRUE(NotifIsError());
+    EXPECT_STREQ(NotifText(), "Chain is full.");
+}
+
+// Every character 10 units wide, so the line limit is 84 characters.
+int TenEach(const char *text, int) { return 10 * (int)strlen(text); }
+
+TEST(Toast, AMessageTooWideForOneLineTakesTwo) {
+    const std::string word50(50, 'w');
+    const struct {
+        const char *what;
+        std::string msg, first, second;
+    } cases[] = {
+        {"fits", "Quest created!", "Quest created!", ""},
+        {"exactly one line", std::string(84, 'a'), std::string(84, 'a'), ""},
+        {"broken at the last space that fits", word50 + " " + word50, word50, word50},
+        {"one long word broken inside it", std::string(100, 'b'), std::string(84, 'b'), std::string(16, 'b')},
+        {"a second line too long is cut", word50 + " " + std::string(200, 'c'), word50, std::string(81, 'c') + "..."},
+    };
+    for (const auto &c : cases) {
+        ToastLines lines;
+        ToastSplit(c.msg.c_str(), TenEach, &lines);
+        EXPECT_EQ(lines.count, c.second.empty() ? 1 : 2) << c.what;
+        EXPECT_EQ(std::string(lines.line[0]), c.first) << c.what;
+        EXPECT_EQ(std::string(lines.line[1]), c.second) << c.what;
+        EXPECT_LE(lines.width, TOAST_LINE_MAX_W) << c.what;
+    }
+}
+
+TEST(Toast, ASecondLineGrowsTheBoxUpward) {
+    ToastLook one = NotifLook(1.0f, 300), two = NotifLook(1.0f, 300, 2);
+    EXPECT_EQ(two.x + two.w, one.x + one.w) << "the right edge stays";
+    EXPECT_EQ(two.y + two.h, one.y + one.h) << "the bottom stays";
+    EXPECT_EQ(two.h, one.h + 18);
+}
+
+TEST(FitText, CutsWithDotsAtACharacterBoundary) {
+    const struct {
+        const char *what;
+        std::string text;
+        int maxWidth, cap;
+        std::string shown;
+    } cases[] = {
+        {"fits", "Mage", 40, 64, "Mage"},
+        {"exact fit unchanged", "Mages", 50, 64, "Mages"},
+        {"too wide", "Iron Smith of the North", 100, 64, "Iron Sm..."},
+        {"nothing but the dots fits", "Wolf", 25, 64, "..."},
+        {"UTF-8 kept whole",
+         "ab\xc3\xa9\xc3\xa9\xc3\xa9"
+         "cd",
+         70, 64, "ab\xc3\xa9..."},
+        {"longer than the buffer", std::string(80, 'x'), 10000, 64, std::string(60, 'x') + "..."},
+    };
+    for (const auto &c : cases) {
+        char out[512];
+        FitTextWith(c.text.c_str(), 14, c.maxWidth, out, c.cap, TenEach);
+        EXPECT_EQ(std::string(out), c.shown) << c.what;
+        EXPECT_LE(TenEach(out, 14), std::max(c.maxWidth, 30)) << c.what;
+    }
 }
 
 TEST(Toast, SecondMessageInAFrameWins) {
