@@ -297,6 +297,7 @@ static void ResetScreens(void) {
 
 void AppStart(void) {
     StorageForget();
+    FontAddMissingGlyphs();
     RandomSeed((unsigned)time(nullptr));
     canvas = LoadRenderTexture(CANVAS_W, CANVAS_H);
     SetTextureFilter(canvas.texture, TEXTURE_FILTER_BILINEAR);

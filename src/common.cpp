@@ -205,6 +205,39 @@ void EndClip(void) {
     EndScissorMode();
 }
 
+// The em dash is the font's hyphen stretched to the width of an "M", drawn into the atlas's free rows
+// and given the glyph slot of U+0080, a control character nothing draws.
+void FontAddMissingGlyphs(void) {
+    const int EM_DASH = 0x2014, SPARE = 0x80, WIDTH = 7;
+    Font f = GetFontDefault(); // a copy, but its glyphs and rectangles are the font's own
+    if (!f.glyphs || f.texture.id == 0 || f.glyphs[GetGlyphIndex(f, EM_DASH)].value == EM_DASH) return;
+    int slot = GetGlyphIndex(f, SPARE);
+    const Image hyphen = f.glyphs[GetGlyphIndex(f, '-')].image;
+    if (f.glyphs[slot].value != SPARE || hyphen.format != PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA || !hyphen.data) return;
+    float bottom = 0;
+    for (int i = 0; i < f.glyphCount; i++) bottom = fmaxf(bottom, f.recs[i].y + f.recs[i].height);
+    Rectangle rec = {1, bottom + 2, (float)WIDTH, (float)hyphen.height};
+    if (rec.y + rec.height > (float)f.texture.height) return;
+
+    Image dash = GenImageColor(WIDTH, hyphen.height, BLANK);
+    ImageFormat(&dash, PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA);
+    const unsigned char *from = (const unsigned char *)hyphen.data;
+    unsigned char *to = (unsigned char *)dash.data;
+    for (int y = 0; y < hyphen.height; y++) {
+        bool ink = false;
+        for (int x = 0; x < hyphen.width; x++) ink = ink || from[2 * (y * hyphen.width + x) + 1] != 0;
+        for (int x = 0; x < WIDTH; x++) {
+            to[2 * (y * WIDTH + x)] = 0xff;
+            to[2 * (y * WIDTH + x) + 1] = ink ? 0xff : 0x00;
+        }
+    }
+    UpdateTextureRec(f.texture, rec, dash.data);
+    UnloadImage(f.glyphs[slot].image);
+    f.glyphs[slot].image = dash;
+    f.glyphs[slot].value = EM_DASH;
+    f.recs[slot] = rec;
+}
+
 void FitTextWith(const char *text, int size, int maxWidth, char *out, int cap, TextWidthFn width) {
     if (cap <= 0) return;
     CopyUtf8(out, text, (size_t)cap);

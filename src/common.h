@@ -144,6 +144,10 @@ void DrawXMark(Rectangle r, float thickness, Color color);
 void BeginClip(int x, int y, int w, int h);
 void EndClip(void);
 
+// raylib's default font covers Latin-1 only. Adds the characters the program's texts also use (the
+// em dash) to it; call once the window is open.
+void FontAddMissingGlyphs(void);
+
 // Text fitted to maxWidth units at a font size: the whole text when it fits, else as much of it as
 // fits followed by "...", cut at a character boundary. out holds cap bytes; width measures text at a
 // size (MeasureText, or a stand-in in tests).

@@ -1,0 +1,117 @@
+// Every character the program's texts use has a glyph in the font it draws with: no text shows "?"
+// for a character the font lacks.
+#include "harness.h"
+
+#include "common.h"
+
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The code points of every string literal in a C++ source (comments and character literals skipped).
+std::vector<int> LiteralCodepoints(const std::string &src) {
+    std::vector<int> out;
+    std::string bytes;
+    auto flush = [&] {
+        for (size_t i = 0; i < bytes.size();) {
+            int len = 0;
+            out.push_back(GetCodepointNext(bytes.c_str() + i, &len));
+            i += len > 0 ? (size_t)len : 1;
+        }
+        bytes.clear();
+    };
+    for (size_t i = 0; i < src.size(); i++) {
+        if (src.compare(i, 2, "//") == 0) {
+            i = src.find('\n', i);
+            if (i == std::string::npos) break;
+        } else if (src.compare(i, 2, "/*") == 0) {
+            i = src.find("*/", i);
+            if (i == std::string::npos) break;
+            i++;
+        } else if (src[i] == '\'') {
+            for (i++; i < src.size() && src[i] != '\''; i++)
+                if (src[i] == '\\') i++;
+        } else if (src[i] == '"') {
+            for (i++; i < src.size() && src[i] != '"'; i++) {
+                if (src[i] != '\\') {
+                    bytes += src[i];
+                    continue;
+                }
+                char e = src[++i];
+                if (e == 'u' || e == 'U') {
+                    size_t n = e == 'u' ? 4 : 8;
+                    int cp = std::stoi(src.substr(i + 1, n), nullptr, 16);
+                    i += n;
+                    flush();
+                    out.push_back(cp);
+                } else if (e == 'x') {
+                    size_t start = i + 1;
+                    while (isxdigit((unsigned char)src[i + 1])) i++;
+                    bytes += (char)std::stoi(src.substr(start, i + 1 - start), nullptr, 16);
+                } else if (e == '"' || e == '\\' || e == '\'') {
+                    bytes += e;
+                } // \n, \t and the like are no glyphs
+            }
+            flush();
+        }
+    }
+    return out;
+}
+
+TEST(GlyphCheck, FindsTheCodepointsOfLiterals) {
+    std::vector<int> cps = LiteralCodepoints("// \"no\"\nx = 'a'; f(\"A\\u2014\\\"\", \"\\xc3\\xa9\"); /* \"no\" */");
+    EXPECT_EQ(cps, (std::vector<int>{'A', 0x2014, '"', 0xE9}));
+}
+
+class Glyphs : public ScreenTest {};
+
+TEST_F(Glyphs, EveryTextOfTheProgramHasAGlyph) {
+    Start();
+    Font font = GetFontDefault();
+    DIR *d = opendir(KV_SOURCE_DIR);
+    ASSERT_NE(d, nullptr);
+    int files = 0;
+    while (dirent *e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name.size() < 3 || (name.substr(name.size() - 4) != ".cpp" && name.substr(name.size() - 2) != ".h"))
+            continue;
+        std::ifstream in(std::string(KV_SOURCE_DIR) + "/" + name);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        files++;
+        for (int cp : LiteralCodepoints(ss.str())) {
+            if (cp < 32) continue;
+            EXPECT_EQ(font.glyphs[GetGlyphIndex(font, cp)].value, cp) << name << ": U+" << std::hex << cp;
+        }
+    }
+    closedir(d);
+    EXPECT_GT(files, 10) << "the sources were found";
+}
+
+// The em dash is drawn as a long hyphen: ink in the hyphen's rows only, and wider than it.
+TEST_F(Glyphs, TheEmDashDrawsAsALongHyphen) {
+    Start();
+    BeginDrawing();
+    ClearBackground(BLACK);
+    DrawText("-", 100, 100, 20, WHITE);
+    DrawText("\u2014", 200, 100, 20, WHITE);
+    EndDrawing();
+    auto inkRows = [this](int x0) {
+        std::string rows;
+        for (int y = 96; y < 126; y++) rows += AnyPixel(x0, y, 30, 1, WHITE, 60) ? '#' : '.';
+        return rows;
+    };
+    auto inkWidth = [this](int x0) {
+        int w = 0;
+        for (int x = x0; x < x0 + 40; x++) w += AnyPixel(x, 96, 1, 30, WHITE, 60) ? 1 : 0;
+        return w;
+    };
+    EXPECT_EQ(inkRows(200), inkRows(100));
+    EXPECT_GT(inkWidth(200), inkWidth(100));
+}
+
+} // namespace
