@@ -40,6 +40,9 @@ static bool uiSwallowed = false; // this press is taken; held, it drags nothing
 static bool uiClipped = false;   // the pointer is tested against uiClip too
 static Rectangle uiClip;
 static Vector2 uiOffset = {0, 0}; // UiBeginOffset's shift
+constexpr int CLIP_DEPTH = 4;
+static Rectangle clipStack[CLIP_DEPTH]; // BeginClip's open clips, innermost last
+static int clipDepth = 0;
 
 // ---------------------------------------------------------------------------------------------
 // Input gate
@@ -48,6 +51,7 @@ static Vector2 uiOffset = {0, 0}; // UiBeginOffset's shift
 void UiBeginFrame(void) {
     uiLevel = UI_LIVE;
     uiClipped = false;
+    clipDepth = 0;
     if (!IsMouseButtonDown(MOUSE_BUTTON_LEFT)) uiSwallowed = false;
 }
 
@@ -58,6 +62,12 @@ UiLevel UiSetLevel(UiLevel level) {
 }
 
 void UiSwallowPress(void) { uiSwallowed = true; }
+
+static Rectangle Intersect(Rectangle a, Rectangle b) {
+    float x0 = fmaxf(a.x, b.x), y0 = fmaxf(a.y, b.y);
+    float x1 = fminf(a.x + a.width, b.x + b.width), y1 = fminf(a.y + a.height, b.y + b.height);
+    return Rectangle{x0, y0, fmaxf(x1 - x0, 0.0f), fmaxf(y1 - y0, 0.0f)};
+}
 
 // The pointer in the coordinates controls are laid out in.
 static Vector2 UiMouse(void) {
@@ -99,14 +109,9 @@ void UiEndOffset(void) {
 }
 
 void UiNarrowClip(Rectangle r) {
-    if (!uiClipped) {
-        uiClip = r;
-        uiClipped = true;
-        return;
-    }
-    float x0 = fmaxf(uiClip.x, r.x), y0 = fmaxf(uiClip.y, r.y);
-    float x1 = fminf(uiClip.x + uiClip.width, r.x + r.width), y1 = fminf(uiClip.y + uiClip.height, r.y + r.height);
-    uiClip = Rectangle{x0, y0, fmaxf(x1 - x0, 0.0f), fmaxf(y1 - y0, 0.0f)};
+    uiClip = uiClipped ? Intersect(uiClip, r) : r;
+    uiClipped = true;
+    if (clipDepth > 0) clipStack[clipDepth - 1] = uiClip;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -183,12 +188,9 @@ void DrawXMark(Rectangle r, float thickness, Color color) {
     DrawLineEx(Vector2{r.x + m, r.y + r.height - m}, Vector2{r.x + r.width - m, r.y + m}, thickness, color);
 }
 
-void BeginClip(int x, int y, int w, int h) {
-    uiClip = Rect(x, y, w, h);
-    uiClipped = true;
+static void Scissor(Rectangle r) {
     // The scissor box is not moved by the drawing offset.
-    x += (int)uiOffset.x;
-    y += (int)uiOffset.y;
+    int x = (int)(r.x + uiOffset.x), y = (int)(r.y + uiOffset.y), w = (int)r.width, h = (int)r.height;
     // raylib turns the scissor box's top-left origin into OpenGL's bottom-left one, but its software
     // renderer (the headless build) already counts from the top: hand that one the box unchanged.
     if (rlGetVersion() != RL_OPENGL_SOFTWARE) {
@@ -200,7 +202,23 @@ void BeginClip(int x, int y, int w, int h) {
     rlScissor(x, y, w, h);
 }
 
+void BeginClip(int x, int y, int w, int h) {
+    // A clip inside another (a text box in a scrolled list) is the part of it inside the outer one.
+    Rectangle r = Rect(x, y, w, h);
+    if (clipDepth > 0) r = Intersect(r, clipStack[clipDepth - 1]);
+    if (clipDepth < CLIP_DEPTH) clipStack[clipDepth++] = r;
+    uiClip = r;
+    uiClipped = true;
+    Scissor(r);
+}
+
 void EndClip(void) {
+    if (clipDepth > 0) clipDepth--;
+    if (clipDepth > 0) {
+        uiClip = clipStack[clipDepth - 1];
+        Scissor(uiClip);
+        return;
+    }
     uiClipped = false;
     EndScissorMode();
 }
@@ -256,15 +274,10 @@ void FitText(const char *text, int size, int maxWidth, char *out, int cap) {
     FitTextWith(text, size, maxWidth, out, cap, MeasureText);
 }
 
-void DrawFitText(const char *text, int x, int y, int size, int maxWidth, Color color) {
+int DrawFitText(const char *text, int x, int y, int size, int maxWidth, Color color) {
     char shown[FIT_CAP];
     FitText(text, size, maxWidth, shown, (int)sizeof shown);
     DrawText(shown, x, y, size, color);
-}
-
-int FitTextWidth(const char *text, int size, int maxWidth) {
-    char shown[FIT_CAP];
-    FitText(text, size, maxWidth, shown, (int)sizeof shown);
     return MeasureText(shown, size);
 }
 
@@ -300,13 +313,14 @@ bool ModalFrame(Rectangle panel, const ModalLook &look, bool contents) {
 // Text box
 // ---------------------------------------------------------------------------------------------
 
-bool TBoxTypeChar(TextBox *box, int codepoint) {
+bool TBoxTypeChar(TextBox *box, int codepoint, int keep) {
     // Only the low byte is kept, so it is the byte that must pass: U+010A would otherwise be stored
     // as a line break and split the record it is saved in.
     unsigned char byte = (unsigned char)(codepoint & 0xFF);
     if (codepoint < 32 || byte < 32 || byte == 127) return false;
     size_t len = strlen(box->text);
-    if (len >= TEXTBOX_CAP - 1) return false;
+    if (keep > TEXTBOX_CAP - 1) keep = TEXTBOX_CAP - 1;
+    if ((int)len >= keep) return false;
     box->text[len] = (char)byte;
     box->text[len + 1] = 0;
     return true;
@@ -319,7 +333,7 @@ bool TBoxBackspace(TextBox *box) {
     return true;
 }
 
-void TBoxTick(TextBox *box, Rectangle r) {
+void TBoxTick(TextBox *box, Rectangle r, int keep) {
     // A box the gate keeps from the pointer keeps the keys from it too.
     if (uiLevel != UI_LIVE) {
         box->active = false;
@@ -327,7 +341,7 @@ void TBoxTick(TextBox *box, Rectangle r) {
     }
     if (UiPress()) box->active = UiHover(r);
     if (!box->active) return;
-    for (int c = GetCharPressed(); c != 0; c = GetCharPressed()) TBoxTypeChar(box, c);
+    for (int c = GetCharPressed(); c != 0; c = GetCharPressed()) TBoxTypeChar(box, c, keep);
     if (IsKeyPressed(KEY_BACKSPACE)) TBoxBackspace(box);
     if (IsKeyPressed(KEY_ESCAPE)) box->active = false;
 }
@@ -341,11 +355,16 @@ void TBoxDraw(const TextBox *box, Rectangle r, const char *placeholder) {
         DrawText(placeholder, tx, ty, 18, C_MUTED);
         return;
     }
+    // Text wider than the box scrolls while it has the keyboard, so the caret end stays in sight.
+    int width = MeasureText(box->text, 18), room = (int)r.width - 22;
+    if (box->active && width > room) tx -= width - room;
+    BeginClip((int)r.x + 4, (int)r.y, (int)r.width - 8, (int)r.height);
     DrawText(box->text, tx, ty, 18, C_TEXT);
-    if (!box->active) return;
-    WantBlinkFrame();
-    if (((long long)(2.0 * GetTime())) % 2 == 0)
-        DrawRectangle((int)r.x + MeasureText(box->text, 18) + 11, ty, 2, 18, C_TEXT);
+    if (box->active) {
+        WantBlinkFrame();
+        if (((long long)(2.0 * GetTime())) % 2 == 0) DrawRectangle(tx + width + 1, ty, 2, 18, C_TEXT);
+    }
+    EndClip();
 }
 
 // ---------------------------------------------------------------------------------------------

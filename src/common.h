@@ -155,10 +155,8 @@ constexpr int FIT_CAP = 512;
 typedef int (*TextWidthFn)(const char *text, int fontSize);
 void FitTextWith(const char *text, int size, int maxWidth, char *out, int cap, TextWidthFn width);
 void FitText(const char *text, int size, int maxWidth, char *out, int cap);
-// Draws text fitted to maxWidth at (x, y).
-void DrawFitText(const char *text, int x, int y, int size, int maxWidth, Color color);
-// The width text takes once fitted to maxWidth.
-int FitTextWidth(const char *text, int size, int maxWidth);
+// Draws text fitted to maxWidth at (x, y); returns the width drawn.
+int DrawFitText(const char *text, int x, int y, int size, int maxWidth, Color color);
 
 // The scroll offset kept within 0 .. content - view (0 when everything fits).
 float ScrollClamp(float scroll, float content, float view);
@@ -199,12 +197,13 @@ struct TextBox {
 // Character rules, apart from raylib's queues: a character is stored as the low eight bits of its code
 // while there is room, unless that byte is a control byte (below 32, or 127). Returns whether the
 // text changed.
-bool TBoxTypeChar(TextBox *box, int codepoint);
+// keep: the bytes the box accepts, for a field that holds fewer than TEXTBOX_CAP - 1.
+bool TBoxTypeChar(TextBox *box, int codepoint, int keep = TEXTBOX_CAP - 1);
 bool TBoxBackspace(TextBox *box);
 
 // A press focuses the box when over it and leaves it otherwise; while focused it takes typed characters
 // and Backspace, and Escape leaves it. A box the gate keeps from the pointer loses its focus.
-void TBoxTick(TextBox *box, Rectangle r);
+void TBoxTick(TextBox *box, Rectangle r, int keep = TEXTBOX_CAP - 1);
 void TBoxDraw(const TextBox *box, Rectangle r, const char *placeholder);
 
 // ---------------------------------------------------------------------------------------------

@@ -52,11 +52,18 @@ void QInputBox(Rectangle r, const char *label, const char *text, bool active) {
     } else {
         DrawRectangleLinesEx(r, 1.5f, C_BORDER);
     }
-    // The field shows the beginning of its text, as much as fits.
+    // The field shows the beginning of its text, as much as fits; while it has the keyboard, the end,
+    // where the caret is.
     char shown[FIELD_SHOWN_MAX + 1];
     safe_strncpy(shown, text, sizeof shown);
     size_t len = strlen(shown);
     int room = (int)r.width - 11;
+    if (active) {
+        size_t from = 0;
+        while (from < len && MeasureText(shown + from, 14) >= room) from++;
+        memmove(shown, shown + from, len - from + 1);
+        len -= from;
+    }
     while (len > 0 && MeasureText(shown, 14) >= room) shown[--len] = 0;
     DrawText(shown, (int)r.x + 6, (int)(r.y + r.height / 2 - 7), 14, C_TEXT);
     if (active) WantBlinkFrame();
@@ -155,6 +162,12 @@ void QuestLevelBadges(int x, int y, int lvl, int diff) {
     Badge(x, y, level, C_VIOLET, C_GOLD_L);
     Color c = DifficultyColor(diff);
     Badge(x + MeasureText(level, 12) + 22, y, DifficultyName(diff), WithAlpha(c, 40), c);
+}
+
+int QuestLevelBadgesWidth(int lvl, int diff) {
+    char level[16];
+    snprintf(level, sizeof level, "Lv %d", lvl);
+    return MeasureText(level, 12) + 22 + MeasureText(DifficultyName(diff), 12) + 16;
 }
 
 void QuestPageButton(Rectangle r, const char *label, Color fill, Color hotOutline, Color hotLabel, bool hot) {

@@ -62,6 +62,7 @@ Color QButtonFill(Color fill, bool hot);
 void QBadge(int x, int y, const char *label, int value, Color fill, Color accent);
 // A built or generated quest's "Lv n" pill and its difficulty pill beside it.
 void QuestLevelBadges(int x, int y, int lvl, int diff);
+int QuestLevelBadgesWidth(int lvl, int diff);
 
 // The wide buttons along the bottom of the Quests tab's pages. hot: hovered and enabled, when the
 // outline and label take the given colours; otherwise they are dim.

@@ -25,6 +25,7 @@ constexpr float LIST_WHEEL_STEP = 60.0f;
 
 constexpr int DETAIL_W = 500;
 constexpr int DETAIL_LEFT = 222; // left edge of the detail rows
+constexpr int DETAIL_CONTENT_W = 456;
 constexpr int DETAIL_TOP = 18;   // first detail row before scrolling
 constexpr int DETAIL_REST = 390; // the detail area scrolls until "Delete Class" rises this far
 constexpr float DETAIL_WHEEL_STEP = 52.0f;
@@ -97,7 +98,7 @@ static int DrawClassList(int x, int y, int selected) {
         bool hover = UiHover(row);
         bool sel = i == selected;
         RoundedBox(row, 0.08f, 8, sel ? C_VIOLET : hover ? C_LIFT : C_PANEL, 1.5f, sel ? C_GOLD : C_BORDER);
-        DrawText(c->name, x + 12, top + 7, 16, sel ? C_GOLD_L : C_TEXT);
+        DrawFitText(c->name, x + 12, top + 7, 16, 150, sel ? C_GOLD_L : C_TEXT);
         bool atMax = ClassAtMaxLevel(c);
         snprintf(buf, sizeof buf, "Lv %d/%d", ClassLevelOf(c), c->cap);
         ClsBadge(x + 12, top + 30, buf, atMax ? C_GREEN : C_VIOLET, atMax ? C_GREEN_L : C_MUTED);
@@ -130,9 +131,10 @@ static DetailAction DrawClassDetail(int x, int y, ClassEntry *c) {
 
     int level = ClassLevelOf(c);
     bool atMax = level == c->cap;
-    DrawText(c->name, lx, t, 28, C_GOLD_L);
     snprintf(buf, sizeof buf, "Lv %d / %d", level, c->cap);
-    int bx = lx + MeasureText(c->name, 28) + 14;
+    // The name leaves room for the level badges within the detail's width.
+    int badges = MeasureText(buf, 13) + 16 + (atMax ? 20 + MeasureText("MAX LEVEL", 13) + 16 : 0);
+    int bx = lx + DrawFitText(c->name, lx, t, 28, DETAIL_CONTENT_W - 14 - badges, C_GOLD_L) + 14;
     ClsBadge(bx, t + 6, buf, atMax ? C_GREEN : C_VIOLET, atMax ? C_GREEN_L : C_MUTED);
     if (atMax) ClsBadge(bx + MeasureText(buf, 13) + 36, t + 6, "MAX LEVEL", C_GREEN, C_GREEN_L);
 
@@ -299,7 +301,7 @@ void DrawClassModal(void) {
     DrawLineEx(Vector2{230, 134}, Vector2{670, 134}, 1.0f, C_BORDER);
     DrawText("Class Name", 232, 146, 13, C_MUTED);
     Rectangle nameBox = Rect(232, 164, 436, 40);
-    TBoxTick(&clsModal.tbNewName, nameBox);
+    TBoxTick(&clsModal.tbNewName, nameBox, CLASS_NAME_CAP - 1);
     TBoxDraw(&clsModal.tbNewName, nameBox, "e.g.  Warrior,  Mage,  Ranger ...");
 
     char buf[40];

@@ -62,7 +62,7 @@ static void TextCentred(const char *text, int left, int width, int top, int size
 
 // Title, "< Back" and divider, shared by the three pages; true when "< Back" was pressed.
 static bool PageHeader(const char *title) {
-    DrawText(title, 200, 122, 22, C_GOLD_L);
+    DrawFitText(title, 200, 122, 22, 780 - 12 - 200, C_GOLD_L); // up to "< Back"
     bool back = SmallBtn(Rectangle{780, 120, 88, 26}, "< Back", C_VIOLET, C_MUTED);
     HDivider(200, 150, 672);
     return back;
@@ -89,7 +89,7 @@ static void DrawMenu(void) {
         bool hover = UiHover(card);
         RoundedBox(card, 0.05f, 8, hover ? C_VIOLET : C_LIFT, 1.5f, hover ? C_GOLD : C_BORDER);
         DrawRectangle(200, top + 10, 4, 96, C_GOLD);
-        DrawText(titles[k], 226, top + 30, 24, hover ? C_GOLD_L : C_TEXT);
+        DrawFitText(titles[k], 226, top + 30, 24, 838 - 12 - 226, hover ? C_GOLD_L : C_TEXT); // up to ">"
         DrawText(subtitles[k], 226, top + 68, 14, C_MUTED);
         DrawText(">", 838, top + 42, 30, hover ? C_GOLD_L : C_MUTED);
         if (UiPressed(card)) chosen = k;
@@ -128,9 +128,10 @@ static bool LeaderControl(int rowTop, bool isLeader) {
 static void DrawJoined(Guild *g) {
     int total = g->memberCount + 1;
     char buf[64];
-    DrawText(g->name, 200, 166, 28, C_GOLD_L);
     snprintf(buf, sizeof buf, "%d / %d MEMBERS", total, GUILD_CAP_SHOWN);
-    Badge(200 + MeasureText(g->name, 28) + 18, 174, buf, C_VIOLET, C_GREEN_L);
+    // The name leaves room for its badge before the page's right edge.
+    int nameW = DrawFitText(g->name, 200, 166, 28, 872 - 200 - 18 - (MeasureText(buf, 12) + 16), C_GOLD_L);
+    Badge(200 + nameW + 18, 174, buf, C_VIOLET, C_GREEN_L);
 
     DrawText("REQUIREMENTS", 200, 210, 12, C_MUTED);
     int y;
@@ -170,7 +171,7 @@ static void DrawJoined(Guild *g) {
         rowTop = top - s + 30 * (i + 1);
         if (rowTop + 30 < top || rowTop > LIST_BOTTOM) continue;
         DrawRectangleRounded(Rectangle{200, (float)rowTop, 672, 26}, 0.12f, 6, i % 2 == 0 ? C_LIFT : C_PANEL);
-        DrawText(g->members[i], 212, rowTop + 5, 15, C_TEXT);
+        DrawFitText(g->members[i], 212, rowTop + 5, 15, 682 - 10 - 212, C_TEXT); // up to "Make Leader"
         if (LeaderControl(rowTop, g->leader == i)) newLeader = i;
         snprintf(buf, sizeof buf, "#%d", i + 2);
         DrawText(buf, 858 - MeasureText(buf, 13), rowTop + 7, 13, C_MUTED);
@@ -254,10 +255,12 @@ static bool DrawGuildCard(int i, int c, const int *attributes, const int *skills
         if (no) gs.deleteConfirmGuild = -1;
     }
 
-    DrawText(g->name, 216, c + 12, 20, joined ? C_GOLD_L : C_TEXT);
     char buf[32];
     snprintf(buf, sizeof buf, "%d/%d", total, GUILD_CAP_SHOWN);
-    Badge(216 + MeasureText(g->name, 20) + 12, c + 15, buf, C_VIOLET, total <= GUILD_CAP_SHOWN - 1 ? C_MUTED : C_RED_L);
+    // Name and badge end before "Delete?" and its buttons.
+    int nameW = DrawFitText(g->name, 216, c + 12, 20, 752 - 216 - 12 - (MeasureText(buf, 12) + 16),
+                            joined ? C_GOLD_L : C_TEXT);
+    Badge(216 + nameW + 12, c + 15, buf, C_VIOLET, total <= GUILD_CAP_SHOWN - 1 ? C_MUTED : C_RED_L);
     if (g->reqCount == 0) {
         DrawText("No requirements - open to all.", 216, c + 48, 13, C_GREEN_L);
     } else if (SmallBtn(Rectangle{216, (float)(c + 44), 176, 24}, "Show Requirements", C_VIOLET, C_MUTED)) {
@@ -380,7 +383,7 @@ static void DrawCreatePage(const int *attributes, const int *skills, const int *
 
     DrawText("GUILD NAME", 200, 166, 12, C_MUTED);
     Rectangle nameBox = {200, 184, 672, 38};
-    TBoxTick(&gs.tbGuildName, nameBox);
+    TBoxTick(&gs.tbGuildName, nameBox, GUILD_NAME_CAP - 1);
     TBoxDraw(&gs.tbGuildName, nameBox, "e.g.  Emberguard,  The Silver Pact ...");
 
     DrawText("MEMBER COUNT", 200, 236, 12, C_MUTED);
@@ -443,10 +446,11 @@ void DrawTabGuild(int x, int y, const int *attributes, const int *skills, const 
 void DrawGuildReqModal(const int *attributes, const int *skills, const int *totalStats) {
     if (!ModalGuildValid()) return;
     const Guild *g = &guilds[guild_req_modal];
-    char buf[GUILD_NAME_CAP + 32];
+    char buf[GUILD_NAME_CAP + 32], title[FIT_CAP];
     snprintf(buf, sizeof buf, "Requirements  -  %s", g->name);
+    FitText(buf, 18, 730 - 16 - 188, title, (int)sizeof title);
     ModalFrame(Rectangle{170, 80, 560, 440},
-               {.band = Rectangle{170, 80, 560, 46}, .title = buf, .titleX = 188, .titleY = 93});
+               {.band = Rectangle{170, 80, 560, 46}, .title = title, .titleX = 188, .titleY = 93});
     DrawText("REQUIREMENT", 188, 138, 12, C_MUTED);
     DrawText("REQUIRED", 488, 138, 12, C_MUTED);
     DrawText("YOU", 608, 138, 12, C_MUTED);

@@ -25,6 +25,7 @@ constexpr int WHEEL_STEP = 22;
 constexpr int DESC_LINE_SHOWN = 44;
 constexpr int WORD_MAX = 63; // longer words are broken when wrapped
 constexpr int WRAP_LINE_CAP = 512;
+constexpr int REWARD_ITEM_MAX_W = 136;
 
 static const char *const subTabNames[SUBTAB_COUNT] = {"Quests", "Story Quests", "Chain Quests", "Tree Quests"};
 
@@ -150,8 +151,10 @@ void DrawQuestList(int x, int y, int height, int type) {
         if (q->done) DrawXMark(box, 2.0f, C_GREEN);
         if (UiPressed(box)) action = ROW_TOGGLE, target = rows[k];
 
-        DrawText(q->name, x + 40, r + 8, 15, title);
-        if (q->gen) QuestLevelBadges(x + 50 + MeasureText(q->name, 15), r + 6, q->lvl, q->diff);
+        // The title and a built quest's badges end before the CP badge.
+        int badges = q->gen ? 10 + QuestLevelBadgesWidth(q->lvl, q->diff) : 0;
+        int titleW = DrawFitText(q->name, x + 40, r + 8, 15, 476 - 8 - 40 - badges, title);
+        if (q->gen) QuestLevelBadges(x + 50 + titleW, r + 6, q->lvl, q->diff);
         char descLine[QUEST_DESC_LINE_CAP];
         QuestListDescLine(q->desc, descLine);
         DrawText(descLine, x + 40, r + 28, 12, Q_TDIM);
@@ -398,7 +401,7 @@ static int DrawObjectives(const Quest *q, const ViewLayout &L) {
         ObjectiveText(o, text);
         char counts[32];
         snprintf(counts, sizeof counts, "%d / %d", o->progress, o->amount);
-        DrawText(text, 218, r + 7, 13, complete ? C_GREEN_L : C_TEXT);
+        DrawFitText(text, 218, r + 7, 13, 542 - 10 - 218, complete ? C_GREEN_L : C_TEXT); // up to the counts
         DrawText(counts, 542, r + 7, 13, complete ? C_GREEN_L : C_MUTED);
         if (complete) {
             DrawText("Done", 630, r + 7, 13, C_GREEN_L);
@@ -412,9 +415,12 @@ static int DrawObjectives(const Quest *q, const ViewLayout &L) {
         int b = L.firstLineY + 32 * q->objectiveCount;
         DrawText("ITEM REWARDS", 208, b + 6, 12, Q_TDIM);
         int px = 208;
+        // Three badges share the panel's width.
         for (int i = 0; i < q->rewardItemCount; i++) {
-            Badge(px, b + 22, q->rewardItems[i], Q_XP_DIM, Q_XP);
-            px += MeasureText(q->rewardItems[i], 12) + 24;
+            char item[FIT_CAP];
+            FitText(q->rewardItems[i], 12, REWARD_ITEM_MAX_W, item, (int)sizeof item);
+            Badge(px, b + 22, item, Q_XP_DIM, Q_XP);
+            px += MeasureText(item, 12) + 24;
         }
     }
     return clicked;
@@ -425,20 +431,23 @@ void DrawQuestViewModal(void) {
     Quest *q = &quests[quest_view];
     const ViewLayout &L = q->gen ? VIEW_LARGE : VIEW_SMALL;
     Rectangle p = L.panel;
+    const char *status = q->done ? "Completed" : "Active";
+    int statusX = L.statusRight - MeasureText(status, 13) - 16;
+    char title[FIT_CAP];
+    FitText(q->name, 17, statusX - 12 - L.left, title, (int)sizeof title);
     ModalFrame(p, {.fill = C_PICKER_FILL,
                    .outline = Q_GDIM,
                    .roundness = 0.07f,
                    .glow = 35,
                    .band = {p.x, p.y, p.width, 48},
                    .bandFill = C_PICKER_BAND,
-                   .title = q->name,
+                   .title = title,
                    .titleX = L.left,
                    .titleY = L.titleY,
                    .titleSize = 17,
                    .titleColor = q->done ? Q_TDIM : Q_GPALE});
 
-    const char *status = q->done ? "Completed" : "Active";
-    DrawText(status, L.statusRight - MeasureText(status, 13) - 16, L.statusY, 13, q->done ? C_GREEN : C_RED);
+    DrawText(status, statusX, L.statusY, 13, q->done ? C_GREEN : C_RED);
     QBadge(L.left, L.badgeY, "CP", q->cp, Q_CP_DIM, Q_CP);
     QBadge(L.xpBadgeX, L.badgeY, "XP", q->xp, Q_XP_DIM, Q_XP);
     if (q->gen) QuestLevelBadges((int)p.x + 222, L.badgeY, q->lvl, q->diff);

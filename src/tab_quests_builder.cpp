@@ -55,7 +55,9 @@ static QuestBuilder qb;
 static void FlatField(Rectangle r, int textX, int textY, const char *text, const char *placeholder, bool focused) {
     DrawRectangleRec(r, C_FIELD_FILL);
     DrawRectangleLinesEx(r, 1.5f, focused ? C_GOLD : C_BORDER);
-    // Long texts stay inside their box.
+    // Long texts stay inside their box; while it has the keyboard, its end stays in sight.
+    int room = (int)(r.x + r.width) - 8 - textX, width = MeasureText(text, 14);
+    if (focused && width > room) textX -= width - room;
     BeginClip((int)r.x, (int)r.y, (int)r.width, (int)r.height);
     if (text[0] || !placeholder) DrawText(text, textX, textY, 14, C_TEXT);
     else DrawText(placeholder, textX, textY, 14, C_MUTED);

@@ -102,7 +102,7 @@ static void DrawChainList(int x, int y) {
         DrawRectangleRounded(card, 0.06f, 4, fill);
         DrawRectangleRoundedLinesEx(card, 0.06f, 4, 1.0f, outline);
         DrawRectangle(x, r, 4, CARD_H, stripe);
-        DrawText(c->name, x + 18, r + 8, 16, name);
+        DrawFitText(c->name, x + 18, r + 8, 16, 632 - 10 - 18, name); // up to ">"
         char progress[48];
         snprintf(progress, sizeof progress, "%d / %d completed", d, t);
         DrawText(progress, x + 18, r + 28, 12, Q_TDIM);
@@ -229,7 +229,7 @@ void DrawChainGraphView(int x, int y) {
     if (chainView < 0 || chainView >= chainCount) return;
     const ChainQuest *c = &chains[chainView];
 
-    DrawText(c->name, x, y, 20, C_GOLD_L);
+    DrawFitText(c->name, x, y, 20, 572 - 10, C_GOLD_L); // up to "< Back"
     bool back = SmallBtn(Rect(x + 572, y - 2, 88, 26), "< Back", C_VIOLET, C_MUTED);
     char progress[48];
     snprintf(progress, sizeof progress, "%d / %d completed", ChainDoneCount(c), c->nodeCount);
@@ -385,7 +385,7 @@ static int DrawStepList(void) {
         DrawRectangleRounded(Rect(STEP_BAND_X, ry, STEP_BAND_W, STEP_ROW_H), 0.12f, 6, i % 2 == 0 ? C_LIFT : C_PANEL);
         char text[CHAIN_NAME_CAP + 8];
         snprintf(text, sizeof text, "%d. %s", i + 1, ccs.staged[i].name);
-        DrawText(text, 186, ry + 5, 13, C_TEXT);
+        DrawFitText(text, 186, ry + 5, 13, 662 - 8 - 186, C_TEXT); // up to "Remove"
         Rectangle remove = Rect(662, ry + 2, 54, 22);
         QButton(remove, "Remove", C_CANCEL_FILL, C_RED, UiHover(remove));
         if (UiPressed(remove)) removed = i;
@@ -416,7 +416,7 @@ static void DrawChainCreateModal(float dt) {
     if (!contents) return;
 
     Rectangle nameBox = Rect(178, 116, 544, 34);
-    TBoxTick(&ccs.chainName, nameBox);
+    TBoxTick(&ccs.chainName, nameBox, CHAIN_NAME_CAP - 1);
     TBoxDraw(&ccs.chainName, nameBox, "Chain Name  -  e.g.  The Lost Heir");
     const char *hint = "Add steps below to build the chain, in order.";
     DrawText(hint, 722 - MeasureText(hint, 12), 170, 12, C_MUTED);
@@ -496,7 +496,7 @@ static void DrawAddNodeModal(float dt) {
         int p = an.parents[k];
         char line[CHAIN_NAME_CAP + 4];
         snprintf(line, sizeof line, "- %s", p >= 0 && p < c->nodeCount ? c->nodes[p].name : "");
-        DrawText(line, 240, 202 + PARENT_LINE_STEP * k, 13, C_TEXT);
+        DrawFitText(line, 240, 202 + PARENT_LINE_STEP * k, 13, 680 - 16 - 240, C_TEXT);
     }
     int b = an.parentCount > 0 ? 202 + PARENT_LINE_STEP * (an.parentCount - 1) : 185;
     const QuestField fields[] = {
