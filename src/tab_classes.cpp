@@ -235,6 +235,7 @@ static void AddClassFromModal(void) {
         return;
     }
     AppendClass(name, clsModal.newCap);
+    clsTab.sideScroll = (float)(ROW_PITCH * MAX_CLASSES); // the list's clamp brings it to the new row
     const ClassEntry *c = &classes[classCount - 1];
     bool fileOk = CreateClassLevelFile(c);
     if (SaveOrSay()) {

@@ -258,8 +258,8 @@ static bool DrawGuildCard(int i, int c, const int *attributes, const int *skills
     char buf[32];
     snprintf(buf, sizeof buf, "%d/%d", total, GUILD_CAP_SHOWN);
     // Name and badge end before "Delete?" and its buttons.
-    int nameW = DrawFitText(g->name, 216, c + 12, 20, 752 - 216 - 12 - (MeasureText(buf, 12) + 16),
-                            joined ? C_GOLD_L : C_TEXT);
+    int nameW =
+        DrawFitText(g->name, 216, c + 12, 20, 752 - 216 - 12 - (MeasureText(buf, 12) + 16), joined ? C_GOLD_L : C_TEXT);
     Badge(216 + nameW + 12, c + 15, buf, C_VIOLET, total <= GUILD_CAP_SHOWN - 1 ? C_MUTED : C_RED_L);
     if (g->reqCount == 0) {
         DrawText("No requirements - open to all.", 216, c + 48, 13, C_GREEN_L);

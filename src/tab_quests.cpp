@@ -65,6 +65,9 @@ void QuestListDescLine(const char *desc, char *out) {
     else safe_strncpy(out, desc, QUEST_DESC_LINE_CAP);
 }
 
+// Past any list's end: the list's clamp brings it to the last row.
+void QuestListShowLast(void) { quest_scroll = MAX_QUESTS * ROW_STEP; }
+
 int QuestScrollAfterDelete(int scroll) { return scroll > ROW_STEP ? scroll - ROW_STEP : scroll; }
 
 void WrapDescription(const char *text, int maxWidth, int fontSize, TextWidthFn measure, WrapLineFn emit, void *ctx) {
@@ -76,6 +79,8 @@ void WrapDescription(const char *text, int maxWidth, int fontSize, TextWidthFn m
         int wl = 0;
         while (*p && *p != ' ' && *p != '\n' && wl < WORD_MAX) word[wl++] = *p++;
         word[wl] = 0;
+        // A word wider than a whole line is broken where it stops fitting.
+        while (wl > 1 && measure(word, fontSize) > maxWidth) word[--wl] = 0, p--;
         // Empty words keep doubled spaces inside a line and vanish at its start.
         if (line[0]) snprintf(cand, sizeof cand, "%s %s", line, word);
         else snprintf(cand, sizeof cand, "%s", word);
@@ -112,10 +117,10 @@ void DrawQuestList(int x, int y, int height, int type) {
         if (quests[k].type == type) rows[n++] = k;
     const int content = ROW_STEP * n;
 
+    // Kept in range every frame, so a shorter list never stays scrolled past its end.
     float wheel = UiWheel(Rect(x, y, PAGE_W, height), true);
-    if (wheel != 0.0f)
-        quest_scroll =
-            (int)ScrollClamp((float)(quest_scroll - (int)(wheel * (float)WHEEL_STEP)), (float)content, (float)height);
+    quest_scroll =
+        (int)ScrollClamp((float)(quest_scroll - (int)(wheel * (float)WHEEL_STEP)), (float)content, (float)height);
     // Rows scrolled past the list's edges are clipped away, and so is their share of the pointer: a
     // click on a sub-tab or a bottom button cannot reach a hidden row's "Delete".
     BeginClip(x, y, PAGE_W, height);
@@ -290,6 +295,7 @@ static void CreateStoryQuest(int type) {
     q->xp = ParseLeadingInt(qc.xp, nullptr);
     q->type = type;
     quest_create = false;
+    QuestListShowLast();
     QuestSaveAndNotify("Quest created!");
 }
 

@@ -54,11 +54,13 @@ void QuestTabReset(void);
 // The list row's description line: the whole text up to 44 characters, else its first 44 and "...".
 constexpr int QUEST_DESC_LINE_CAP = 48;
 void QuestListDescLine(const char *desc, char *out);
+// The quest list shows its last quest in the next frame (one was just added).
+void QuestListShowLast(void);
 // quest_scroll after a delete: one row less when it is past the first row.
 int QuestScrollAfterDelete(int scroll);
 
 // Word wrap of the view modal's description: words are split at spaces (longer than 63 characters:
-// after the 63rd); a word that would make the line wider than maxWidth starts the next line. Each
-// finished line goes to emit.
+// after the 63rd; wider than a whole line: where they stop fitting); a word that would make the line wider than
+// maxWidth starts the next line. Each finished line goes to emit.
 typedef void (*WrapLineFn)(const char *line, void *ctx);
 void WrapDescription(const char *text, int maxWidth, int fontSize, TextWidthFn measure, WrapLineFn emit, void *ctx);

@@ -80,6 +80,7 @@ void GenerateQuestNow(int playerLevel) {
         ShowError("Quest log is full.");
         return;
     }
+    QuestListShowLast();
     char msg[NOTIF_CAP];
     snprintf(msg, sizeof msg, "Generated: %s (Lv %d, %s)", q->name, q->lvl, DifficultyName(q->diff));
     QuestSaveAndNotify(msg);
@@ -221,6 +222,7 @@ static void CreateQuest(void) {
     case QB_CREATE_LOG_FULL: ShowError("Quest log is full."); break;
     case QB_CREATED:
         quest_create = false;
+        QuestListShowLast();
         ShowCreated(q);
         break;
     }

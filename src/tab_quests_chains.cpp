@@ -365,6 +365,7 @@ static void CreateChain(void) {
     if (!c) return;
     char done[NOTIF_CAP];
     snprintf(done, sizeof done, "Chain '%s' created!", c->name);
+    page.listScroll = (float)(CARD_STEP * MAX_CHAINS); // the list's clamp brings it to the new card
     ChainSaveAndNotify(done);
     ccs.open = false;
     ResetChainCreateBuffers();

@@ -189,13 +189,17 @@ TEST(WrapDescription, Lines) {
         int width;
         Lines lines;
     } cases[] = {
-        {"long word broken after 63", std::string(80, 'w'), 456, {std::string(63, 'w'), std::string(17, 'w')}},
+        {"long word broken after 63", std::string(80, 'w'), 1000, {std::string(63, 'w') + " " + std::string(17, 'w')}},
         {"very long word in three",
          std::string(130, 'w'),
          2000,
          {std::string(63, 'w') + " " + std::string(63, 'w') + " wwww"}},
         {"words move to the next line", "one two three", 75, {"one two", "three"}},
-        {"a word wider than the line stays alone", "abcdefghij k", 50, {"abcdefghij", "k"}},
+        {"a word wider than the line is broken where it stops fitting", "abcdefghij k", 50, {"abcde", "fghij", "k"}},
+        {"a 63-character word in a line of 45",
+         std::string(63, 'w'),
+         456,
+         {std::string(45, 'w'), std::string(18, 'w')}},
         {"inner spaces stay, leading ones go", "   a  b", 456, {"a  b"}},
         {"a line feed ends the line", "a\nb", 456, {"a", "b"}},
         {"nothing to draw", "", 456, {}},
