@@ -99,7 +99,8 @@ static bool RouteEscape(int tab, bool escape) {
     case TAB_QUESTS:
         held = quest_create || quest_view >= 0 || ChainModalOpen();
         if (!escape) break;
-        if (quest_create) quest_create = false;
+        // Escape in the target picker closes the picker only: the build stays.
+        if (quest_create && !(quest_tab == SUBTAB_QUESTS && QuestBuilderClosePicker())) quest_create = false;
         else if (quest_view >= 0) quest_view = -1;
         else if (ChainModalOpen()) ChainHandleEscape();
         break;

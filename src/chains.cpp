@@ -173,6 +173,7 @@ void ChainComputeLayout(const ChainQuest *chain, int left, int top, int scroll, 
         int rowLeft = span > 0 ? left + span / 2 : left;
         out->x[i] = rowLeft + CHAIN_COL_STEP * placed[d]++;
         out->y[i] = top + CHAIN_ROW_STEP * d - scroll;
+        if (out->x[i] + CHAIN_BOX_W - left > out->width) out->width = out->x[i] + CHAIN_BOX_W - left;
     }
 }
 

@@ -102,6 +102,7 @@ struct ChainLayout {
     int x[MAX_CHAIN_NODES];
     int y[MAX_CHAIN_NODES];
     int height; // (deepest row + 1) rows; one row for a chain without nodes
+    int width;  // from left to the right edge of the widest row's last box
 };
 void ChainComputeLayout(const ChainQuest *chain, int left, int top, int scroll, ChainLayout *out);
 

@@ -92,6 +92,12 @@ void GenerateQuestNow(int playerLevel) {
 
 QuestBuilder *QuestBuilderState(void) { return &qb; }
 
+bool QuestBuilderClosePicker(void) {
+    if (!qb.targetPickerOpen) return false;
+    qb.targetPickerOpen = false;
+    return true;
+}
+
 void QuestBuilderReset(void) { ResetQuestBuilder(&qb, 0); }
 
 void OpenQuestBuilder(int playerLevel) {

@@ -35,7 +35,7 @@ static const char *const SAVE_ERROR = "ERROR: Could not save chain quests!";
 // ---------------------------------------------------------------------------------------------
 
 static const ChainPageState PAGE_START = {
-    .listScroll = 0.0f, .graphScroll = 0.0f, .mergeMode = false, .mergeSelected = {}, .deleteConfirmNode = -1};
+    .listScroll = 0.0f, .graphScroll = 0.0f, .graphScrollX = 0.0f, .mergeMode = false, .mergeSelected = {}, .deleteConfirmNode = -1};
 static ChainPageState page = PAGE_START;
 static ChainCreateForm ccs;
 static AddNodeForm an;
@@ -65,7 +65,7 @@ static void ClearSelection(void) { memset(page.mergeSelected, 0, sizeof page.mer
 
 static void OpenChain(int i) {
     chainView = i;
-    page.graphScroll = 0.0f;
+    page.graphScroll = page.graphScrollX = 0.0f;
     page.mergeMode = false;
     ClearSelection();
     page.deleteConfirmNode = -1;
@@ -254,9 +254,24 @@ void DrawChainGraphView(int x, int y) {
     const int top = y + 86, viewH = GRAPH_VIEW_BOTTOM - top;
     ChainLayout L;
     ChainComputeLayout(c, x, top, 0, &L);
-    page.graphScroll -= UiWheel(Rect(x, top, PAGE_W, viewH)) * (float)GRAPH_WHEEL_STEP;
+    // Rows of up to four boxes fit the page; a wider one scrolls sideways with Shift and the wheel.
+    float wheel = UiWheel(Rect(x, top, PAGE_W, viewH)) * (float)GRAPH_WHEEL_STEP;
+    if (IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT)) page.graphScrollX -= wheel;
+    else page.graphScroll -= wheel;
     page.graphScroll = ScrollClamp(page.graphScroll, (float)L.height, (float)viewH);
-    for (int i = 0; i < c->nodeCount; i++) L.y[i] -= (int)page.graphScroll;
+    page.graphScrollX = ScrollClamp(page.graphScrollX, (float)L.width, (float)PAGE_W);
+    for (int i = 0; i < c->nodeCount; i++) {
+        L.y[i] -= (int)page.graphScroll;
+        L.x[i] -= (int)page.graphScrollX;
+    }
+    if (L.width > PAGE_W) {
+        const char *hint = "Shift + wheel: more steps to the side";
+        DrawText(hint, x + PAGE_W - MeasureText(hint, 12), y + 26, 12, C_MUTED);
+        // A thumb along the bottom says where the view is.
+        float len = (float)PAGE_W * (float)PAGE_W / (float)L.width;
+        float at = (float)x + page.graphScrollX / (float)L.width * (float)PAGE_W;
+        DrawRectangleRounded(Rectangle{at, (float)GRAPH_CLIP_BOTTOM - 3, len, 3}, 0.5f, 4, Q_BORDER2);
+    }
 
     // Boxes scrolled above the graph area are clipped away, and so is their share of the pointer: a
     // click on the header's buttons cannot reach a hidden node's controls.
@@ -280,11 +295,21 @@ void DrawChainGraphView(int x, int y) {
     }
     EndClip();
 
+    // A chain without steps (only a hand-edited file holds one) has no node to delete it by.
+    bool deleteEmpty = false;
+    if (c->nodeCount == 0) {
+        DrawText("This chain has no steps.", x, top + 10, 14, C_MUTED);
+        deleteEmpty = SmallBtn(Rect(x, top + 34, 120, 26), "Delete Chain", C_RED, C_TEXT);
+    }
+
     if (back) {
         chainView = -1;
         page.mergeMode = false;
         ClearSelection();
         page.deleteConfirmNode = -1;
+    } else if (deleteEmpty) {
+        if (ChainAfterDelete(chainView)) ShowNotif("Chain deleted.");
+        else ShowError(SAVE_ERROR);
     } else if (toggleMerge) {
         page.mergeMode = !page.mergeMode;
         ClearSelection();

@@ -35,6 +35,7 @@ void ResetChainCreateBuffers(void);
 struct ChainPageState {
     float listScroll;  // the chain list's scroll offset
     float graphScroll; // the graph's vertical scroll offset
+    float graphScrollX; // ... and its sideways one, for rows wider than the page
     bool mergeMode;
     bool mergeSelected[MAX_CHAIN_NODES]; // by node index of the open chain
     int deleteConfirmNode;               // the node showing the delete confirmation, -1 for none
