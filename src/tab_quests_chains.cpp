@@ -34,8 +34,12 @@ static const char *const SAVE_ERROR = "ERROR: Could not save chain quests!";
 // State
 // ---------------------------------------------------------------------------------------------
 
-static const ChainPageState PAGE_START = {
-    .listScroll = 0.0f, .graphScroll = 0.0f, .graphScrollX = 0.0f, .mergeMode = false, .mergeSelected = {}, .deleteConfirmNode = -1};
+static const ChainPageState PAGE_START = {.listScroll = 0.0f,
+                                          .graphScroll = 0.0f,
+                                          .graphScrollX = 0.0f,
+                                          .mergeMode = false,
+                                          .mergeSelected = {},
+                                          .deleteConfirmNode = -1};
 static ChainPageState page = PAGE_START;
 static ChainCreateForm ccs;
 static AddNodeForm an;

@@ -107,6 +107,33 @@ Color ScreenTest::Pixel(int x, int y) {
     return c;
 }
 
+std::vector<Color> ScreenTest::Pixels() {
+    Image img = LoadImageFromScreen();
+    std::vector<Color> out((size_t)img.width * (size_t)img.height);
+    for (int y = 0; y < img.height; y++)
+        for (int x = 0; x < img.width; x++) {
+            const unsigned char *p = (const unsigned char *)img.data + 4 * ((img.height - 1 - y) * img.width + x);
+            out[(size_t)y * (size_t)img.width + (size_t)x] = Color{p[2], p[1], p[0], p[3]};
+        }
+    UnloadImage(img);
+    return out;
+}
+
+int DiffersOutside(const std::vector<Color> &a, const std::vector<Color> &b, const std::vector<Rectangle> &boxes) {
+    const int w = 900;
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); i++) {
+        Vector2 p = {(float)(i % w), (float)(i / w)};
+        bool inside = false;
+        for (const Rectangle &r : boxes) inside = inside || CheckCollisionPointRec(p, r);
+        if (!inside && !SameColor(a[i], b[i])) {
+            if (getenv("KV_DEBUG_DIFF") && n < 10) fprintf(stderr, "differs at %d,%d\n", (int)p.x, (int)p.y);
+            n++;
+        }
+    }
+    return n;
+}
+
 bool ScreenTest::AnyPixel(int x, int y, int w, int h, Color want, int tolerance) {
     Image img = LoadImageFromScreen();
     bool found = false;

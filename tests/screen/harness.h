@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 class ScreenTest : public ::testing::Test {
   protected:
@@ -43,6 +44,8 @@ class ScreenTest : public ::testing::Test {
     Color Pixel(int x, int y);
     // Whether any pixel in the rectangle has the colour (within tolerance); for text probes.
     bool AnyPixel(int x, int y, int w, int h, Color c, int tolerance = 0);
+    // Every pixel of the last presented frame, row by row in canvas units.
+    std::vector<Color> Pixels();
 
     TempDir dir_;
     // The window's size; a fixture may change it in its constructor to test the letterbox.
@@ -59,6 +62,8 @@ Vector2 SidebarRow(int tab);
 Vector2 SubTab(int subTab);
 
 bool SameColor(Color a, Color b, int tolerance = 0);
+// How many pixels of two screens of the default 900 x 600 window differ outside all of the boxes.
+int DiffersOutside(const std::vector<Color> &a, const std::vector<Color> &b, const std::vector<Rectangle> &boxes);
 std::string ColorText(Color c);
 
 // EXPECT_COLOR(pixel, expected): compares RGB, printing both. Fills are exact; lines are blended by the
