@@ -1,7 +1,8 @@
 #!/bin/sh
 # Takes the README's screenshot: the real program under a private Xvfb, on a copy of a data folder.
 #   scripts/screenshot.sh [DATA_FOLDER] [OUT.png] [KEYS...]
-# KEYS are xdotool key names pressed, in order, before the shot (e.g. Down Down to show Skills).
+# KEYS are xdotool key names pressed, in order, before the shot (e.g. Down Down to show Skills), or
+# click:X,Y for a click at a point of the 900 x 600 canvas (the window is 1440 x 960, 1.6 times it).
 set -eu
 src=${1:-play}
 out=${2:-docs/screenshot.png}
@@ -25,8 +26,17 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 xdotool windowfocus --sync "$wid"
+sleep 0.5 # past start-up: a key pressed and let go before the first frame is not seen
 for k in "$@"; do
-    xdotool keydown "$k"; sleep 0.12; xdotool keyup "$k"; sleep 0.15
+    case $k in
+    click:*)
+        xy=${k#click:}
+        x=$(( ${xy%,*} * 8 / 5 )); y=$(( ${xy#*,} * 8 / 5 ))
+        xdotool mousemove --window "$wid" "$x" "$y"; sleep 0.1
+        xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; sleep 0.3
+        xdotool mousemove --window "$wid" 5 950; sleep 0.2 ;;
+    *) xdotool keydown "$k"; sleep 0.12; xdotool keyup "$k"; sleep 0.15 ;;
+    esac
 done
 sleep 0.5
 case $out in /*) ;; *) out="$root/$out" ;; esac
