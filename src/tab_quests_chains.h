@@ -33,8 +33,8 @@ void ResetChainCreateBuffers(void);
 // ---------------------------------------------------------------------------------------------
 
 struct ChainPageState {
-    float listScroll;  // the chain list's scroll offset
-    float graphScroll; // the graph's vertical scroll offset
+    float listScroll;   // the chain list's scroll offset
+    float graphScroll;  // the graph's vertical scroll offset
     float graphScrollX; // ... and its sideways one, for rows wider than the page
     bool mergeMode;
     bool mergeSelected[MAX_CHAIN_NODES]; // by node index of the open chain
