@@ -325,6 +325,31 @@ bool SafeWriterCommit(SafeWriter *w) {
     return true;
 }
 
+bool AppendToFile(const char *path, const void *data, size_t len) {
+    NotedFile *n = FindNoted(path);
+    if (n && (n->flags & NOTE_UNREADABLE)) return false;
+    char target[SAFE_PATH_MAX];
+    if (!ResolveLinks(path, target, sizeof target)) return false;
+    struct stat st;
+    if (stat(target, &st) == 0) {
+        if (!S_ISREG(st.st_mode) || !MayWrite(target, &st)) return false;
+    } else if (errno != ENOENT) {
+        return false;
+    }
+    int fd = open(target, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0) return false;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    size_t done = 0;
+    while (ok && done < len) {
+        ssize_t k = write(fd, (const char *)data + done, len - done);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) ok = false;
+        else done += (size_t)k;
+    }
+    if (close(fd) != 0) ok = false;
+    return ok;
+}
+
 bool SaveFileSafely(const char *path, const void *data, size_t len) {
     SafeWriter w;
     if (!SafeWriterOpen(&w, path)) return false;

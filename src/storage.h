@@ -82,6 +82,11 @@ void SafeWriterAbort(SafeWriter *w);
 // One-call form for a prepared buffer.
 bool SaveFileSafely(const char *path, const void *data, size_t len);
 
+// Appends bytes to the end of a file (made when missing) in one write, through links, under the same
+// rules as a save: never to a file unreadable in this run, not a regular file, or read-only. For a
+// log that is only ever added to. False when not all of it was written.
+bool AppendToFile(const char *path, const void *data, size_t len);
+
 // ---------------------------------------------------------------------------------------------
 // Strings and numbers
 // ---------------------------------------------------------------------------------------------

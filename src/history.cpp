@@ -1,0 +1,166 @@
+// history: writing, appending and parsing history lines.
+#include "history.h"
+
+#include "storage.h"
+
+#include <cstdio>
+#include <cstring>
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+// ---------------------------------------------------------------------------------------------
+
+static void Put(HistoryLine *l, const char *s, size_t n) {
+    if (l->overflow || l->len + n + 1 >= sizeof l->text) {
+        l->overflow = true;
+        return;
+    }
+    memcpy(l->text + l->len, s, n);
+    l->len += n;
+    l->text[l->len] = 0;
+}
+
+void HistoryBegin(HistoryLine *l, time_t when, const char *kind) {
+    l->len = 0;
+    l->overflow = false;
+    l->text[0] = 0;
+    struct tm t;
+    char stamp[32];
+    if (!localtime_r(&when, &t) || strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &t) == 0)
+        safe_strncpy(stamp, "1970-01-01T00:00:00", sizeof stamp);
+    Put(l, stamp, strlen(stamp));
+    Put(l, "\t", 1);
+    Put(l, kind, strlen(kind));
+}
+
+void HistoryTextN(HistoryLine *l, const char *key, const char *value, size_t len) {
+    Put(l, "\t", 1);
+    Put(l, key, strlen(key));
+    Put(l, "=", 1);
+    // The escapes keep one change on one line, and a tab inside a value from ending it.
+    size_t run = 0;
+    for (size_t i = 0; i < len; i++) {
+        const char *esc = value[i] == '\\' ? "\\\\" : value[i] == '\t' ? "\\t" : value[i] == '\n' ? "\\n"
+                          : value[i] == '\r' ? "\\r"
+                                             : nullptr;
+        if (!esc) continue;
+        Put(l, value + run, i - run);
+        Put(l, esc, 2);
+        run = i + 1;
+    }
+    Put(l, value + run, len - run);
+}
+
+void HistoryText(HistoryLine *l, const char *key, const char *value) { HistoryTextN(l, key, value, strlen(value)); }
+
+void HistoryInt(HistoryLine *l, const char *key, long long value) {
+    char n[24];
+    snprintf(n, sizeof n, "%lld", value);
+    HistoryText(l, key, n);
+}
+
+bool HistoryAppend(const HistoryLine *l) {
+    if (l->overflow) return false;
+    char *end = (char *)l->text + l->len; // room for the line break was kept
+    *end = '\n';
+    bool ok = AppendToFile(PATH_HISTORY, l->text, l->len + 1);
+    *end = 0;
+    return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+// ---------------------------------------------------------------------------------------------
+
+static bool Digits(const char *s, int n, int *out) {
+    int v = 0;
+    for (int i = 0; i < n; i++) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        v = v * 10 + (s[i] - '0');
+    }
+    *out = v;
+    return true;
+}
+
+bool HistoryParse(const char *line, size_t len, HistoryRecord *out) {
+    // "YYYY-MM-DDTHH:MM:SS" and a tab.
+    if (len < 21 || line[4] != '-' || line[7] != '-' || line[10] != 'T' || line[13] != ':' || line[16] != ':' ||
+        line[19] != '\t')
+        return false;
+    if (!Digits(line, 4, &out->year) || !Digits(line + 5, 2, &out->month) || !Digits(line + 8, 2, &out->day) ||
+        !Digits(line + 11, 2, &out->hour) || !Digits(line + 14, 2, &out->minute) ||
+        !Digits(line + 17, 2, &out->second))
+        return false;
+    if (out->month < 1 || out->month > 12 || out->day < 1 || out->day > 31 || out->hour > 23 || out->minute > 59 ||
+        out->second > 60)
+        return false;
+    const char *p = line + 20, *end = line + len;
+    const char *tab = (const char *)memchr(p, '\t', (size_t)(end - p));
+    const char *kindEnd = tab ? tab : end;
+    size_t kindLen = (size_t)(kindEnd - p);
+    if (kindLen == 0 || kindLen >= sizeof out->kind) return false;
+    for (const char *c = p; c < kindEnd; c++)
+        if (!((*c >= 'a' && *c <= 'z') || *c == '_')) return false;
+    memcpy(out->kind, p, kindLen);
+    out->kind[kindLen] = 0;
+    out->fieldCount = 0;
+    for (p = kindEnd; p < end;) {
+        p++; // the tab
+        tab = (const char *)memchr(p, '\t', (size_t)(end - p));
+        const char *fieldEnd = tab ? tab : end;
+        const char *eq = (const char *)memchr(p, '=', (size_t)(fieldEnd - p));
+        if (!eq || eq == p) return false;
+        if (out->fieldCount < HISTORY_FIELDS_MAX)
+            out->fields[out->fieldCount++] = HistoryField{p, eq + 1, (size_t)(eq - p), (size_t)(fieldEnd - eq - 1)};
+        p = fieldEnd;
+    }
+    return true;
+}
+
+static const HistoryField *Find(const HistoryRecord *r, const char *key) {
+    size_t n = strlen(key);
+    for (int i = 0; i < r->fieldCount; i++)
+        if (r->fields[i].keyLen == n && memcmp(r->fields[i].key, key, n) == 0) return &r->fields[i];
+    return nullptr;
+}
+
+bool HistoryGet(const HistoryRecord *r, const char *key, char *out, size_t cap) {
+    const HistoryField *f = Find(r, key);
+    if (!f || cap == 0) return false;
+    size_t o = 0;
+    for (size_t i = 0; i < f->valueLen && o + 1 < cap; i++) {
+        char c = f->value[i];
+        if (c == '\\' && i + 1 < f->valueLen) {
+            char e = f->value[++i];
+            c = e == 't' ? '\t' : e == 'n' ? '\n' : e == 'r' ? '\r' : e;
+        }
+        out[o++] = c;
+    }
+    out[o] = 0;
+    return true;
+}
+
+bool HistoryGetInt(const HistoryRecord *r, const char *key, long long *out) {
+    char text[32];
+    if (!HistoryGet(r, key, text, sizeof text)) return false;
+    const char *p = text;
+    bool neg = *p == '-';
+    if (neg) p++;
+    if (*p < '0' || *p > '9') return false;
+    long long v = 0;
+    for (; *p >= '0' && *p <= '9'; p++)
+        if (v < 100000000000000000LL) v = v * 10 + (*p - '0');
+    if (*p) return false;
+    *out = neg ? -v : v;
+    return true;
+}
+
+long HistoryDayNumber(int year, int month, int day) {
+    // Days from the civil calendar (proleptic Gregorian), 1970-01-01 being day 0.
+    long y = year - (month <= 2 ? 1 : 0);
+    long era = (y >= 0 ? y : y - 399) / 400;
+    long yoe = y - era * 400;
+    long doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
