@@ -269,21 +269,27 @@ void ChainLoad(void) {
 // Writing
 // ---------------------------------------------------------------------------------------------
 
+void ChainWriteNode(SafeWriter *w, const ChainNode *n) {
+    SafeWriterPrintf(w, "NODE\nname=%s\ndesc=%s\ncp=%d\nxp=%d\ndone=%d\nparents=", n->name, n->desc, n->cp, n->xp,
+                     n->done ? 1 : 0);
+    for (int j = 0; j < n->parentCount; j++) SafeWriterPrintf(w, j ? ",%d" : "%d", n->parents[j]);
+    SafeWriterPrintf(w, "\n---\n");
+}
+
+void ChainWriteBlock(SafeWriter *w, const ChainQuest *chain) {
+    SafeWriterPrintf(w, "CHAIN\nname=%s\n", chain->name);
+    for (int i = 0; i < chain->nodeCount; i++) ChainWriteNode(w, &chain->nodes[i]);
+    SafeWriterPrintf(w, "ENDCHAIN\n");
+}
+
+void ChainWrite(SafeWriter *w) {
+    SafeWriterPrintf(w, "# Kestovar Chain Quests\n");
+    for (int c = 0; c < chainCount; c++) ChainWriteBlock(w, &chains[c]);
+}
+
 bool ChainSave(void) {
     SafeWriter w;
     if (!SafeWriterOpen(&w, PATH_CHAINS)) return false;
-    SafeWriterPrintf(&w, "# Kestovar Chain Quests\n");
-    for (int c = 0; c < chainCount; c++) {
-        const ChainQuest *chain = &chains[c];
-        SafeWriterPrintf(&w, "CHAIN\nname=%s\n", chain->name);
-        for (int i = 0; i < chain->nodeCount; i++) {
-            const ChainNode *n = &chain->nodes[i];
-            SafeWriterPrintf(&w, "NODE\nname=%s\ndesc=%s\ncp=%d\nxp=%d\ndone=%d\nparents=", n->name, n->desc, n->cp,
-                             n->xp, n->done ? 1 : 0);
-            for (int j = 0; j < n->parentCount; j++) SafeWriterPrintf(&w, j ? ",%d" : "%d", n->parents[j]);
-            SafeWriterPrintf(&w, "\n---\n");
-        }
-        SafeWriterPrintf(&w, "ENDCHAIN\n");
-    }
+    ChainWrite(&w);
     return SafeWriterCommit(&w);
 }

@@ -116,3 +116,8 @@ void ChainLoad(void);
 // Rewrites the file from the whole register. False when it could not be written; the old file
 // then stays as it was.
 bool ChainSave(void);
+// What ChainSave writes, into any writer, and one chain's or one node's block of it.
+struct SafeWriter;
+void ChainWrite(SafeWriter *w);
+void ChainWriteBlock(SafeWriter *w, const ChainQuest *chain);
+void ChainWriteNode(SafeWriter *w, const ChainNode *n);

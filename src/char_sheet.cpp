@@ -60,10 +60,16 @@ int LevelRequirement(const CharacterSheet *cs, int level) {
     return cs->levelTable[level];
 }
 
+void IntArrayWrite(SafeWriter *w, const int *values, int count) {
+    for (int i = 0; i < count; i++) SafeWriterPrintf(w, "%d ", values[i]);
+}
+
+void PlayerWrite(SafeWriter *w, int level, int xp, int cp) { SafeWriterPrintf(w, "%d %d %d", level, xp, cp); }
+
 static bool WriteIntArray(const char *path, const int *values, int count) {
     SafeWriter w;
     if (!SafeWriterOpen(&w, path)) return false;
-    for (int i = 0; i < count; i++) SafeWriterPrintf(&w, "%d ", values[i]);
+    IntArrayWrite(&w, values, count);
     return SafeWriterCommit(&w);
 }
 
@@ -88,6 +94,6 @@ bool SaveData(const int *attributes, const int *skills, const int *stats, const 
 bool SavePlayerStats(int level, int xp, int cp) {
     SafeWriter w;
     if (!SafeWriterOpen(&w, PATH_PLAYER)) return false;
-    SafeWriterPrintf(&w, "%d %d %d", level, xp, cp);
+    PlayerWrite(&w, level, xp, cp);
     return SafeWriterCommit(&w);
 }

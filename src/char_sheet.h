@@ -49,3 +49,7 @@ int LevelRequirement(const CharacterSheet *cs, int level);
 // result says whether every file was written, and *failed (when given) names the first that was not.
 bool SaveData(const int *attributes, const int *skills, const int *stats, const char **failed = nullptr);
 bool SavePlayerStats(int level, int xp, int cp);
+// What the writers write, into any writer.
+struct SafeWriter;
+void IntArrayWrite(SafeWriter *w, const int *values, int count);
+void PlayerWrite(SafeWriter *w, int level, int xp, int cp);

@@ -222,11 +222,16 @@ void LoadClassState(void) {
     if (dropped) StorageNoteDropped(PATH_CLASS_SAVE);
 }
 
+void ClassWriteLine(SafeWriter *w, const ClassEntry *c) { SafeWriterPrintf(w, "CLASS %s|%d|%d\n", c->name, c->cap, c->xp); }
+
+void ClassStateWrite(SafeWriter *w) {
+    SafeWriterPrintf(w, "CLASS_COUNT %d\n", classCount);
+    for (int i = 0; i < classCount && i < MAX_CLASSES; i++) ClassWriteLine(w, &classes[i]);
+}
+
 bool SaveClassState(void) {
     SafeWriter w;
     if (!SafeWriterOpen(&w, PATH_CLASS_SAVE)) return false;
-    SafeWriterPrintf(&w, "CLASS_COUNT %d\n", classCount);
-    for (int i = 0; i < classCount && i < MAX_CLASSES; i++)
-        SafeWriterPrintf(&w, "CLASS %s|%d|%d\n", classes[i].name, classes[i].cap, classes[i].xp);
+    ClassStateWrite(&w);
     return SafeWriterCommit(&w);
 }

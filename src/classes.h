@@ -65,6 +65,10 @@ void ReloadClassLevels(ClassEntry *c);
 void LoadClassState(void);
 // Writes saves/rpg_save.dat; false when it could not be written (the old file stays).
 bool SaveClassState(void);
+// What SaveClassState writes, into any writer, and one class's line of it.
+struct SafeWriter;
+void ClassStateWrite(SafeWriter *w);
+void ClassWriteLine(SafeWriter *w, const ClassEntry *c);
 
 // Works out the character's lifetime XP: xp plus the level-table entries below level.
 void UpdateTotalXP(int level, int xp, const int *levelTable);

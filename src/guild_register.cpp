@@ -114,19 +114,23 @@ void GuildLoad(void) {
     if (dropped) StorageNoteDropped(PATH_GUILDS);
 }
 
+void GuildWriteBlock(SafeWriter *w, const Guild *g) {
+    SafeWriterPrintf(w, "GUILD\nname=%s\nleader=%d\n", g->name, g->leader);
+    for (int r = 0; r < g->reqCount && r < MAX_GUILD_REQS; r++)
+        SafeWriterPrintf(w, "req=%d %d %d\n", g->reqs[r].category, g->reqs[r].index, g->reqs[r].minimum);
+    for (int m = 0; m < g->memberCount && m < MAX_GUILD_MEMBERS; m++) SafeWriterPrintf(w, "member=%s\n", g->members[m]);
+    SafeWriterPrintf(w, "---\n");
+}
+
+void GuildWrite(SafeWriter *w) {
+    SafeWriterPrintf(w, "# Kestovar Guild Register\nJOINED %d\n\n", joinedGuild);
+    for (int i = 0; i < guildCount; i++) GuildWriteBlock(w, &guilds[i]);
+}
+
 bool GuildSave(void) {
     SafeWriter w;
     if (!SafeWriterOpen(&w, PATH_GUILDS)) return false;
-    SafeWriterPrintf(&w, "# Kestovar Guild Register\nJOINED %d\n\n", joinedGuild);
-    for (int i = 0; i < guildCount; i++) {
-        const Guild *g = &guilds[i];
-        SafeWriterPrintf(&w, "GUILD\nname=%s\nleader=%d\n", g->name, g->leader);
-        for (int r = 0; r < g->reqCount && r < MAX_GUILD_REQS; r++)
-            SafeWriterPrintf(&w, "req=%d %d %d\n", g->reqs[r].category, g->reqs[r].index, g->reqs[r].minimum);
-        for (int m = 0; m < g->memberCount && m < MAX_GUILD_MEMBERS; m++)
-            SafeWriterPrintf(&w, "member=%s\n", g->members[m]);
-        SafeWriterPrintf(&w, "---\n");
-    }
+    GuildWrite(&w);
     return SafeWriterCommit(&w);
 }
 

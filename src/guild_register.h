@@ -40,6 +40,10 @@ extern int joinedGuild; // -1 when the player is in no guild
 void GuildLoad(void);
 // Writes the register; false when it could not be written (the old file stays).
 bool GuildSave(void);
+// What GuildSave writes, into any writer, and one guild's block of it.
+struct SafeWriter;
+void GuildWrite(SafeWriter *w);
+void GuildWriteBlock(SafeWriter *w, const Guild *g);
 
 // Empties the register and leaves the player in no guild.
 void GuildRegisterClear(void);

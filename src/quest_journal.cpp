@@ -140,27 +140,31 @@ void QuestLoad(void) {
 // Writing
 // ---------------------------------------------------------------------------------------------
 
+void QuestWriteBlock(SafeWriter *w, const Quest *q) {
+    int objs = Clamp(q->objectiveCount, 0, MAX_QUEST_OBJECTIVES);
+    int items = Clamp(q->rewardItemCount, 0, MAX_QUEST_REWARD_ITEMS);
+    SafeWriterPrintf(w, "QUEST\nname=%s\ndesc=%s\ncp=%d\nxp=%d\ndone=%d\ntype=%d\ngen=%d\nlvl=%d\ndiff=%d\nobjs=%d\n", q->name,
+                     q->desc, q->cp, q->xp, q->done ? 1 : 0, q->type, q->gen ? 1 : 0, q->lvl, q->diff, objs);
+    for (int i = 0; i < objs; i++) {
+        const QuestObjective *o = &q->objectives[i];
+        SafeWriterPrintf(w, "o%dt=%s\no%dg=%s\no%da=%d\no%dp=%d\no%dc=%s\n", i, o->typeName, i, o->target, i, o->amount,
+                         i, o->progress, i, o->customText);
+    }
+    SafeWriterPrintf(w, "ritems=%d\n", items);
+    for (int i = 0; i < items; i++) SafeWriterPrintf(w, "r%d=%s\n", i, q->rewardItems[i]);
+    SafeWriterPrintf(w, "---\n");
+}
+
+void QuestWrite(SafeWriter *w) {
+    // The header's numbers are totals of nothing: always 0, never read back.
+    SafeWriterPrintf(w, "# Kestovar Quest Journal\nearned_cp=0\nearned_xp=0\ntotal_cp=0\n\n");
+    for (int k = 0; k < questCount; k++) QuestWriteBlock(w, &quests[k]);
+}
+
 bool QuestSave(void) {
     SafeWriter w;
     if (!SafeWriterOpen(&w, PATH_QUESTS)) return false;
-    // The header's numbers are totals of nothing: always 0, never read back.
-    SafeWriterPrintf(&w, "# Kestovar Quest Journal\nearned_cp=0\nearned_xp=0\ntotal_cp=0\n\n");
-    for (int k = 0; k < questCount; k++) {
-        const Quest *q = &quests[k];
-        int objs = Clamp(q->objectiveCount, 0, MAX_QUEST_OBJECTIVES);
-        int items = Clamp(q->rewardItemCount, 0, MAX_QUEST_REWARD_ITEMS);
-        SafeWriterPrintf(
-            &w, "QUEST\nname=%s\ndesc=%s\ncp=%d\nxp=%d\ndone=%d\ntype=%d\ngen=%d\nlvl=%d\ndiff=%d\nobjs=%d\n", q->name,
-            q->desc, q->cp, q->xp, q->done ? 1 : 0, q->type, q->gen ? 1 : 0, q->lvl, q->diff, objs);
-        for (int i = 0; i < objs; i++) {
-            const QuestObjective *o = &q->objectives[i];
-            SafeWriterPrintf(&w, "o%dt=%s\no%dg=%s\no%da=%d\no%dp=%d\no%dc=%s\n", i, o->typeName, i, o->target, i,
-                             o->amount, i, o->progress, i, o->customText);
-        }
-        SafeWriterPrintf(&w, "ritems=%d\n", items);
-        for (int i = 0; i < items; i++) SafeWriterPrintf(&w, "r%d=%s\n", i, q->rewardItems[i]);
-        SafeWriterPrintf(&w, "---\n");
-    }
+    QuestWrite(&w);
     return SafeWriterCommit(&w);
 }
 

@@ -56,6 +56,10 @@ void QuestLoad(void);
 // Rewrites the file from every held quest. False when it could not be written; the old file then
 // stays as it was.
 bool QuestSave(void);
+// What QuestSave writes, into any writer (a memory one too), and one quest's block of it.
+struct SafeWriter;
+void QuestWrite(SafeWriter *w);
+void QuestWriteBlock(SafeWriter *w, const Quest *q);
 
 // A cleared record appended at the end, or nullptr when 200 are held. Does not save.
 Quest *QuestAppend(void);

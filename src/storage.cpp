@@ -81,10 +81,29 @@ static bool Unreadable(FileReader *r) {
     return false;
 }
 
+static const char *memoryPath = nullptr;
+static const void *memoryData = nullptr;
+static size_t memoryLen = 0;
+
+void ReaderUseMemory(const char *path, const void *data, size_t len) {
+    memoryPath = path;
+    memoryData = data;
+    memoryLen = len;
+}
+
 bool ReaderOpen(FileReader *r, const char *path) {
     r->f = nullptr;
     r->path = path;
     r->state = READ_MISSING;
+    if (memoryPath && strcmp(memoryPath, path) == 0) {
+        memoryPath = nullptr;
+        // fmemopen wants a buffer even for nothing.
+        static char nothing[1];
+        r->f = fmemopen(memoryLen ? (void *)memoryData : nothing, memoryLen ? memoryLen : 1, "r");
+        if (r->f && memoryLen == 0) (void)fgetc(r->f);
+        r->state = r->f ? READ_OK : READ_MISSING;
+        return r->f != nullptr;
+    }
     // Look before opening: opening a pipe waits for a writer, and a device may never end.
     struct stat st;
     if (stat(path, &st) != 0) {
@@ -184,6 +203,7 @@ static bool KeepBackup(const char *file) {
     SafeWriter b;
     b.fd = -1;
     b.used = 0;
+    b.mem = nullptr;
     if ((size_t)snprintf(b.path, sizeof b.path, "%s.bak", file) >= sizeof b.path) return false;
     FileReader r;
     if (!ReaderOpen(&r, file)) return r.state == READ_MISSING; // nothing there to keep
@@ -206,6 +226,7 @@ bool SafeWriterOpen(SafeWriter *w, const char *path) {
     w->fd = -1;
     w->failed = true;
     w->used = 0;
+    w->mem = nullptr;
     w->tmpPath[0] = 0;
     NotedFile *n = FindNoted(path);
     if (n && (n->flags & NOTE_UNREADABLE)) return false; // it may hold what we never saw
@@ -227,6 +248,11 @@ bool SafeWriterOpen(SafeWriter *w, const char *path) {
 
 // Hands bytes to the temporary file; a short write (a full disk) fails the save.
 static void WriteAll(SafeWriter *w, const char *p, size_t len) {
+    if (w->mem) {
+        if (w->failed || w->memLen + len > w->memCap) w->failed = true;
+        else memcpy(w->mem + w->memLen, p, len), w->memLen += len;
+        return;
+    }
     size_t done = 0;
     while (!w->failed && done < len) {
         ssize_t n = write(w->fd, p + done, len - done);
@@ -241,8 +267,23 @@ static void Flush(SafeWriter *w) {
     w->used = 0;
 }
 
+void SafeWriterOpenMemory(SafeWriter *w, char *mem, size_t cap) {
+    w->fd = -1;
+    w->failed = false;
+    w->used = 0;
+    w->mem = mem;
+    w->memCap = cap;
+    w->memLen = 0;
+    w->path[0] = w->tmpPath[0] = 0;
+}
+
+size_t SafeWriterMemoryEnd(SafeWriter *w) {
+    Flush(w);
+    return w->failed ? (size_t)-1 : w->memLen;
+}
+
 void SafeWriterWrite(SafeWriter *w, const void *data, size_t len) {
-    if (w->failed || w->fd < 0 || len == 0) return;
+    if (w->failed || (w->fd < 0 && !w->mem) || len == 0) return;
     if (w->used + len > sizeof w->buf) Flush(w);
     if (len >= sizeof w->buf) {
         WriteAll(w, (const char *)data, len); // larger than the buffer: straight through
@@ -275,7 +316,7 @@ static void PutInt(SafeWriter *w, int v) {
 }
 
 void SafeWriterPrintf(SafeWriter *w, const char *fmt, ...) {
-    if (w->failed || w->fd < 0) return;
+    if (w->failed || (w->fd < 0 && !w->mem)) return;
     va_list ap;
     va_start(ap, fmt);
     const char *p = fmt;

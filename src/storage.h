@@ -34,6 +34,9 @@ struct FileReader {
 bool ReaderOpen(FileReader *r, const char *path);
 // Closes the file; a read error on the way makes it unreadable (remembered as above). The final state.
 ReadState ReaderClose(FileReader *r);
+// The next ReaderOpen of path reads these bytes instead of the file (they must outlive that reading):
+// a model loads a state kept in memory through its own reader.
+void ReaderUseMemory(const char *path, const void *data, size_t len);
 
 // What readers tell storage about a save file: some of its content could not be taken into memory,
 // so its first save keeps the old file as "<file>.bak" before replacing it.
@@ -58,6 +61,8 @@ constexpr int SAFE_BUF_CAP = 16384;
 struct SafeWriter {
     int fd; // the temporary file, -1 when none is open
     bool failed;
+    char *mem; // writing into memory instead (SafeWriterOpenMemory), else null
+    size_t memCap, memLen;
     size_t used;              // bytes waiting in buf
     char path[SAFE_PATH_MAX]; // the file replaced: the path given, or the file its links lead to
     char tmpPath[SAFE_PATH_MAX];
@@ -69,6 +74,10 @@ struct SafeWriter {
 // the file must not or cannot be replaced: it was unreadable in this run, it is not a regular file,
 // the user may not write it, its folder is missing or read-only, or its backup could not be kept.
 bool SafeWriterOpen(SafeWriter *w, const char *path);
+// The same writer into a buffer: a file's bytes as its save would write them. SafeWriterMemoryEnd
+// gives their length, or (size_t)-1 when they did not fit.
+void SafeWriterOpenMemory(SafeWriter *w, char *mem, size_t cap);
+size_t SafeWriterMemoryEnd(SafeWriter *w);
 void SafeWriterWrite(SafeWriter *w, const void *data, size_t len);
 // Formats with %d, %s and %% only (all any file of the program needs, and much cheaper than the
 // C library's printf); any other conversion fails the save rather than write something wrong.
