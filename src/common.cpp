@@ -48,7 +48,14 @@ static int clipDepth = 0;
 // Input gate
 // ---------------------------------------------------------------------------------------------
 
+static bool textFocusNow = false, textFocusLast = false;
+
+bool UiTextFocused(void) { return textFocusLast; }
+void UiTakeTextFocus(void) { textFocusNow = true; }
+
 void UiBeginFrame(void) {
+    textFocusLast = textFocusNow;
+    textFocusNow = false;
     uiLevel = UI_LIVE;
     uiClipped = false;
     clipDepth = 0;
@@ -341,6 +348,7 @@ void TBoxTick(TextBox *box, Rectangle r, int keep) {
     }
     if (UiPress()) box->active = UiHover(r);
     if (!box->active) return;
+    textFocusNow = true;
     for (int c = GetCharPressed(); c != 0; c = GetCharPressed()) TBoxTypeChar(box, c, keep);
     if (IsKeyPressed(KEY_BACKSPACE)) TBoxBackspace(box);
     if (IsKeyPressed(KEY_ESCAPE)) box->active = false;

@@ -94,6 +94,11 @@ bool UiHeld(void);
 // This frame's wheel movement when the controls are live and the pointer is over r (strictly inside
 // when asked), else 0.
 float UiWheel(Rectangle r, bool strictlyInside = false);
+// A text field takes the keyboard in this frame (the quest screens' fields say so themselves).
+void UiTakeTextFocus(void);
+// Whether a text field took the keyboard in the last frame: keys that are also letters (H, Ctrl+Z)
+// are then the field's.
+bool UiTextFocused(void);
 // Narrows the clip the pointer is tested against, up to EndClip, where a list's pointer area is
 // smaller than its drawing.
 void UiNarrowClip(Rectangle r);

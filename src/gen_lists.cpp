@@ -122,6 +122,14 @@ GenList *PoolList(int pool) {
     return c;
 }
 
+const char *GenListPath(int pool) { return pool >= 0 && pool < POOL_DEFEND ? poolFiles[pool].path : nullptr; }
+
+void GenListReload(const char *path) {
+    for (const GenListFile &lf : poolFiles)
+        if (strcmp(lf.path, path) == 0) ReadGenListFile(lf.path, lf.list);
+    if (strcmp(titlesFile.path, path) == 0) ReadGenListFile(titlesFile.path, titlesFile.list);
+}
+
 void GenListsInit(void) {
     for (const char *path : tidyOrder) (void)DedupeSortTextFile(path);
     for (const GenListFile &lf : poolFiles) EnsureListFile(lf);

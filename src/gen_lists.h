@@ -52,6 +52,10 @@ int EnsureGenList(const char *path, const char *title, GenList *list, const char
 // The list of a pool, or nullptr for POOL_NONE and any other number. Pool 8 is rebuilt on each call.
 GenList *PoolList(int pool);
 
+// The file of pool 0..7, else nullptr.
+const char *GenListPath(int pool);
+// Reads the list of the file at path again (after it was written back by an undo).
+void GenListReload(const char *path);
 // Start-up: tidies the list files, then loads (or seeds) every list.
 void GenListsInit(void);
 

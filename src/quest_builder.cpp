@@ -173,6 +173,14 @@ int PickerShownEntries(const GenList *list, const char *search, int *out) {
     return n;
 }
 
+// Defend draws from locations and NPC names; what is added there is a name.
+static int FilePool(int pool) { return pool == POOL_DEFEND ? POOL_NPC_NAMES : pool; }
+
+const char *QBListFilePath(const QuestBuilder *b) {
+    const QuestTypeDef *t = QBTypeRow(b);
+    return GenListPath(FilePool(t ? t->pool : POOL_ITEMS));
+}
+
 QBNewEntryResult QBAddListEntry(QuestBuilder *b) {
     // The entry as the list file will hold it: the tidy-up would trim it anyway.
     char entry[GEN_ENTRY_CAP];
@@ -185,8 +193,7 @@ QBNewEntryResult QBAddListEntry(QuestBuilder *b) {
 
     const QuestTypeDef *t = QBTypeRow(b);
     const int pool = t ? t->pool : POOL_ITEMS;
-    // Defend draws from locations and NPC names; what is added there is a name.
-    if (GenListAdd(pool == POOL_DEFEND ? POOL_NPC_NAMES : pool, entry) != GEN_ADDED) return QB_ENTRY_REFUSED;
+    if (GenListAdd(FilePool(pool), entry) != GEN_ADDED) return QB_ENTRY_REFUSED;
     const GenList *shown = PoolList(pool);
     for (int i = 0; i < shown->entryCount; i++) {
         if (DedupeSortStrCmpCI(shown->entries[i], entry) == 0) {

@@ -83,6 +83,8 @@ bool PickerMatches(const char *entry, const char *search);
 int PickerShownEntries(const GenList *list, const char *search, int *out);
 
 enum QBNewEntryResult { QB_ENTRY_ADDED, QB_ENTRY_EMPTY, QB_ENTRY_REFUSED };
+// The list file a new entry goes to for the selected type (Defend: the NPC names), or nullptr.
+const char *QBListFilePath(const QuestBuilder *b);
 // Adds the typed new entry to the list file of the selected type (Defend: the NPC names): the file
 // is rewritten whole with the entry at its end, tidied and read again, and the entry is selected.
 // Refused (nothing changes) for the custom type, a full list, a text a list cannot hold, or a file

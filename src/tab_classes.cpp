@@ -3,6 +3,7 @@
 
 #include "classes.h"
 #include "storage.h"
+#include "undo.h"
 
 #include <cmath>
 #include <cstdio>
@@ -177,35 +178,50 @@ static DetailAction DrawClassDetail(int x, int y, ClassEntry *c) {
     return act;
 }
 
+// Records a change of class `index` for the history and undo.
+static void RecordClassChange(const char *kind, int index, const ClassEntry *c, int from, int to, bool record,
+                              const char *label) {
+    HistoryLine *h = ChangeBegin(kind);
+    HistoryInt(h, "index", index);
+    HistoryText(h, "name", c->name);
+    if (record) HistoryText(h, "record", ClassRecord(c));
+    else HistoryInt(h, "from", from), HistoryInt(h, "to", to);
+    ChangeEnd(UndoBit(UF_CLASSES), "%s", label);
+}
+
 static void ActOnClass(int index, DetailAction act) {
     ClassEntry *c = &classes[index];
+    char label[UNDO_LABEL_CAP];
     switch (act) {
-    case ACT_ADD: {
-        int amount = ParseLeadingInt(clsTab.tbDistXP.text, nullptr);
-        if (amount < 1) return;
-        int added = ClassGiveXP(c, amount);
-        if (!SaveOrSay()) return;
-        ShowNotifF("Added %d XP to %s.", added, c->name);
-        return;
-    }
+    case ACT_ADD:
     case ACT_SUB: {
         int amount = ParseLeadingInt(clsTab.tbDistXP.text, nullptr);
         if (amount < 1) return;
-        ClassTakeXP(c, amount);
-        if (!SaveOrSay()) return;
-        ShowNotifF("Removed %d XP from %s.", amount, c->name);
+        int from = c->xp, moved = amount;
+        if (act == ACT_ADD) moved = ClassGiveXP(c, amount);
+        else ClassTakeXP(c, amount);
+        bool saved = SaveOrSay();
+        snprintf(label, sizeof label, "%s XP of class '%s'", act == ACT_ADD ? "added" : "removed", c->name);
+        RecordClassChange(act == ACT_ADD ? "class_xp_given" : "class_xp_taken", index, c, from, c->xp, false, label);
+        if (!saved) return;
+        if (act == ACT_ADD) ShowNotifF("Added %d XP to %s.", moved, c->name);
+        else ShowNotifF("Removed %d XP from %s.", moved, c->name);
         return;
     }
     case ACT_RELOAD:
         ReloadClassLevels(c);
         ShowNotifF("Reloaded requirements for %s.", c->name);
         return;
-    case ACT_DELETE:
+    case ACT_DELETE: {
+        const ClassEntry gone = *c;
         DeleteClassAt(index);
         clsTab.selectedCls = -1;
         clsTab.detailScroll = 0.0f;
         if (SaveOrSay()) ShowNotif("Class deleted.");
+        snprintf(label, sizeof label, "deleted class '%s'", gone.name);
+        RecordClassChange("class_deleted", index, &gone, 0, 0, true, label);
         return;
+    }
     case ACT_NONE: return;
     }
 }
@@ -238,7 +254,11 @@ static void AddClassFromModal(void) {
     clsTab.sideScroll = (float)(ROW_PITCH * MAX_CLASSES); // the list's clamp brings it to the new row
     const ClassEntry *c = &classes[classCount - 1];
     bool fileOk = CreateClassLevelFile(c);
-    if (SaveOrSay()) {
+    bool saved = SaveOrSay();
+    char label[UNDO_LABEL_CAP];
+    snprintf(label, sizeof label, "added class '%s'", c->name);
+    RecordClassChange("class_added", classCount - 1, c, 0, 0, true, label);
+    if (saved) {
         char path[CLASS_PATH_CAP];
         ClassLevelPath(c->name, path, sizeof path);
         if (fileOk) ShowNotifF("'%s' added! Edit %s and click Reload.", c->name, path);

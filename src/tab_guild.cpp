@@ -2,6 +2,7 @@
 #include "tab_guild.h"
 
 #include "guild_register.h"
+#include "undo.h"
 
 #include <cstdio>
 
@@ -46,6 +47,14 @@ static bool ShiftDown(void) { return IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_
 // Every change is reported before it is saved, so a failed save shows its error over the report
 // instead of being hidden by it.
 static void SaveGuilds(void) { SaveAndReport(GuildSave, "ERROR: Could not save guilds!", nullptr); }
+
+// Starts the history line of a change to guild `index` (named `name`).
+static HistoryLine *GuildChange(const char *kind, int index, const char *name) {
+    HistoryLine *h = ChangeBegin(kind);
+    HistoryInt(h, "index", index);
+    HistoryText(h, "name", name);
+    return h;
+}
 
 static bool ModalGuildValid(void) { return guild_req_modal >= 0 && guild_req_modal < guildCount; }
 
@@ -180,19 +189,36 @@ static void DrawJoined(Guild *g) {
 
     bool leave = Btn(Rectangle{200, 524, 200, 38}, "Leave Guild", C_RED, C_TEXT);
 
+    const int index = (int)(g - guilds);
     if (newLeader != -2) {
+        int from = g->leader;
         g->leader = newLeader;
         SaveGuilds();
+        HistoryLine *h = GuildChange("guild_leader", index, g->name);
+        HistoryInt(h, "from", from);
+        HistoryInt(h, "to", newLeader);
+        ChangeEnd(UndoBit(UF_GUILDS), "changed the leader of '%s'", g->name);
     }
     if (minus || plus) {
+        // A new roster is drawn: the guild as it was goes into the line whole.
+        HistoryLine *h = GuildChange("guild_roster", index, g->name);
+        HistoryInt(h, "from", g->memberCount);
+        HistoryText(h, "record", GuildRecord(g));
         RosterResize(g, RosterTarget(g, minus ? -1 : 1, ShiftDown()));
         SaveGuilds();
+        HistoryInt(h, "to", g->memberCount);
+        ChangeEnd(UndoBit(UF_GUILDS), "changed the roster of '%s'", g->name);
     }
     if (leave) {
         ShowNotifF("You left %s.", g->name);
         joinedGuild = -1;
         gs.guildScroll = 0.0f;
         SaveGuilds();
+        HistoryLine *h = ChangeBegin("guild_left");
+        HistoryText(h, "name", g->name);
+        HistoryInt(h, "from", index);
+        HistoryInt(h, "to", -1);
+        ChangeEnd(UndoBit(UF_GUILDS), "left '%s'", g->name);
     }
 }
 
@@ -215,17 +241,28 @@ static void StatusBox(Rectangle r, const char *word, Color fill, float border, C
 
 static void Disband(int i) {
     ShowNotifF("'%s' has been disbanded.", guilds[i].name);
+    HistoryLine *h = GuildChange("guild_disbanded", i, guilds[i].name);
+    HistoryText(h, "record", GuildRecord(&guilds[i]));
+    char label[UNDO_LABEL_CAP];
+    snprintf(label, sizeof label, "disbanded '%.47s'", guilds[i].name);
     GuildDisband(i);
     gs.deleteConfirmGuild = -1;
     SaveGuilds();
+    ChangeEnd(UndoBit(UF_GUILDS), "%s", label);
 }
 
 static void JoinOrSwitch(int i) {
-    if (joinedGuild >= 0 && joinedGuild < guildCount)
-        ShowNotifF("Transferred from %s to %s.", guilds[joinedGuild].name, guilds[i].name);
+    int from = joinedGuild;
+    bool switching = joinedGuild >= 0 && joinedGuild < guildCount;
+    if (switching) ShowNotifF("Transferred from %s to %s.", guilds[joinedGuild].name, guilds[i].name);
     else ShowNotifF("You joined %s!", guilds[i].name);
     joinedGuild = i;
     SaveGuilds();
+    HistoryLine *h = ChangeBegin(switching ? "guild_switched" : "guild_joined");
+    HistoryText(h, "name", guilds[i].name);
+    HistoryInt(h, "from", from);
+    HistoryInt(h, "to", i);
+    ChangeEnd(UndoBit(UF_GUILDS), "%s '%s'", switching ? "switched to" : "joined", guilds[i].name);
 }
 
 // One card; false when the guild was disbanded, which ends the list for this frame.
@@ -374,6 +411,9 @@ static void FoundGuild(void) {
     const Guild *g = &guilds[guildCount - 1];
     ShowNotifF("Guild '%s' founded with %d members.", g->name, g->memberCount);
     SaveGuilds();
+    HistoryLine *h = GuildChange("guild_founded", guildCount - 1, g->name);
+    HistoryText(h, "record", GuildRecord(g));
+    ChangeEnd(UndoBit(UF_GUILDS), "founded '%s'", g->name);
     ResetCreateBuffers();
     guild_view = GUILD_MENU;
 }

@@ -7,6 +7,7 @@
 #include "storage.h"
 #include "tab_quests_builder.h"
 #include "tab_quests_chains.h"
+#include "undo.h"
 
 #include <cstdio>
 #include <cstring>
@@ -182,19 +183,26 @@ void DrawQuestList(int x, int y, int height, int type) {
     }
 
     switch (action) {
-    case ROW_TOGGLE:
-        quests[target].done = !quests[target].done;
-        QuestSaveAndNotify(quests[target].done ? "Quest completed!" : "Quest reopened.");
+    case ROW_TOGGLE: {
+        Quest *q = &quests[target];
+        q->done = !q->done;
+        QuestSaveAndNotify(q->done ? "Quest completed!" : "Quest reopened.");
+        RecordQuestChange(q->done ? "quest_completed" : "quest_reopened", q->done ? "completed" : "reopened", target,
+                          q, false);
         break;
+    }
     case ROW_VIEW:
         quest_view = target;
         UiSwallowPress();
         break;
-    case ROW_DELETE:
+    case ROW_DELETE: {
+        const Quest gone = quests[target];
         QuestDelete(target);
         QuestSaveAndNotify("Quest deleted.");
+        RecordQuestChange("quest_deleted", "deleted", target, &gone, true);
         quest_scroll = QuestScrollAfterDelete(quest_scroll);
         break;
+    }
     case ROW_NONE: break;
     }
 }
@@ -272,6 +280,14 @@ void DrawTabQuests(int x, int y, float dt, int level) {
 
 QuestCreateForm *QuestCreateFormState(void) { return &qc; }
 
+void RecordQuestChange(const char *kind, const char *verb, int index, const Quest *q, bool record) {
+    HistoryLine *h = ChangeBegin(kind);
+    HistoryInt(h, "index", index);
+    HistoryText(h, "name", q->name);
+    if (record) HistoryText(h, "record", QuestRecord(q));
+    ChangeEnd(UndoBit(UF_QUESTS), "%s quest '%s'", verb, q->name);
+}
+
 bool QuestSaveAndNotify(const char *done) { return SaveAndReport(QuestSave, "ERROR: Could not save quests!", done); }
 
 void QuestTabReset(void) {
@@ -297,6 +313,7 @@ static void CreateStoryQuest(int type) {
     quest_create = false;
     QuestListShowLast();
     QuestSaveAndNotify("Quest created!");
+    RecordQuestChange("quest_created", "created", questCount - 1, q, true);
 }
 
 void DrawQuestCreateModal(int type, float dt) {
@@ -480,11 +497,21 @@ void DrawQuestViewModal(void) {
 
     if (objectiveClicked >= 0) {
         QuestObjective *o = &q->objectives[objectiveClicked];
+        int from = o->progress;
         o->progress = o->amount;
         QuestSaveAndNotify(nullptr);
+        HistoryLine *h = ChangeBegin("objective_completed");
+        HistoryInt(h, "index", quest_view);
+        HistoryText(h, "name", q->name);
+        HistoryInt(h, "objective", objectiveClicked);
+        HistoryInt(h, "from", from);
+        HistoryInt(h, "to", o->progress);
+        ChangeEnd(UndoBit(UF_QUESTS), "completed an objective of '%s'", q->name);
     } else if (UiPressed(toggle)) {
         q->done = !q->done;
         QuestSaveAndNotify(q->done ? "Quest completed" : "Quest reopened");
+        RecordQuestChange(q->done ? "quest_completed" : "quest_reopened", q->done ? "completed" : "reopened",
+                          quest_view, q, false);
     } else if (UiPressed(close)) {
         quest_view = -1;
     }

@@ -43,6 +43,9 @@ QuestCreateForm *QuestCreateFormState(void);
 // Rewrites the journal; on success shows `done` (when given), on failure "ERROR: Could not save
 // quests!" instead. Returns whether it saved.
 bool QuestSaveAndNotify(const char *done);
+// Records a change of quest `index` for the history and undo: kind and verb ("deleted"), the quest as
+// it is (as it was, for a deletion), and with `record` its whole block in the line.
+void RecordQuestChange(const char *kind, const char *verb, int index, const Quest *q, bool record);
 
 // The start state of the tab: the "Quests" sub-tab at the top, no modal, an empty create form.
 void QuestTabReset(void);

@@ -7,6 +7,7 @@
 #include "quest_widgets.h"
 #include "storage.h"
 #include "tab_quests.h"
+#include "undo.h"
 
 #include <cstdio>
 #include <cstring>
@@ -84,6 +85,7 @@ void GenerateQuestNow(int playerLevel) {
     char msg[NOTIF_CAP];
     snprintf(msg, sizeof msg, "Generated: %s (Lv %d, %s)", q->name, q->lvl, DifficultyName(q->diff));
     QuestSaveAndNotify(msg);
+    RecordQuestChange("quest_generated", "generated", questCount - 1, q, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -230,6 +232,7 @@ static void CreateQuest(void) {
         quest_create = false;
         QuestListShowLast();
         ShowCreated(q);
+        RecordQuestChange("quest_created", "created", questCount - 1, q, true);
         break;
     }
 }
@@ -239,10 +242,21 @@ static void CreateQuest(void) {
 // ---------------------------------------------------------------------------------------------
 
 static void AddListEntry(void) {
+    const char *path = QBListFilePath(&qb);
+    if (path) UndoWatchList(path);
+    char entry[QUEST_WORD_CAP];
+    safe_strncpy(entry, qb.newTargetName, sizeof entry);
     switch (QBAddListEntry(&qb)) {
     case QB_ENTRY_EMPTY: ShowError("Enter a name first."); break;
     case QB_ENTRY_REFUSED: ShowError("Could not add that entry."); break;
-    case QB_ENTRY_ADDED: ShowNotif("Added to the list."); break;
+    case QB_ENTRY_ADDED: {
+        ShowNotif("Added to the list.");
+        HistoryLine *h = ChangeBegin("list_entry_added");
+        HistoryText(h, "file", path);
+        HistoryText(h, "entry", entry);
+        ChangeEnd(UndoBit(UF_LIST), "added '%s' to %s", entry, path);
+        break;
+    }
     }
 }
 

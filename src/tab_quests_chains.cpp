@@ -3,6 +3,7 @@
 
 #include "quest_widgets.h"
 #include "storage.h"
+#include "undo.h"
 
 #include <cstdio>
 #include <cstring>
@@ -204,11 +205,27 @@ static NodeAction DrawNode(const ChainQuest *c, int i, int nx, int ny) {
     return action;
 }
 
+// Starts the history line of a change to chain `index` (named `name`).
+static HistoryLine *ChainChange(const char *kind, int index, const char *name) {
+    HistoryLine *h = ChangeBegin(kind);
+    HistoryInt(h, "chain", index);
+    HistoryText(h, "name", name);
+    return h;
+}
+
 static void ActOnNode(NodeAction action, int i) {
     ChainQuest *c = &chains[chainView];
     switch (action) {
     case NODE_DELETE_ONE:
     case NODE_DELETE_BRANCH: {
+        // The chain as it was, whole: deleting renumbers the steps after the one that goes.
+        HistoryLine *h = ChainChange(action == NODE_DELETE_ONE ? "chain_step_deleted" : "chain_branch_deleted",
+                                     chainView, c->name);
+        HistoryInt(h, "step", i);
+        HistoryText(h, "record", ChainRecord(c));
+        char label[UNDO_LABEL_CAP];
+        snprintf(label, sizeof label, "deleted step '%s'%s of chain '%s'", c->nodes[i].name,
+                 action == NODE_DELETE_ONE ? "" : " and its branch", c->name);
         if (action == NODE_DELETE_ONE) ChainDeleteNode(c, i);
         else ChainDeleteBranch(c, i);
         page.deleteConfirmNode = -1;
@@ -216,12 +233,17 @@ static void ActOnNode(NodeAction action, int i) {
         bool saved = ChainAfterDelete(chainView);
         if (!saved) ShowError(SAVE_ERROR);
         else ShowNotif(action == NODE_DELETE_ONE ? "Quest deleted." : "Quest and its branch deleted.");
+        ChangeEnd(UndoBit(UF_CHAINS), "%s", label);
         break;
     }
-    case NODE_TOGGLE_DONE:
-        c->nodes[i].done = !c->nodes[i].done;
-        ChainSaveAndNotify(c->nodes[i].done ? "Quest completed!" : "Quest reopened.");
+    case NODE_TOGGLE_DONE: {
+        bool done = c->nodes[i].done = !c->nodes[i].done;
+        ChainSaveAndNotify(done ? "Quest completed!" : "Quest reopened.");
+        HistoryInt(ChainChange(done ? "chain_step_completed" : "chain_step_reopened", chainView, c->name), "step", i);
+        ChangeEnd(UndoBit(UF_CHAINS), "%s step '%s' of chain '%s'", done ? "completed" : "reopened", c->nodes[i].name,
+                  c->name);
         break;
+    }
     case NODE_ADD_CHILD: OpenAddNode(&i, 1); break;
     case NODE_SELECT: page.mergeSelected[i] = !page.mergeSelected[i]; break;
     case NODE_DELETE_ASK: page.deleteConfirmNode = page.deleteConfirmNode == i ? -1 : i; break;
@@ -312,8 +334,15 @@ void DrawChainGraphView(int x, int y) {
         ClearSelection();
         page.deleteConfirmNode = -1;
     } else if (deleteEmpty) {
+        HistoryLine *h = ChangeBegin("chain_deleted");
+        HistoryInt(h, "index", chainView);
+        HistoryText(h, "name", c->name);
+        HistoryText(h, "record", ChainRecord(c));
+        char label[UNDO_LABEL_CAP];
+        snprintf(label, sizeof label, "deleted chain '%s'", c->name);
         if (ChainAfterDelete(chainView)) ShowNotif("Chain deleted.");
         else ShowError(SAVE_ERROR);
+        ChangeEnd(UndoBit(UF_CHAINS), "%s", label);
     } else if (toggleMerge) {
         page.mergeMode = !page.mergeMode;
         ClearSelection();
@@ -396,6 +425,11 @@ static void CreateChain(void) {
     snprintf(done, sizeof done, "Chain '%s' created!", c->name);
     page.listScroll = (float)(CARD_STEP * MAX_CHAINS); // the list's clamp brings it to the new card
     ChainSaveAndNotify(done);
+    HistoryLine *h = ChangeBegin("chain_created");
+    HistoryInt(h, "index", chainCount - 1);
+    HistoryText(h, "name", c->name);
+    HistoryText(h, "record", ChainRecord(c));
+    ChangeEnd(UndoBit(UF_CHAINS), "created chain '%s'", c->name);
     ccs.open = false;
     ResetChainCreateBuffers();
 }
@@ -501,6 +535,10 @@ static void CreateNode(void) {
     n->cp = ParseLeadingInt(an.cp, nullptr);
     n->xp = ParseLeadingInt(an.xp, nullptr);
     ChainSaveAndNotify("New quest unlocked in the chain!");
+    HistoryLine *h = ChainChange("chain_step_added", chainView, c->name);
+    HistoryInt(h, "step", c->nodeCount - 1);
+    HistoryText(h, "record", ChainNodeRecord(n));
+    ChangeEnd(UndoBit(UF_CHAINS), "added step '%s' to chain '%s'", n->name, c->name);
     an.open = false;
     page.mergeMode = false;
     ClearSelection();

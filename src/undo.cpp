@@ -1,0 +1,435 @@
+// undo: file copies, steps as byte differences, undo and redo, and the pending history line.
+#include "undo.h"
+
+#include "chains.h"
+#include "classes.h"
+#include "gen_lists.h"
+#include "guild_register.h"
+#include "quest_journal.h"
+#include "storage.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+// ---------------------------------------------------------------------------------------------
+// Constants
+// ---------------------------------------------------------------------------------------------
+
+// Room for any file the models can write: a full journal, chain file or register is well under it.
+constexpr size_t IMAGE_CAP = 1u << 20;
+// Room for what one step changed, before and after: a whole chain or guild twice over.
+constexpr size_t STEP_BYTES = 1u << 16;
+constexpr int STEP_FILES = 4;
+constexpr double COALESCE_SECONDS = 2.0;
+
+// ---------------------------------------------------------------------------------------------
+// Types and state
+// ---------------------------------------------------------------------------------------------
+
+// A file's change: equal bytes before (prefix) and after (suffix) the part that changed, and that
+// part as it was and as it became, both in the step's data.
+struct FileDiff {
+    int file;
+    size_t prefix, suffix, beforeLen, afterLen, at;
+};
+
+struct UndoStep {
+    char kind[HISTORY_KIND_CAP];
+    char label[UNDO_LABEL_CAP];
+    char key[40]; // the value a run of steps coalesces on; empty for other changes
+    char listPath[CLASS_PATH_CAP];
+    time_t when;
+    int diffCount;
+    FileDiff diffs[STEP_FILES];
+    size_t used;
+};
+
+static CharacterSheet *sheet = nullptr;
+// The files as the models stand; the word list last watched or changed.
+static char image[UF_COUNT][IMAGE_CAP];
+static size_t imageLen[UF_COUNT];
+static char listImagePath[CLASS_PATH_CAP];
+// Scratch for a file about to become an image, and for one rebuilt from a step.
+static char scratch[IMAGE_CAP], rebuilt[IMAGE_CAP];
+
+// Steps in a ring: `undoCount` that can be undone, then `redoCount` that can be done again.
+static UndoStep steps[UNDO_STEPS];
+static char stepData[UNDO_STEPS][STEP_BYTES];
+static int firstStep = 0, undoCount = 0, redoCount = 0;
+
+// The line a run of steps on one value becomes, written when the run ends.
+static struct {
+    bool open;
+    char key[40], kind[HISTORY_KIND_CAP], name[48];
+    int index, from, to;
+    time_t when;
+    double last;
+} pending;
+
+static HistoryLine line;
+static char changeKind[HISTORY_KIND_CAP]; // of the line ChangeBegin started
+static bool historyFailed = false, historyFailReported = false;
+static double (*clockFn)(void) = nullptr;
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------------------------
+
+static double Now(void) {
+    if (clockFn) return clockFn();
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (double)ts.tv_sec + (double)ts.tv_nsec * 1e-9;
+}
+
+static UndoStep *StepAt(int i) { return &steps[(firstStep + i) % UNDO_STEPS]; }
+static char *DataOf(const UndoStep *s) { return stepData[s - steps]; }
+
+static const char *PathOf(int file, const UndoStep *s) {
+    switch (file) {
+    case UF_PLAYER: return PATH_PLAYER;
+    case UF_STATS: return PATH_STATS;
+    case UF_ATTRIBUTES: return PATH_ATTRIBUTES;
+    case UF_SKILLS: return PATH_SKILLS;
+    case UF_CLASSES: return PATH_CLASS_SAVE;
+    case UF_QUESTS: return PATH_QUESTS;
+    case UF_CHAINS: return PATH_CHAINS;
+    case UF_GUILDS: return PATH_GUILDS;
+    default: return s ? s->listPath : listImagePath;
+    }
+}
+
+// The bytes of a file as they stand: its model written into memory, or for a word list the file.
+// (size_t)-1 when they do not fit.
+static size_t Serialize(int file, const char *listPath, char *out) {
+    if (file == UF_LIST) {
+        FileReader r;
+        if (!ReaderOpen(&r, listPath)) return r.state == READ_MISSING ? 0 : (size_t)-1;
+        size_t n = fread(out, 1, IMAGE_CAP, r.f);
+        bool whole = n < IMAGE_CAP && ReaderClose(&r) == READ_OK;
+        if (n == IMAGE_CAP) ReaderClose(&r);
+        return whole ? n : (size_t)-1;
+    }
+    SafeWriter w;
+    SafeWriterOpenMemory(&w, out, IMAGE_CAP);
+    switch (file) {
+    case UF_PLAYER: PlayerWrite(&w, sheet->level, sheet->xp, sheet->cp); break;
+    case UF_STATS: IntArrayWrite(&w, sheet->stats, STAT_COUNT); break;
+    case UF_ATTRIBUTES: IntArrayWrite(&w, sheet->attributes, ATTRIBUTE_COUNT); break;
+    case UF_SKILLS: IntArrayWrite(&w, sheet->skills, SKILL_COUNT); break;
+    case UF_CLASSES: ClassStateWrite(&w); break;
+    case UF_QUESTS: QuestWrite(&w); break;
+    case UF_CHAINS: ChainWrite(&w); break;
+    case UF_GUILDS: GuildWrite(&w); break;
+    default: break;
+    }
+    return SafeWriterMemoryEnd(&w);
+}
+
+// Reads the model of a file back from bytes, through its own reader.
+static void LoadFrom(int file, const char *path, const char *bytes, size_t len) {
+    ReaderUseMemory(path, bytes, len);
+    switch (file) {
+    case UF_PLAYER: {
+        int p[3] = {sheet->level, sheet->xp, sheet->cp};
+        ReadIntFile(path, p, 3);
+        sheet->level = p[0], sheet->xp = p[1], sheet->cp = p[2];
+        break;
+    }
+    case UF_STATS: ReadIntFile(path, sheet->stats, STAT_COUNT); break;
+    case UF_ATTRIBUTES: ReadIntFile(path, sheet->attributes, ATTRIBUTE_COUNT); break;
+    case UF_SKILLS: ReadIntFile(path, sheet->skills, SKILL_COUNT); break;
+    case UF_CLASSES: LoadClassState(); break;
+    case UF_QUESTS: QuestLoad(); break;
+    case UF_CHAINS: {
+        int view = chainView; // the page stays on the chain it showed, while there is one
+        ChainLoad();
+        chainView = view < chainCount ? view : -1;
+        break;
+    }
+    case UF_GUILDS: GuildLoad(); break;
+    default:
+        ReaderUseMemory(nullptr, nullptr, 0);
+        GenListReload(path);
+        break;
+    }
+}
+
+// "XP from 1200 to 1350", "HEALTH from 5 to 7".
+static void ValueLabel(char *out, size_t cap, const char *kind, const char *name, int from, int to) {
+    const char *what = strcmp(kind, "xp") == 0 ? "XP" : strcmp(kind, "cp") == 0 ? "CP" : strcmp(kind, "level") == 0 ? "level" : name;
+    snprintf(out, cap, "%s from %d to %d", what ? what : kind, from, to);
+}
+
+static void KeepImage(int file, const char *bytes, size_t len) {
+    memcpy(image[file], bytes, len);
+    imageLen[file] = len;
+}
+
+static void AppendLine(HistoryLine *l) {
+    if (!HistoryAppend(l)) historyFailed = true;
+}
+
+static void FlushPending(void) {
+    if (!pending.open) return;
+    pending.open = false;
+    HistoryBegin(&line, pending.when, pending.kind);
+    if (pending.index >= 0) {
+        HistoryInt(&line, "index", pending.index);
+        HistoryText(&line, "name", pending.name);
+    }
+    HistoryInt(&line, "from", pending.from);
+    HistoryInt(&line, "to", pending.to);
+    AppendLine(&line);
+}
+
+// Stores how `file` went from its image to `after` in step s; the image becomes `after`. False when
+// the change does not fit the step.
+static bool AddDiff(UndoStep *s, int file, const char *after, size_t afterLen) {
+    const char *before = image[file];
+    size_t beforeLen = imageLen[file];
+    size_t p = 0, q = 0;
+    while (p < beforeLen && p < afterLen && before[p] == after[p]) p++;
+    while (q < beforeLen - p && q < afterLen - p && before[beforeLen - 1 - q] == after[afterLen - 1 - q]) q++;
+    size_t mb = beforeLen - p - q, ma = afterLen - p - q;
+    bool kept = true;
+    if (mb == 0 && ma == 0) {
+        // unchanged
+    } else if (s->diffCount >= STEP_FILES || s->used + mb + ma > STEP_BYTES) {
+        kept = false;
+    } else {
+        FileDiff *d = &s->diffs[s->diffCount++];
+        *d = FileDiff{file, p, q, mb, ma, s->used};
+        char *data = DataOf(s);
+        memcpy(data + s->used, before + p, mb);
+        memcpy(data + s->used + mb, after + p, ma);
+        s->used += mb + ma;
+    }
+    KeepImage(file, after, afterLen);
+    return kept;
+}
+
+// A new step on top of the undo stack; the redo steps are gone, and the oldest when the ring is full.
+static UndoStep *PushStep(const char *kind, const char *key) {
+    redoCount = 0;
+    if (undoCount == UNDO_STEPS) {
+        firstStep = (firstStep + 1) % UNDO_STEPS;
+        undoCount--;
+    }
+    UndoStep *s = StepAt(undoCount++);
+    memset(s, 0, sizeof *s);
+    safe_strncpy(s->kind, kind, sizeof s->kind);
+    safe_strncpy(s->key, key, sizeof s->key);
+    s->when = time(nullptr);
+    return s;
+}
+
+static void DropTopStep(void) {
+    if (undoCount > 0) undoCount--;
+}
+
+// Records the files of `mask` into step s from their images.
+static bool RecordFiles(UndoStep *s, unsigned mask, const char *listPath) {
+    bool ok = true;
+    for (int f = 0; f < UF_COUNT; f++) {
+        if (!(mask & UndoBit(f))) continue;
+        size_t n = Serialize(f, listPath, scratch);
+        if (n == (size_t)-1) {
+            ok = false;
+            continue;
+        }
+        if (!AddDiff(s, f, scratch, n)) ok = false;
+    }
+    return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records
+// ---------------------------------------------------------------------------------------------
+
+static char recordText[IMAGE_CAP];
+
+template <typename T> static const char *Record(void (*write)(SafeWriter *, const T *), const T *item) {
+    SafeWriter w;
+    SafeWriterOpenMemory(&w, recordText, sizeof recordText - 1);
+    write(&w, item);
+    size_t n = SafeWriterMemoryEnd(&w);
+    recordText[n == (size_t)-1 ? 0 : n] = 0;
+    return recordText;
+}
+
+const char *QuestRecord(const Quest *q) { return Record(QuestWriteBlock, q); }
+const char *ChainRecord(const ChainQuest *c) { return Record(ChainWriteBlock, c); }
+const char *ChainNodeRecord(const ChainNode *n) { return Record(ChainWriteNode, n); }
+const char *GuildRecord(const Guild *g) { return Record(GuildWriteBlock, g); }
+const char *ClassRecord(const ClassEntry *c) { return Record(ClassWriteLine, c); }
+
+// ---------------------------------------------------------------------------------------------
+// Public
+// ---------------------------------------------------------------------------------------------
+
+void UndoStart(CharacterSheet *s) {
+    sheet = s;
+    firstStep = undoCount = redoCount = 0;
+    pending.open = false;
+    historyFailed = historyFailReported = false;
+    listImagePath[0] = 0;
+    for (int f = 0; f < UF_LIST; f++) {
+        size_t n = Serialize(f, nullptr, image[f]);
+        imageLen[f] = n == (size_t)-1 ? 0 : n;
+    }
+    imageLen[UF_LIST] = 0;
+}
+
+void UndoRecordValue(const char *kind, int index, const char *name, int from, int to) {
+    if (!sheet) return;
+    char key[40];
+    snprintf(key, sizeof key, "%s:%d", kind, index);
+    int file = strcmp(kind, "stat") == 0        ? UF_STATS
+               : strcmp(kind, "attribute") == 0 ? UF_ATTRIBUTES
+               : strcmp(kind, "skill") == 0     ? UF_SKILLS
+                                                : UF_PLAYER;
+    double now = Now();
+    bool sameRun = pending.open && strcmp(pending.key, key) == 0 && now - pending.last <= COALESCE_SECONDS &&
+                   undoCount > 0 && redoCount == 0 && strcmp(StepAt(undoCount - 1)->key, key) == 0;
+    if (sameRun) {
+        // One step from the run's first value to its last: the file as it was before the run, the
+        // file as it is now.
+        UndoStep *s = StepAt(undoCount - 1);
+        const char *first = image[file];
+        size_t firstLen = imageLen[file];
+        if (s->diffCount == 1) {
+            const FileDiff &d = s->diffs[0];
+            memcpy(rebuilt, image[file], d.prefix);
+            memcpy(rebuilt + d.prefix, DataOf(s) + d.at, d.beforeLen);
+            memcpy(rebuilt + d.prefix + d.beforeLen, image[file] + imageLen[file] - d.suffix, d.suffix);
+            first = rebuilt, firstLen = d.prefix + d.beforeLen + d.suffix;
+        }
+        KeepImage(file, first, firstLen);
+        s->diffCount = 0;
+        s->used = 0;
+        RecordFiles(s, UndoBit(file), nullptr);
+        if (s->diffCount == 0) DropTopStep(); // back where the run began
+        ValueLabel(s->label, sizeof s->label, kind, name, pending.from, to);
+        pending.to = to;
+        pending.last = now;
+        return;
+    }
+    FlushPending();
+    UndoStep *s = PushStep(kind, key);
+    ValueLabel(s->label, sizeof s->label, kind, name, from, to);
+    if (!RecordFiles(s, UndoBit(file), nullptr) || s->diffCount == 0) DropTopStep();
+    pending.open = true;
+    safe_strncpy(pending.key, key, sizeof pending.key);
+    safe_strncpy(pending.kind, kind, sizeof pending.kind);
+    safe_strncpy(pending.name, name ? name : "", sizeof pending.name);
+    pending.index = index;
+    pending.from = from;
+    pending.to = to;
+    pending.when = time(nullptr);
+    pending.last = now;
+}
+
+HistoryLine *ChangeBegin(const char *kind) {
+    FlushPending();
+    safe_strncpy(changeKind, kind, sizeof changeKind);
+    HistoryBegin(&line, time(nullptr), kind);
+    return &line;
+}
+
+void ChangeEnd(unsigned files, const char *fmt, ...) {
+    AppendLine(&line);
+    if (!sheet) return;
+    UndoStep *s = PushStep(changeKind, "");
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(s->label, sizeof s->label, fmt, ap);
+    va_end(ap);
+    if (files & UndoBit(UF_LIST)) safe_strncpy(s->listPath, listImagePath, sizeof s->listPath);
+    // A change too large to keep cannot be undone: it is not offered.
+    if (!RecordFiles(s, files, listImagePath) || s->diffCount == 0) DropTopStep();
+}
+
+void UndoWatchList(const char *path) {
+    safe_strncpy(listImagePath, path, sizeof listImagePath);
+    size_t n = Serialize(UF_LIST, path, image[UF_LIST]);
+    imageLen[UF_LIST] = n == (size_t)-1 ? 0 : n;
+}
+
+void UndoTick(void) {
+    if (pending.open && Now() - pending.last > COALESCE_SECONDS) FlushPending();
+}
+
+void UndoFlush(void) { FlushPending(); }
+
+// Takes step s from one side of its change to the other: `back` from after to before (undo), else
+// from before to after (redo).
+static UndoOutcome Apply(UndoStep *s, bool back) {
+    UndoOutcome out = {UNDO_DONE, -1, {}};
+    safe_strncpy(out.label, s->label, sizeof out.label);
+    // First check every file still holds what the step left, so nothing is half done.
+    for (int i = 0; i < s->diffCount; i++) {
+        const FileDiff &d = s->diffs[i];
+        const char *path = PathOf(d.file, s);
+        size_t n = Serialize(d.file, path, scratch);
+        size_t have = back ? d.afterLen : d.beforeLen;
+        const char *mid = DataOf(s) + d.at + (back ? d.beforeLen : 0);
+        if (n == (size_t)-1 || n != d.prefix + have + d.suffix || memcmp(scratch + d.prefix, mid, have) != 0) {
+            out.result = UNDO_CHANGED_SINCE;
+            return out;
+        }
+    }
+    for (int i = s->diffCount - 1; i >= 0; i--) {
+        const FileDiff &d = s->diffs[i];
+        const char *path = PathOf(d.file, s);
+        size_t n = Serialize(d.file, path, scratch);
+        size_t have = back ? d.afterLen : d.beforeLen, want = back ? d.beforeLen : d.afterLen;
+        const char *mid = DataOf(s) + d.at + (back ? 0 : d.beforeLen);
+        memcpy(rebuilt, scratch, d.prefix);
+        memcpy(rebuilt + d.prefix, mid, want);
+        memcpy(rebuilt + d.prefix + want, scratch + n - d.suffix, d.suffix);
+        size_t len = d.prefix + want + d.suffix;
+        (void)have;
+        if (!SaveFileSafely(path, rebuilt, len) && out.result == UNDO_DONE) {
+            out.result = UNDO_SAVE_FAILED;
+            out.failedFile = d.file;
+        }
+        LoadFrom(d.file, path, rebuilt, len);
+        if (d.file != UF_LIST) KeepImage(d.file, rebuilt, len);
+    }
+    // What was done again (or undone) shows in the log too.
+    HistoryBegin(&line, time(nullptr), back ? "undo" : "redo");
+    HistoryText(&line, "kind", s->kind);
+    HistoryText(&line, "name", s->label);
+    char at[32];
+    struct tm t;
+    if (localtime_r(&s->when, &t) && strftime(at, sizeof at, "%Y-%m-%dT%H:%M:%S", &t)) HistoryText(&line, "at", at);
+    AppendLine(&line);
+    return out;
+}
+
+UndoOutcome Undo(void) {
+    FlushPending();
+    if (undoCount == 0) return UndoOutcome{UNDO_NOTHING, -1, {}};
+    UndoOutcome out = Apply(StepAt(undoCount - 1), true);
+    if (out.result != UNDO_CHANGED_SINCE) undoCount--, redoCount++;
+    return out;
+}
+
+UndoOutcome Redo(void) {
+    FlushPending();
+    if (redoCount == 0) return UndoOutcome{UNDO_NOTHING, -1, {}};
+    UndoOutcome out = Apply(StepAt(undoCount), false);
+    if (out.result != UNDO_CHANGED_SINCE) undoCount++, redoCount--;
+    return out;
+}
+
+int UndoSteps(void) { return undoCount; }
+int RedoSteps(void) { return redoCount; }
+
+bool UndoHistoryFailed(void) { return historyFailed && !historyFailReported; }
+void UndoHistoryTold(void) { historyFailReported = true; }
+
+void UndoSetClock(double (*now)(void)) { clockFn = now; }
