@@ -1,7 +1,8 @@
 """Crash safety end to end: the real program is killed with SIGKILL at random moments while it saves
 all the time (a held arrow in player edit rewrites the player file every frame; clicks on "Generate
 Quest" rewrite the journal), and after every kill each data file must be whole: its old content or
-a new one that follows from it. Other files must not change at all.
+a new one that follows from it. The change log only grows, by whole lines of the two kinds being
+made. Other files must not change at all.
 
 A kill between creating a save's temporary and renaming it leaves "<file>.tmp" behind. Nothing reads
 it: the next start loads the real file, and the next save of that file removes the leftover and
@@ -22,6 +23,8 @@ from kvdrive import E2ETest, sidebar_tab
 KILLS = int(os.environ.get("KV_CRASH_KILLS", "30"))
 PLAYER = "saves/player_stats.txt"
 JOURNAL = "saves/quest_save.txt"
+HISTORY = "saves/history.txt"
+HISTORY_LINE = re.compile(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\t(xp|quest_generated)(\t[a-z_]+=[^\t\n]*)+\n")
 QUESTS_TAB = sidebar_tab("Quests")
 GENERATE_QUEST = (697, 547)
 JOURNAL_HEADER = "# Kestovar Quest Journal\nearned_cp=0\nearned_xp=0\ntotal_cp=0\n\n"
@@ -140,9 +143,17 @@ class CrashSafetyTest(E2ETest):
         self.generated += len(new)
 
         now = self.snapshot()
+        log = now.get(HISTORY, b"").decode("utf-8")
+        self.assertTrue(log.startswith(self.log), "the change log only grows")
+        pos = len(self.log)
+        while pos < len(log):
+            line = HISTORY_LINE.match(log, pos)
+            self.assertIsNotNone(line, f"change log line at byte {pos}: {log[pos:pos + 80]!r}")
+            pos = line.end()
+        self.log = log
         for rel, data in others.items():
             self.assertEqual(now.get(rel), data, f"{rel} changed")
-        leftovers = sorted(set(now) - set(others) - {PLAYER, JOURNAL})
+        leftovers = sorted(set(now) - set(others) - {PLAYER, JOURNAL, HISTORY})
         self.assertTrue(set(leftovers) <= {PLAYER + ".tmp", JOURNAL + ".tmp"}, f"unexpected files {leftovers}")
         # A leftover stays until its file is saved again: count only those this kill made.
         for rel in leftovers:
@@ -163,7 +174,8 @@ class CrashSafetyTest(E2ETest):
         for _ in range(2):
             self.k.start()
             self.assertEqual(self.k.close(), 0)
-        others = {rel: data for rel, data in self.snapshot().items() if rel not in (PLAYER, JOURNAL)}
+        others = {rel: data for rel, data in self.snapshot().items() if rel not in (PLAYER, JOURNAL, HISTORY)}
+        self.log = self.snapshot().get(HISTORY, b"").decode("utf-8")
         self.quests = journal_blocks(self.k.read(JOURNAL))
         self.generated = 0
         self.caught = {PLAYER + ".tmp": 0, JOURNAL + ".tmp": 0}
@@ -204,7 +216,8 @@ class CrashSafetyTest(E2ETest):
                          f"save (seed {seed}); "
                          f"{self.caught[PLAYER + '.tmp']} left a player-file temporary and "
                          f"{self.caught[JOURNAL + '.tmp']} a journal temporary behind; "
-                         f"XP reached {self.xp}, {self.generated} quests generated\n")
+                         f"XP reached {self.xp}, {self.generated} quests generated, "
+                         f"{self.log.count(chr(10))} change-log lines\n")
 
 
 if __name__ == "__main__":
