@@ -43,6 +43,7 @@ static Vector2 uiOffset = {0, 0}; // UiBeginOffset's shift
 constexpr int CLIP_DEPTH = 4;
 static Rectangle clipStack[CLIP_DEPTH]; // BeginClip's open clips, innermost last
 static int clipDepth = 0;
+static bool textKeys = false, textKeysBefore = false; // a text field took the keys this / last frame
 
 // ---------------------------------------------------------------------------------------------
 // Input gate
@@ -53,7 +54,13 @@ void UiBeginFrame(void) {
     uiClipped = false;
     clipDepth = 0;
     if (!IsMouseButtonDown(MOUSE_BUTTON_LEFT)) uiSwallowed = false;
+    textKeysBefore = textKeys;
+    textKeys = false;
 }
+
+bool UiTextHadKeys(void) { return textKeysBefore; }
+
+void UiTextTakesKeys(void) { textKeys = true; }
 
 UiLevel UiSetLevel(UiLevel level) {
     UiLevel was = uiLevel;
@@ -341,6 +348,7 @@ void TBoxTick(TextBox *box, Rectangle r, int keep) {
     }
     if (UiPress()) box->active = UiHover(r);
     if (!box->active) return;
+    UiTextTakesKeys();
     for (int c = GetCharPressed(); c != 0; c = GetCharPressed()) TBoxTypeChar(box, c, keep);
     if (IsKeyPressed(KEY_BACKSPACE)) TBoxBackspace(box);
     if (IsKeyPressed(KEY_ESCAPE)) box->active = false;

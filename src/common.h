@@ -78,6 +78,11 @@ enum UiLevel { UI_LIVE, UI_LOCKED, UI_DISABLED };
 
 // Starts a frame's input: everything live, and a press swallowed earlier forgotten once the button is up.
 void UiBeginFrame(void);
+// Whether a text field took the keyboard in the last frame (a focused text box, or a field typed into
+// with TypeInto): the shell's letter keys were typing then, not commands.
+bool UiTextHadKeys(void);
+// A field outside the kit's text box takes this frame's keys as typing.
+void UiTextTakesKeys(void);
 // Sets the level of the controls drawn after it; returns the level it replaces.
 UiLevel UiSetLevel(UiLevel level);
 // This frame's press opened something: no control drawn after this call takes it, and the button

@@ -104,6 +104,7 @@ void TypeIntoBackspace(char *buffer, float *timer, bool pressed, bool down, floa
 }
 
 void TypeInto(char *buffer, int capacity, bool digitsOnly, float dt) {
+    UiTextTakesKeys();
     for (int c = GetCharPressed(); c != 0; c = GetCharPressed()) TypeIntoChar(buffer, capacity, digitsOnly, c);
     TypeIntoBackspace(buffer, &q_bs, IsKeyPressed(KEY_BACKSPACE), IsKeyDown(KEY_BACKSPACE), dt);
 }
