@@ -5,6 +5,7 @@
 #include "classes.h"
 #include "common.h"
 #include "guild_register.h"
+#include "history_view.h"
 #include "name_pool.h"
 #include "quest_gen.h"
 #include "quest_journal.h"
@@ -130,8 +131,23 @@ static KeyInput ReadKeys(void) {
     return in;
 }
 
+static bool ActiveTabModalOpen(void);
+
+// The History view holds the keyboard while it is open, and Escape closes it. H opens it when no
+// modal is open and no text field took the last frame's keys (the H was typed then).
+static bool HistoryKeys(void) {
+    if (HistoryViewIsOpen()) {
+        if (IsKeyPressed(KEY_ESCAPE)) HistoryViewClose();
+        return true;
+    }
+    if (!IsKeyPressed(KEY_H) || UiTextHadKeys() || ActiveTabModalOpen()) return false;
+    HistoryViewOpen(sheet.level);
+    return true;
+}
+
 // Returns whether the sidebar takes clicks in this frame.
 static bool KeyboardStep(float dt) {
+    if (HistoryKeys()) return false;
     if (RouteEscape(keys.activeTab, IsKeyPressed(KEY_ESCAPE))) return false;
     KeyInput in = ReadKeys();
     KeyStepResult r = KeyModesStep(&keys, &sheet, &in, dt);
@@ -170,6 +186,16 @@ static void DrawHeader(void) {
     bool cpHi = keys.playerEdit && keys.playerField == FIELD_CP;
     snprintf(buf, sizeof buf, "CP  %d", sheet.cp);
     Badge(580, 18, buf, cpHi ? C_GOLD_D : C_VIOLET, cpHi ? C_GOLD_L : C_TEXT);
+}
+
+// The header's History button: under any open modal it neither lights up nor acts.
+static void DrawHeaderHistoryButton(void) {
+    UiLevel was = UiSetLevel(HistoryViewIsOpen() || ActiveTabModalOpen() ? UI_DISABLED : UI_LIVE);
+    if (DrawHistoryButton(Rect(770, 18, 110, 28))) {
+        HistoryViewOpen(sheet.level);
+        UiSwallowPress();
+    }
+    UiSetLevel(was);
 }
 
 static void DrawSidebar(void) {
@@ -294,6 +320,7 @@ static void ResetScreens(void) {
     QuestBuilderReset();
     ChainPageReset();
     GuildScreenReset();
+    HistoryViewReset();
 }
 
 void AppStart(void) {
@@ -332,16 +359,19 @@ void AppFrame(float dt) {
     BeginTextureMode(canvas);
     ClearBackground(CANVAS_CLEAR);
     DrawHeader();
-    // While an edit mode or a modal holds the keyboard the sidebar still lights up, but takes no click.
-    UiSetLevel(clicksAllowed ? UI_LIVE : UI_LOCKED);
+    DrawHeaderHistoryButton();
+    // While an edit mode or a modal holds the keyboard the sidebar still lights up, but takes no click;
+    // under the History view, which covers everything, it does neither.
+    UiSetLevel(HistoryViewIsOpen() ? UI_DISABLED : clicksAllowed ? UI_LIVE : UI_LOCKED);
     DrawSidebar();
     UiSetLevel(UI_LIVE);
     DrawContentPanel();
-    UiSetLevel(ActiveTabModalOpen() ? UI_DISABLED : UI_LIVE);
+    UiSetLevel(ActiveTabModalOpen() || HistoryViewIsOpen() ? UI_DISABLED : UI_LIVE);
     DrawActiveTab(dt);
     UiSetLevel(UI_LIVE);
     DrawFooter();
     DrawActiveModals(dt);
+    DrawHistoryView();
     DrawNotifToast(dt);
     EndTextureMode();
 
