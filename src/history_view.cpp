@@ -86,8 +86,8 @@ static void DrawXpBars(const HistoryStats *s, int hot) {
         int h = BarHeight(s->xp[i], most);
         if (h > 0) DrawRectangle(x, XP_TOP + XP_H - h, w, h, i == hot ? BAR_HOT : Q_XP);
     }
-    // Dates under a column a week apart, and today.
-    for (int i = 0; i < HISTORY_DAYS; i += 7) {
+    // Today under the last column, and the dates a week, two, three and four weeks before it.
+    for (int i = HISTORY_DAYS - 1 - 7; i >= 0; i -= 7) {
         int y, m, d;
         HistoryDate(s->firstDay + i, &y, &m, &d);
         snprintf(label, sizeof label, "%02d-%02d", m, d);
