@@ -118,8 +118,9 @@ static bool RouteEscape(int tab, bool escape) {
 
 static KeyInput ReadKeys(void) {
     KeyInput in;
-    in.oPressed = IsKeyPressed(KEY_O);
-    in.pPressed = IsKeyPressed(KEY_P);
+    // O and P typed into a text field are letters.
+    in.oPressed = IsKeyPressed(KEY_O) && !UiTextHadKeys();
+    in.pPressed = IsKeyPressed(KEY_P) && !UiTextHadKeys();
     in.upPressed = IsKeyPressed(KEY_UP);
     in.downPressed = IsKeyPressed(KEY_DOWN);
     in.leftPressed = IsKeyPressed(KEY_LEFT);
