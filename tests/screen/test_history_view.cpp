@@ -18,7 +18,8 @@ namespace {
 // The layout the tests probe: a day's column, its bar's baseline and the tallest bar.
 constexpr int COL_X = 130, COL_PITCH = 23, BASELINE = 224, XP_H = 120;
 constexpr int LIST_TOP = 364, ROW_H = 22;
-constexpr Vector2 AWAY = {450, 590};     // over the veil's bottom edge: nothing there reacts
+constexpr Vector2 AWAY = {450, 590}; // over the veil's bottom edge: nothing there reacts
+constexpr Rectangle BUTTON = {770, 18, 110, 28};
 constexpr Vector2 ON_BUTTON = {778, 32}; // the header's button, clear of its label
 
 int ColumnMid(int daysAgo) { return COL_X + COL_PITCH * (29 - daysAgo) + COL_PITCH / 2; }
@@ -55,16 +56,20 @@ class HistoryViewTest : public ScreenTest {
         Frames(1);
     }
     bool Open() { return HistoryViewIsOpen(); }
-    // Whether the point at (x, y) lights up with the pointer at `over`, against the pointer away.
-    bool LightsUp(Vector2 over, int x, int y) {
+    // Whether anything in the box lights up with the pointer at `over`, against the pointer away
+    // (under a veil a lit fill may come out the same shade: the label or outline still differs).
+    bool LightsUp(Vector2 over, Rectangle box) {
         MoveMouse(AWAY);
         Frames(1);
-        Color away = Pixel(x, y);
+        std::vector<Color> away = Pixels();
         MoveMouse(over);
         Frames(1);
-        Color hover = Pixel(x, y);
+        std::vector<Color> hover = Pixels();
         MoveMouse(AWAY);
-        return !SameColor(away, hover);
+        return DiffersOutside(away, hover,
+                              {Rect(0, 0, 900, (int)box.y), Rect(0, 0, (int)box.x, 600),
+                               Rect((int)(box.x + box.width), 0, 900, 600),
+                               Rect(0, (int)(box.y + box.height), 900, 600)}) > 0;
     }
 };
 
@@ -97,7 +102,7 @@ TEST_F(HistoryViewTest, HeaderButtonLightsUpAndOpensIt) {
     EXPECT_COLOR(Pixel(778, 32), C_CARD_HOT) << "hovered";
     Click(ON_BUTTON);
     EXPECT_TRUE(Open());
-    EXPECT_FALSE(LightsUp(ON_BUTTON, 778, 32)) << "under its own modal";
+    EXPECT_FALSE(LightsUp(ON_BUTTON, BUTTON)) << "under its own modal";
 }
 
 // A text field that has the keys takes H as a letter, and a modal that is open keeps it closed.
@@ -122,7 +127,7 @@ TEST_F(HistoryViewTest, HIsALetterInATextFieldAndNothingUnderAModal) {
     Frames(1);
     Tap(KEY_H);
     EXPECT_FALSE(Open());
-    EXPECT_FALSE(LightsUp(ON_BUTTON, 778, 32)) << "the button under the class modal";
+    EXPECT_FALSE(LightsUp(ON_BUTTON, BUTTON)) << "the button under the class modal";
     Click(ON_BUTTON);
     EXPECT_FALSE(Open());
 }
@@ -130,9 +135,10 @@ TEST_F(HistoryViewTest, HIsALetterInATextFieldAndNothingUnderAModal) {
 // Under the view the sidebar and the page neither light up nor act, and the keys are the view's.
 TEST_F(HistoryViewTest, ThePageBeneathIsHeld) {
     StartWith("");
-    ASSERT_TRUE(LightsUp(SidebarRow(2), 40, SidebarRowTop(2) + 30)) << "the probe sees a hover";
+    const Rectangle ROW = Rect(0, SidebarRowTop(2), 192, 38);
+    ASSERT_TRUE(LightsUp(SidebarRow(2), ROW)) << "the probe sees a hover";
     Tap(KEY_H);
-    EXPECT_FALSE(LightsUp(SidebarRow(2), 40, SidebarRowTop(2) + 30)) << "no hover under the view";
+    EXPECT_FALSE(LightsUp(SidebarRow(2), ROW)) << "no hover under the view";
     Click(SidebarRow(2));
     Tap(KEY_DOWN);
     Tap(KEY_O);
