@@ -4,6 +4,7 @@
 #include "history.h"
 
 #include <cstdio>
+#include <ctime>
 
 // ---------------------------------------------------------------------------------------------
 // Layout
@@ -43,7 +44,8 @@ void HistoryViewReset(void) {
     hv.stats.changeCount = 0;
 }
 
-void HistoryViewOpen(int currentLevel, time_t now) {
+void HistoryViewOpen(int currentLevel) {
+    time_t now = time(nullptr);
     struct tm t = {};
     if (!localtime_r(&now, &t)) t.tm_mday = 1, t.tm_year = 70;
     HistoryStatsRead(&hv.stats, PATH_HISTORY, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, currentLevel);

@@ -10,8 +10,6 @@
 #include "common.h"
 #include "history_stats.h"
 
-#include <ctime>
-
 struct HistoryView {
     bool open;
     float scroll; // the list's offset
@@ -21,9 +19,9 @@ struct HistoryView {
 HistoryView *HistoryViewState(void);
 // Closed, nothing read.
 void HistoryViewReset(void);
-// Reads the log for the 30 days ending on the local date of `now` and opens the modal; the level
-// is the character's, for days the log says nothing about.
-void HistoryViewOpen(int currentLevel, time_t now = time(nullptr));
+// Reads the log for the 30 days ending today (the local date) and opens the modal; the level is the
+// character's, for days the log says nothing about.
+void HistoryViewOpen(int currentLevel);
 void HistoryViewClose(void);
 bool HistoryViewIsOpen(void);
 
