@@ -8,6 +8,8 @@
 #include "chains.h"
 #include "common.h"
 #include "fixture.h"
+#include "history.h"
+#include "history_view.h"
 #include "quest_builder.h"
 #include "quest_journal.h"
 #include "tab_classes.h"
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <unistd.h>
 
 static RenderTexture2D floorCanvas;
@@ -98,6 +101,23 @@ static void GuildReqModal(void) {
     GuildPage(2);
     guild_req_modal = 0;
 }
+// The History view over a log of a month's XP and more changes than its list keeps, the pointer on a
+// day (its value shown).
+static void History(void) {
+    static HistoryLine l;
+    time_t now = time(nullptr);
+    for (int i = 0; i < 3 * HISTORY_CHANGES_MAX; i++) {
+        HistoryBegin(&l, now - (time_t)(3 * HISTORY_CHANGES_MAX - i) * 4000, i % 4 ? "xp" : "quest_deleted");
+        if (i % 4) {
+            HistoryInt(&l, "from", 100000 - 50 * i);
+            HistoryInt(&l, "to", 100050 - 50 * i);
+        } else {
+            HistoryText(&l, "name", "Quest 2: Crystal Recovery and the Long Road Home Through the Valley");
+        }
+        HistoryAppend(&l);
+    }
+    HistoryViewOpen(AppSheet()->level);
+}
 
 static const Scenario scenarios[] = {
     {"stats", 0, StatsEditing},
@@ -123,6 +143,7 @@ static const Scenario scenarios[] = {
     {"guild_req_modal", 5, GuildReqModal},
     {"abilities", 6, Tabs},
     {"register", 9, Tabs},
+    {"history", 0, History},
 };
 
 int main(int argc, char **argv) {

@@ -2,7 +2,8 @@
 //  - each writer at capacity against writing the same bytes the same safe way with one write call,
 //    which leaves the cost of the formatting;
 //  - what one safe save costs here, against the 16.7 ms of a frame at 60 fps;
-//  - the tidy-up of a 2048-entry list with repeats against the plain quadratic de-duplication.
+//  - the tidy-up of a 2048-entry list with repeats against the plain quadratic de-duplication;
+//  - what the History view reads when it opens, on a log of 100,000 changes, against its 100 ms.
 //
 //   kv_bench_io DATA_DIR TMPFS_DIR   (DATA_DIR: a copy of the fixture; TMPFS_DIR: memory-backed)
 // Prints "RESULT<TAB>figure<TAB>value<TAB>goal<TAB>met" and "INFO<TAB>text" lines.
@@ -10,6 +11,8 @@
 #include "char_sheet.h"
 #include "classes.h"
 #include "guild_register.h"
+#include "history.h"
+#include "history_stats.h"
 #include "list_tidy.h"
 #include "quest_journal.h"
 #include "storage.h"
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -199,6 +203,83 @@ static void BenchTidy(const char *tmpfs, int reps) {
            value, "at most 0.25x", same && ours / naive <= 0.25);
 }
 
+// A log of 100,000 changes over the last 400 days, as a year of use leaves it: mostly held keys on
+// the character's values, with quests (their whole record when deleted), classes, chains, guilds and
+// undos among them.
+static std::string HistoryLog(time_t now, int lines) {
+    static HistoryLine l;
+    std::string record =
+        "QUEST\nname=Quest 2: Crystal Recovery\ndesc=Recover the crystal from the old mine\ntype=0\n"
+        "cp=120\nxp=300\ndone=0\nobjective=Collect|Crystal Shard|5|2|\nobjective=Defeat|Cave Troll|1|0|\n"
+        "reward=Lantern\n---\n";
+    std::string log;
+    int xp = 0, level = 1;
+    for (int i = 0; i < lines; i++) {
+        time_t when = now - (time_t)(lines - i) * (400 * 86400 / lines);
+        int kind = i % 20;
+        if (kind < 8) {
+            HistoryBegin(&l, when, "xp");
+            HistoryInt(&l, "from", xp);
+            xp += 37 + i % 50;
+            HistoryInt(&l, "to", xp);
+        } else if (kind == 8) {
+            HistoryBegin(&l, when, "level");
+            HistoryInt(&l, "from", level);
+            HistoryInt(&l, "to", ++level);
+        } else if (kind < 11) {
+            HistoryBegin(&l, when, "cp");
+            HistoryInt(&l, "from", i);
+            HistoryInt(&l, "to", i + 5);
+        } else if (kind < 15) {
+            HistoryBegin(&l, when, kind == 11 ? "stat" : kind == 12 ? "attribute" : "skill");
+            HistoryInt(&l, "index", kind);
+            HistoryText(&l, "name", kind == 14 ? "Mining" : "STRENGTH");
+            HistoryInt(&l, "from", 10);
+            HistoryInt(&l, "to", 11);
+        } else if (kind < 18) {
+            static const char *const kinds[] = {"quest_created", "quest_completed", "quest_deleted"};
+            HistoryBegin(&l, when, kinds[kind - 15]);
+            HistoryInt(&l, "index", i % 200);
+            HistoryText(&l, "name", "Quest 2: Crystal Recovery");
+            if (kind != 16) HistoryText(&l, "record", record.c_str());
+        } else if (kind == 18) {
+            HistoryBegin(&l, when, "guild_joined");
+            HistoryText(&l, "name", "Iron Hall");
+            HistoryInt(&l, "from", -1);
+            HistoryInt(&l, "to", 3);
+        } else {
+            HistoryBegin(&l, when, "undo");
+            HistoryText(&l, "kind", "quest_deleted");
+            HistoryText(&l, "name", "Quest 2: Crystal Recovery");
+            HistoryText(&l, "at", "2026-12-15T14:03:07");
+        }
+        log.append(l.text, l.len);
+        log += '\n';
+    }
+    return log;
+}
+
+static void BenchHistoryView(int reps) {
+    const int LINES = 100000;
+    time_t now = time(nullptr);
+    std::string log = HistoryLog(now, LINES);
+    if (!SaveFileSafely(PATH_HISTORY, log.data(), log.size())) {
+        printf("INFO\tthe history log could not be written\n");
+        return;
+    }
+    struct tm t;
+    localtime_r(&now, &t);
+    static HistoryStats stats;
+    double ms =
+        TimeMedian(reps, [&] { HistoryStatsRead(&stats, PATH_HISTORY, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, 1); });
+    bool whole = stats.lines == LINES && stats.skipped == 0 && stats.changeCount == HISTORY_CHANGES_MAX;
+    char figure[160], value[128];
+    snprintf(figure, sizeof figure, "the History view opening on a log of %d changes (%.1f MB)", LINES,
+             (double)log.size() / 1e6);
+    snprintf(value, sizeof value, "%.1f ms to read it%s", ms, whole ? "" : " (NOT READ WHOLE)");
+    Result(figure, value, "under 100 ms", whole && ms < 100.0);
+}
+
 int main(int argc, char **argv) {
     if (argc != 3) {
         fprintf(stderr, "usage: %s DATA_DIR TMPFS_DIR\n", argv[0]);
@@ -214,6 +295,7 @@ int main(int argc, char **argv) {
     printf("INFO\tloaded %d quests, %d chains, %d guilds, %d classes\n", questCount, chainCount, guildCount,
            classCount);
     BenchSaves(31);
+    BenchHistoryView(15);
     BenchTidy(argv[2], 15);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "classes.h"
 #include "common.h"
 #include "guild_register.h"
+#include "history_view.h"
 #include "name_pool.h"
 #include "quest_gen.h"
 #include "quest_journal.h"
@@ -118,8 +119,9 @@ static bool RouteEscape(int tab, bool escape) {
 
 static KeyInput ReadKeys(void) {
     KeyInput in;
-    in.oPressed = IsKeyPressed(KEY_O);
-    in.pPressed = IsKeyPressed(KEY_P);
+    // O and P typed into a text field are letters.
+    in.oPressed = IsKeyPressed(KEY_O) && !UiTextFocused();
+    in.pPressed = IsKeyPressed(KEY_P) && !UiTextFocused();
     in.upPressed = IsKeyPressed(KEY_UP);
     in.downPressed = IsKeyPressed(KEY_DOWN);
     in.leftPressed = IsKeyPressed(KEY_LEFT);
@@ -131,7 +133,26 @@ static KeyInput ReadKeys(void) {
     return in;
 }
 
-// Returns whether the sidebar takes clicks in this frame.
+static bool ActiveTabModalOpen(void);
+
+// The view reads the log: a held key's line still waiting for its run to end is written first.
+static void OpenHistory(void) {
+    UndoFlush();
+    HistoryViewOpen(sheet.level);
+}
+
+// The History view holds the keyboard while it is open, and Escape closes it. H opens it when no
+// modal is open and no text field took the last frame's keys (the H was typed then).
+static bool HistoryKeys(void) {
+    if (HistoryViewIsOpen()) {
+        if (IsKeyPressed(KEY_ESCAPE)) HistoryViewClose();
+        return true;
+    }
+    if (!IsKeyPressed(KEY_H) || UiTextFocused() || ActiveTabModalOpen()) return false;
+    OpenHistory();
+    return true;
+}
+
 // What a key step changed in the character's values, as history lines and undo steps.
 static void RecordSheetChanges(const CharacterSheet &was) {
     if (memcmp(&sheet, &was, sizeof sheet) == 0) return;
@@ -181,7 +202,9 @@ static void UndoKeys(void) {
     else if ((IsKeyPressed(KEY_Z) && shift) || IsKeyPressed(KEY_Y)) ReportUndo(Redo(), false);
 }
 
+// Returns whether the sidebar takes clicks in this frame.
 static bool KeyboardStep(float dt) {
+    if (HistoryKeys()) return false;
     if (RouteEscape(keys.activeTab, IsKeyPressed(KEY_ESCAPE))) return false;
     UndoKeys();
     KeyInput in = ReadKeys();
@@ -223,6 +246,16 @@ static void DrawHeader(void) {
     bool cpHi = keys.playerEdit && keys.playerField == FIELD_CP;
     snprintf(buf, sizeof buf, "CP  %d", sheet.cp);
     Badge(580, 18, buf, cpHi ? C_GOLD_D : C_VIOLET, cpHi ? C_GOLD_L : C_TEXT);
+}
+
+// The header's History button: under any open modal it neither lights up nor acts.
+static void DrawHeaderHistoryButton(void) {
+    UiLevel was = UiSetLevel(HistoryViewIsOpen() || ActiveTabModalOpen() ? UI_DISABLED : UI_LIVE);
+    if (DrawHistoryButton(Rect(770, 18, 110, 28))) {
+        OpenHistory();
+        UiSwallowPress();
+    }
+    UiSetLevel(was);
 }
 
 static void DrawSidebar(void) {
@@ -347,6 +380,7 @@ static void ResetScreens(void) {
     QuestBuilderReset();
     ChainPageReset();
     GuildScreenReset();
+    HistoryViewReset();
 }
 
 void AppStart(void) {
@@ -387,16 +421,19 @@ void AppFrame(float dt) {
     BeginTextureMode(canvas);
     ClearBackground(CANVAS_CLEAR);
     DrawHeader();
-    // While an edit mode or a modal holds the keyboard the sidebar still lights up, but takes no click.
-    UiSetLevel(clicksAllowed ? UI_LIVE : UI_LOCKED);
+    DrawHeaderHistoryButton();
+    // While an edit mode or a modal holds the keyboard the sidebar still lights up, but takes no click;
+    // under the History view, which covers everything, it does neither.
+    UiSetLevel(HistoryViewIsOpen() ? UI_DISABLED : clicksAllowed ? UI_LIVE : UI_LOCKED);
     DrawSidebar();
     UiSetLevel(UI_LIVE);
     DrawContentPanel();
-    UiSetLevel(ActiveTabModalOpen() ? UI_DISABLED : UI_LIVE);
+    UiSetLevel(ActiveTabModalOpen() || HistoryViewIsOpen() ? UI_DISABLED : UI_LIVE);
     DrawActiveTab(dt);
     UiSetLevel(UI_LIVE);
     DrawFooter();
     DrawActiveModals(dt);
+    DrawHistoryView();
     // A failed save's own message goes first; the log's waits until it has been read.
     if (UndoHistoryFailed() && !(NotifIsError() && NotifTimeLeft() > 0)) {
         UndoHistoryTold();

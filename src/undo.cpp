@@ -70,6 +70,8 @@ static struct {
 
 static HistoryLine line;
 static char changeKind[HISTORY_KIND_CAP]; // of the line ChangeBegin started
+// Its time: an undo line names its change by it, so the step keeps the same second.
+static time_t changeWhen;
 static bool historyFailed = false, historyFailReported = false;
 static double (*clockFn)(void) = nullptr;
 
@@ -328,14 +330,15 @@ void UndoRecordValue(const char *kind, int index, const char *name, int from, in
     pending.index = index;
     pending.from = from;
     pending.to = to;
-    pending.when = time(nullptr);
+    pending.when = s->when;
     pending.last = now;
 }
 
 HistoryLine *ChangeBegin(const char *kind) {
     FlushPending();
     safe_strncpy(changeKind, kind, sizeof changeKind);
-    HistoryBegin(&line, time(nullptr), kind);
+    changeWhen = time(nullptr);
+    HistoryBegin(&line, changeWhen, kind);
     return &line;
 }
 
@@ -343,6 +346,7 @@ void ChangeEnd(unsigned files, const char *fmt, ...) {
     AppendLine(&line);
     if (!sheet) return;
     UndoStep *s = PushStep(changeKind, "");
+    s->when = changeWhen;
     va_list ap;
     va_start(ap, fmt);
     vsnprintf(s->label, sizeof s->label, fmt, ap);

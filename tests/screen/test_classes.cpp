@@ -218,6 +218,23 @@ TEST_F(ClassesTab, RowsScrolledOutOfTheListTakeNoClicks) {
     EXPECT_EQ(clsTab.selectedCls, -1);
 }
 
+// O and P typed into the amount box are letters, not the edit modes' keys.
+TEST_F(ClassesTab, LettersTypedIntoTheAmountAreNoCommands) {
+    Open();
+    Add("A", 20);
+    Select(0);
+    clsTab.tbDistXP.active = true;
+    Frames(1);
+    Tap(KEY_O);
+    Tap(KEY_P);
+    EXPECT_FALSE(AppKeys()->playerEdit);
+    EXPECT_FALSE(AppKeys()->tabEdit);
+    clsTab.tbDistXP.active = false;
+    Frames(1);
+    Tap(KEY_O);
+    EXPECT_TRUE(AppKeys()->playerEdit) << "with the box left, O is the key again";
+}
+
 // Buttons scrolled above or below the detail area lie under the header or the footer.
 TEST_F(ClassesTab, DetailControlsOutsideTheAreaTakeNoClicks) {
     Open();

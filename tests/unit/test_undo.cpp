@@ -7,6 +7,7 @@
 #include "guild_register.h"
 #include "guild_rules.h"
 #include "history.h"
+#include "history_stats.h"
 #include "name_pool.h"
 #include "quest_builder.h"
 #include "quest_gen.h"
@@ -291,6 +292,31 @@ TEST_F(Undoing, AHeldKeyIsOneStepAndOneLineFromItsFirstValueToItsLast) {
     now = HistoryLines();
     ASSERT_EQ(now.size(), lines + 4);
     EXPECT_EQ(now.back().substr(20, 4), "undo");
+}
+
+// The log's undo and redo lines name their change by its time: read back, an undone rise of XP or
+// level is no longer counted, and one done again is.
+TEST_F(Undoing, TheLogReadsUndoneXpAndLevelAsNotGained) {
+    static HistoryStats stats;
+    time_t now = time(nullptr);
+    struct tm t = {};
+    ASSERT_TRUE(localtime_r(&now, &t));
+    auto read = [&] {
+        UndoFlush();
+        HistoryStatsRead(&stats, PATH_HISTORY, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, sheet.level);
+        return std::make_pair(stats.xp[HISTORY_DAYS - 1], stats.level[HISTORY_DAYS - 1]);
+    };
+    Value("xp", -1, nullptr, &sheet.xp, sheet.xp + 500);
+    fakeNow += 3;
+    Value("level", -1, nullptr, &sheet.level, sheet.level + 1);
+    EXPECT_EQ(read(), std::make_pair(500LL, 13));
+    EXPECT_EQ(Undo().result, UNDO_DONE);
+    EXPECT_EQ(read(), std::make_pair(500LL, 12));
+    EXPECT_EQ(Undo().result, UNDO_DONE);
+    EXPECT_EQ(read(), std::make_pair(0LL, 12));
+    EXPECT_EQ(Redo().result, UNDO_DONE);
+    EXPECT_EQ(read(), std::make_pair(500LL, 12));
+    EXPECT_EQ(stats.skipped, 0);
 }
 
 TEST_F(Undoing, ANewChangeClearsWhatCouldBeDoneAgainAndTheOldestStepsGoLast) {

@@ -1,0 +1,399 @@
+// history_stats: one pass over the change log, into the figures and sentences of the History view.
+#include "history_stats.h"
+
+#include "history.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+// ---------------------------------------------------------------------------------------------
+// Constants and tables
+// ---------------------------------------------------------------------------------------------
+
+// A field's text as a sentence shows it: names are short, and a longer one is cut.
+constexpr int VALUE_CAP = 128;
+// XP and level changes remembered for the undo and redo lines that name them: as many as there are
+// undo steps.
+constexpr int TRACKED_MAX = 256;
+constexpr int STAMP_LEN = 19; // "2026-12-15T14:03:07"
+
+// How each kind reads. {key} is a field's text, {#key} a field that must be a whole number; a line
+// without a field its sentence needs is skipped. The phrase is what an undo or redo line says was
+// undone (such a line has only the kind and the name); none: the sentence, its first letter small.
+struct KindText {
+    const char *kind, *sentence, *phrase;
+};
+
+static const KindText KIND_TEXTS[] = {
+    {"level", "Level from {#from} to {#to}", "changed the level"},
+    {"xp", "XP from {#from} to {#to}", "changed XP"},
+    {"cp", "CP from {#from} to {#to}", "changed CP"},
+    {"stat", "Stat {name} from {#from} to {#to}", "changed stat {name}"},
+    {"attribute", "Attribute {name} from {#from} to {#to}", "changed attribute {name}"},
+    {"skill", "Skill {name} from {#from} to {#to}", "changed skill {name}"},
+    {"quest_created", "Created quest '{name}'", nullptr},
+    {"quest_generated", "Generated quest '{name}'", nullptr},
+    {"quest_completed", "Completed quest '{name}'", nullptr},
+    {"quest_reopened", "Reopened quest '{name}'", nullptr},
+    {"quest_deleted", "Deleted quest '{name}'", nullptr},
+    {"objective_completed", "Objective '{objective}' of quest '{name}' from {#from} to {#to}",
+     "progressed quest '{name}'"},
+    {"class_added", "Added class '{name}'", nullptr},
+    {"class_deleted", "Deleted class '{name}'", nullptr},
+    {"class_xp_given", "Gave class '{name}' XP: from {#from} to {#to}", "gave class '{name}' XP"},
+    {"class_xp_taken", "Took XP from class '{name}': from {#from} to {#to}", "took XP from class '{name}'"},
+    {"chain_created", "Created chain '{name}'", nullptr},
+    {"chain_deleted", "Deleted chain '{name}'", nullptr},
+    {"chain_step_added", "Added a step to chain '{name}'", nullptr},
+    {"chain_step_completed", "Completed a step of chain '{name}'", nullptr},
+    {"chain_step_reopened", "Reopened a step of chain '{name}'", nullptr},
+    {"chain_step_deleted", "Deleted a step of chain '{name}'", nullptr},
+    {"chain_branch_deleted", "Deleted a branch of chain '{name}'", nullptr},
+    {"guild_founded", "Founded guild '{name}'", nullptr},
+    {"guild_disbanded", "Disbanded guild '{name}'", nullptr},
+    {"guild_joined", "Joined guild '{name}'", nullptr},
+    {"guild_switched", "Switched to guild '{name}'", nullptr},
+    {"guild_left", "Left guild '{name}'", nullptr},
+    {"guild_roster", "Roster of guild '{name}' from {#from} to {#to} members", "changed the roster of guild '{name}'"},
+    {"guild_leader", "Changed the leader of guild '{name}'", nullptr},
+    {"list_entry_added", "Added '{entry}' to {file}", "added '{name}' to a list"},
+};
+
+// ---------------------------------------------------------------------------------------------
+// State of one read
+// ---------------------------------------------------------------------------------------------
+
+// An XP or level line, for the undo and redo lines that point back at it by its time.
+struct Tracked {
+    char stamp[STAMP_LEN];
+    bool level;
+    int from, to;
+    long day;
+    bool undone;
+    long undoneAt; // the order of undos, so that a redo takes back the last one
+};
+
+static Tracked tracked[TRACKED_MAX]; // a ring of the newest
+static int trackedCount, trackedNext;
+static long undoCounter;
+// The level changes inside the window, folded in as they come: the earliest one's level before it,
+// and each day's last level after.
+static long firstLevelDay;
+static int firstLevelBefore;
+static bool dayHasLevel[HISTORY_DAYS];
+static int dayLevel[HISTORY_DAYS];
+// Where the newest readable lines are in the log, slot for slot with HistoryStats::changes.
+static long changeAt[HISTORY_CHANGES_MAX];
+static size_t changeLen[HISTORY_CHANGES_MAX];
+
+// ---------------------------------------------------------------------------------------------
+// Sentences
+// ---------------------------------------------------------------------------------------------
+
+static const KindText *FindKind(const char *kind) {
+    for (const KindText &k : KIND_TEXTS)
+        if (strcmp(k.kind, kind) == 0) return &k;
+    return nullptr;
+}
+
+// Appends s to out (of cap bytes, o used), cut at a character boundary when it does not fit.
+static void Append(char *out, size_t cap, size_t *o, const char *s, size_t n) {
+    size_t room = cap - 1 - *o;
+    if (n > room) n = Utf8Fit(s, room);
+    memcpy(out + *o, s, n);
+    *o += n;
+    out[*o] = 0;
+}
+
+// A field's text on one line: the line breaks and tabs its escapes gave back become spaces.
+static bool FieldText(const HistoryRecord *r, const char *key, bool number, char *out, size_t cap) {
+    if (number) {
+        long long v;
+        return HistoryGetInt(r, key, &v) && snprintf(out, cap, "%lld", v) > 0;
+    }
+    if (!HistoryGet(r, key, out, cap)) return false;
+    for (char *c = out; *c; c++)
+        if ((unsigned char)*c < 32 || *c == 127) *c = ' ';
+    out[Utf8Fit(out, cap - 1)] = 0; // a cut name may end inside a character
+    return true;
+}
+
+// The key of the placeholder at open ("{key}" or "{#key}"); returns the placeholder's end.
+static const char *Placeholder(const char *open, char *key, size_t cap, bool *number) {
+    *number = open[1] == '#';
+    const char *from = open + 1 + (*number ? 1 : 0), *close = strchr(open, '}');
+    size_t n = (size_t)(close - from) < cap ? (size_t)(close - from) : cap - 1;
+    memcpy(key, from, n);
+    key[n] = 0;
+    return close + 1;
+}
+
+// Whether the record has every field the template needs, without making its sentence.
+static bool HasFields(const char *t, const HistoryRecord *r) {
+    for (const char *open = strchr(t, '{'); open; open = strchr(open + 1, '{')) {
+        char key[24], none[1];
+        bool number;
+        Placeholder(open, key, sizeof key, &number);
+        long long v;
+        if (number ? !HistoryGetInt(r, key, &v) : !HistoryGet(r, key, none, sizeof none)) return false;
+    }
+    return true;
+}
+
+// The template with the record's fields in it (HasFields has said they are there).
+static void Expand(const char *t, const HistoryRecord *r, char *out, size_t cap) {
+    size_t o = 0;
+    out[0] = 0;
+    for (const char *open = strchr(t, '{'); open; open = strchr(t, '{')) {
+        Append(out, cap, &o, t, (size_t)(open - t));
+        char key[24], value[VALUE_CAP];
+        bool number;
+        t = Placeholder(open, key, sizeof key, &number);
+        if (FieldText(r, key, number, value, sizeof value)) Append(out, cap, &o, value, strlen(value));
+    }
+    Append(out, cap, &o, t, strlen(t));
+}
+
+// A kind the table does not know (a later version's, a hand-made one) reads as its words and name.
+static void Generic(const char *kind, const HistoryRecord *r, char *out, size_t cap) {
+    size_t o = 0;
+    out[0] = 0;
+    Append(out, cap, &o, kind, strlen(kind));
+    for (char *c = out; *c; c++)
+        if (*c == '_') *c = ' ';
+    char name[VALUE_CAP];
+    if (FieldText(r, "name", false, name, sizeof name)) {
+        Append(out, cap, &o, " '", 2);
+        Append(out, cap, &o, name, strlen(name));
+        Append(out, cap, &o, "'", 1);
+    }
+}
+
+// Makes the record's sentence in c; with c null only says whether it can: false when the line lacks
+// a field its sentence needs. An undo or redo line reads as the undone change's phrase.
+static bool Describe(const HistoryRecord *r, HistoryChange *c) {
+    bool undo = strcmp(r->kind, "undo") == 0, redo = !undo && strcmp(r->kind, "redo") == 0;
+    char kind[HISTORY_KIND_CAP];
+    if ((undo || redo) && !FieldText(r, "kind", false, kind, sizeof kind)) return false;
+    const char *word = undo || redo ? kind : r->kind;
+    const KindText *k = FindKind(word);
+    const char *t = !k ? nullptr : (undo || redo) && k->phrase ? k->phrase : k->sentence;
+    if (t && !HasFields(t, r)) return false;
+    if (!c) return true;
+
+    snprintf(c->when, sizeof c->when, "%04d-%02d-%02d %02d:%02d", r->year, r->month, r->day, r->hour, r->minute);
+    char body[HISTORY_SENTENCE_CAP];
+    if (t) Expand(t, r, body, sizeof body);
+    else Generic(word, r, body, sizeof body);
+    if (undo || redo) {
+        if (body[0] >= 'A' && body[0] <= 'Z') body[0] = (char)(body[0] - 'A' + 'a');
+        snprintf(c->text, sizeof c->text, "%s %s", undo ? "Undid:" : "Redid:", body);
+        c->text[Utf8Fit(c->text, sizeof c->text - 1)] = 0;
+    } else {
+        if (body[0] >= 'a' && body[0] <= 'z') body[0] = (char)(body[0] - 'a' + 'A');
+        safe_strncpy(c->text, body, sizeof c->text);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Figures
+// ---------------------------------------------------------------------------------------------
+
+static bool ValidDate(const HistoryRecord *r) {
+    static const int DAYS[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (r->year % 4 == 0 && r->year % 100 != 0) || r->year % 400 == 0;
+    return r->day <= DAYS[r->month - 1] && (r->month != 2 || r->day <= 28 || leap);
+}
+
+static void AddXp(HistoryStats *s, long day, long long gain) {
+    long col = day - s->firstDay;
+    if (col < 0 || col >= HISTORY_DAYS || gain <= 0) return;
+    s->xp[col] = s->xp[col] > LLONG_MAX - gain ? LLONG_MAX : s->xp[col] + gain;
+}
+
+static void TakeXp(HistoryStats *s, long day, long long gain) {
+    long col = day - s->firstDay;
+    if (col < 0 || col >= HISTORY_DAYS || gain <= 0) return;
+    s->xp[col] = s->xp[col] > gain ? s->xp[col] - gain : 0;
+}
+
+// The level went from `before` to `after` on that day.
+static void LevelChange(const HistoryStats *s, long day, int before, int after) {
+    long col = day - s->firstDay;
+    if (col < 0 || col >= HISTORY_DAYS) return;
+    if (day < firstLevelDay) {
+        firstLevelDay = day;
+        firstLevelBefore = before;
+    }
+    dayHasLevel[col] = true;
+    dayLevel[col] = after;
+}
+
+static void Track(const char *line, bool level, long day, long long from, long long to) {
+    Tracked *t = &tracked[trackedNext];
+    trackedNext = (trackedNext + 1) % TRACKED_MAX;
+    if (trackedCount < TRACKED_MAX) trackedCount++;
+    memcpy(t->stamp, line, STAMP_LEN);
+    t->level = level;
+    t->from = ClampToInt(from);
+    t->to = ClampToInt(to);
+    t->day = day;
+    t->undone = false;
+    t->undoneAt = 0;
+}
+
+// The tracked change an undo line (undone false) or a redo line (undone true) points at: for an
+// undo the newest one still standing, for a redo the one undone last.
+static Tracked *FindTracked(bool level, const char *at, bool undone) {
+    Tracked *best = nullptr;
+    for (int i = 1; i <= trackedCount; i++) {
+        Tracked *t = &tracked[(trackedNext - i + TRACKED_MAX) % TRACKED_MAX];
+        if (t->level != level || t->undone != undone || memcmp(t->stamp, at, STAMP_LEN) != 0) continue;
+        if (!undone) return t;
+        if (!best || t->undoneAt > best->undoneAt) best = t;
+    }
+    return best;
+}
+
+static void UndoOrRedo(HistoryStats *s, const HistoryRecord *r, long day, bool undo) {
+    char kind[HISTORY_KIND_CAP];
+    if (!HistoryGet(r, "kind", kind, sizeof kind)) return;
+    bool level = strcmp(kind, "level") == 0;
+    if (!level && strcmp(kind, "xp") != 0) return;
+    char at[STAMP_LEN + 2];
+    if (!HistoryGet(r, "at", at, sizeof at) || strlen(at) != STAMP_LEN) return;
+    Tracked *t = FindTracked(level, at, !undo);
+    if (!t) return;
+    t->undone = undo;
+    if (undo) t->undoneAt = ++undoCounter;
+    if (level) LevelChange(s, day, undo ? t->to : t->from, undo ? t->from : t->to);
+    else if (undo) TakeXp(s, t->day, (long long)t->to - t->from);
+    else AddXp(s, t->day, (long long)t->to - t->from);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+// ---------------------------------------------------------------------------------------------
+
+// A line as the reader takes it: a history line, of a real date, without a zero byte (the writer never
+// writes one, and it would end a field's text early).
+static bool ParseLine(const char *line, size_t len, HistoryRecord *r) {
+    return len < (size_t)HISTORY_LINE_CAP && !memchr(line, 0, len) && HistoryParse(line, len, r) && ValidDate(r);
+}
+
+// The first pass takes each line's figures and keeps where the newest readable ones are; the second
+// makes sentences of those alone, which is most of a line's cost.
+static void TakeLine(HistoryStats *s, const char *line, size_t len, long at) {
+    if (len > 0 && line[len - 1] == '\r') len--; // a log edited by hand elsewhere
+    if (len == 0) return;
+    s->lines++;
+    HistoryRecord r;
+    if (!ParseLine(line, len, &r) || !Describe(&r, nullptr)) {
+        s->skipped++;
+        return;
+    }
+    changeAt[s->changeNext] = at;
+    changeLen[s->changeNext] = len;
+    s->changeNext = (s->changeNext + 1) % HISTORY_CHANGES_MAX;
+    if (s->changeCount < HISTORY_CHANGES_MAX) s->changeCount++;
+
+    long day = HistoryDayNumber(r.year, r.month, r.day);
+    bool level = strcmp(r.kind, "level") == 0;
+    if (level || strcmp(r.kind, "xp") == 0) {
+        long long from = 0, to = 0;
+        HistoryGetInt(&r, "from", &from); // Describe has checked both
+        HistoryGetInt(&r, "to", &to);
+        if (level) LevelChange(s, day, ClampToInt(from), ClampToInt(to));
+        else AddXp(s, day, to - from);
+        Track(line, level, day, from, to);
+    } else if (strcmp(r.kind, "undo") == 0 || strcmp(r.kind, "redo") == 0) {
+        UndoOrRedo(s, &r, day, r.kind[0] == 'u');
+    }
+}
+
+// Reads the newest readable lines again, at the places the first pass kept, into their sentences.
+static void MakeSentences(HistoryStats *s, FILE *f, char *buf) {
+    for (int i = 0; i < s->changeCount; i++) {
+        HistoryChange *c = &s->changes[i];
+        HistoryRecord r;
+        if (fseek(f, changeAt[i], SEEK_SET) != 0 || fread(buf, 1, changeLen[i], f) != changeLen[i] ||
+            !ParseLine(buf, changeLen[i], &r) || !Describe(&r, c)) // the log changed meanwhile
+            c->when[0] = c->text[0] = 0;
+    }
+}
+
+void HistoryStatsRead(HistoryStats *s, const char *path, int year, int month, int day, int currentLevel) {
+    long today = HistoryDayNumber(year, month, day);
+    s->firstDay = today - (HISTORY_DAYS - 1);
+    s->changeCount = s->changeNext = 0;
+    s->lines = s->skipped = 0;
+    for (int i = 0; i < HISTORY_DAYS; i++) {
+        s->xp[i] = 0;
+        dayHasLevel[i] = false;
+    }
+    trackedCount = trackedNext = 0;
+    undoCounter = 0;
+    firstLevelDay = LONG_MAX;
+    firstLevelBefore = currentLevel;
+
+    FileReader fr;
+    if (ReaderOpen(&fr, path)) {
+        // The longest line there is and as much again, so that a line is always whole in it once the
+        // rest moves to the front (function-static: 128 KB).
+        static char buf[2 * HISTORY_LINE_CAP];
+        size_t start = 0, fill = 0;
+        long bufAt = 0;        // where in the file buf begins
+        bool overlong = false; // skipping the rest of a line longer than any history line
+        for (;;) {
+            char *nl = (char *)memchr(buf + start, '\n', fill - start);
+            if (nl) {
+                if (!overlong) TakeLine(s, buf + start, (size_t)(nl - buf) - start, bufAt + (long)start);
+                overlong = false;
+                start = (size_t)(nl - buf) + 1;
+                continue;
+            }
+            if (fill - start >= (size_t)HISTORY_LINE_CAP) {
+                if (!overlong) s->lines++, s->skipped++;
+                overlong = true;
+                start = fill;
+            }
+            memmove(buf, buf + start, fill - start);
+            fill -= start;
+            bufAt += (long)start;
+            start = 0;
+            size_t n = fread(buf + fill, 1, sizeof buf - fill, fr.f);
+            if (n == 0) break;
+            fill += n;
+        }
+        if (!overlong && fill > start) TakeLine(s, buf + start, fill - start, bufAt + (long)start); // unended
+        if (!ferror(fr.f)) MakeSentences(s, fr.f, buf);
+    }
+    s->state = ReaderClose(&fr);
+    if (s->state != READ_OK) s->changeCount = s->changeNext = 0;
+
+    int level = firstLevelBefore;
+    for (int i = 0; i < HISTORY_DAYS; i++) {
+        if (dayHasLevel[i]) level = dayLevel[i];
+        s->level[i] = level;
+    }
+}
+
+const HistoryChange *HistoryStatsChange(const HistoryStats *s, int i) {
+    if (i < 0 || i >= s->changeCount) return nullptr;
+    return &s->changes[(s->changeNext - 1 - i + 2 * HISTORY_CHANGES_MAX) % HISTORY_CHANGES_MAX];
+}
+
+void HistoryDate(long dayNumber, int *year, int *month, int *day) {
+    // The civil calendar from a day count (proleptic Gregorian), the inverse of HistoryDayNumber.
+    long z = dayNumber + 719468;
+    long era = (z >= 0 ? z : z - 146096) / 146097;
+    long doe = z - era * 146097;
+    long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    long mp = (5 * doy + 2) / 153;
+    *day = (int)(doy - (153 * mp + 2) / 5 + 1);
+    *month = (int)(mp < 10 ? mp + 3 : mp - 9);
+    *year = (int)(yoe + era * 400 + (*month <= 2 ? 1 : 0));
+}

@@ -1,0 +1,235 @@
+// The History view on screen: the header's button, H and Escape, the XP bars of a fixture log at
+// their pixels, the hovered day, the list of changes newest first, and the page beneath it held.
+#include "harness.h"
+
+#include "app.h"
+#include "common.h"
+#include "history.h"
+#include "history_view.h"
+#include "tab_classes.h"
+#include "tab_guild.h"
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The layout the tests probe: a day's column, its bar's baseline and the tallest bar.
+constexpr int COL_X = 130, COL_PITCH = 23, BASELINE = 224, XP_H = 120;
+constexpr int LIST_TOP = 364, ROW_H = 22;
+constexpr Vector2 AWAY = {450, 590}; // over the veil's bottom edge: nothing there reacts
+constexpr Rectangle BUTTON = {770, 18, 110, 28};
+constexpr Vector2 ON_BUTTON = {778, 32}; // the header's button, clear of its label
+
+int ColumnMid(int daysAgo) { return COL_X + COL_PITCH * (29 - daysAgo) + COL_PITCH / 2; }
+
+// Local noon daysAgo days before today, so that a line falls on the day meant whatever the hour.
+time_t DaysAgo(int daysAgo) {
+    time_t now = time(nullptr);
+    struct tm t;
+    localtime_r(&now, &t);
+    t.tm_mday -= daysAgo;
+    t.tm_hour = 12;
+    t.tm_min = t.tm_sec = 0;
+    t.tm_isdst = -1;
+    return mktime(&t);
+}
+
+std::string Line(time_t when, const char *kind, const std::vector<std::pair<const char *, std::string>> &fields) {
+    static HistoryLine l;
+    HistoryBegin(&l, when, kind);
+    for (const auto &f : fields) HistoryText(&l, f.first, f.second.c_str());
+    return std::string(l.text, l.len) + "\n";
+}
+
+std::string Xp(int daysAgo, int from, int to) {
+    return Line(DaysAgo(daysAgo), "xp", {{"from", std::to_string(from)}, {"to", std::to_string(to)}});
+}
+
+class HistoryViewTest : public ScreenTest {
+  protected:
+    void StartWith(const std::string &log) {
+        if (!log.empty()) WriteFile(PATH_HISTORY, log);
+        Start();
+        MoveMouse(AWAY);
+        Frames(1);
+    }
+    bool Open() { return HistoryViewIsOpen(); }
+    // Whether anything in the box lights up with the pointer at `over`, against the pointer away
+    // (under a veil a lit fill may come out the same shade: the label or outline still differs).
+    bool LightsUp(Vector2 over, Rectangle box) {
+        MoveMouse(AWAY);
+        Frames(1);
+        std::vector<Color> away = Pixels();
+        MoveMouse(over);
+        Frames(1);
+        std::vector<Color> hover = Pixels();
+        MoveMouse(AWAY);
+        return DiffersOutside(away, hover,
+                              {Rect(0, 0, 900, (int)box.y), Rect(0, 0, (int)box.x, 600),
+                               Rect((int)(box.x + box.width), 0, 900, 600),
+                               Rect(0, (int)(box.y + box.height), 900, 600)}) > 0;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Opening and closing
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(HistoryViewTest, HOpensItAndEscapeClosesIt) {
+    StartWith(Xp(0, 0, 10));
+    Tap(KEY_H);
+    ASSERT_TRUE(Open());
+    EXPECT_COLOR(Pixel(500, 30), C_MODAL_BAND) << "the title band over the header";
+    Tap(KEY_ESCAPE);
+    EXPECT_FALSE(Open());
+    EXPECT_COLOR(Pixel(500, 30), C_HEADER);
+}
+
+TEST_F(HistoryViewTest, TheCloseBoxClosesIt) {
+    StartWith("");
+    Tap(KEY_H);
+    Click(815, 46);
+    EXPECT_FALSE(Open());
+}
+
+TEST_F(HistoryViewTest, HeaderButtonLightsUpAndOpensIt) {
+    StartWith("");
+    EXPECT_COLOR(Pixel(778, 32), C_VIOLET);
+    MoveMouse(ON_BUTTON);
+    Frames(1);
+    EXPECT_COLOR(Pixel(778, 32), C_CARD_HOT) << "hovered";
+    Click(ON_BUTTON);
+    EXPECT_TRUE(Open());
+    EXPECT_FALSE(LightsUp(ON_BUTTON, BUTTON)) << "under its own modal";
+}
+
+// A text field that has the keys takes H as a letter, and a modal that is open keeps it closed.
+TEST_F(HistoryViewTest, HIsALetterInATextFieldAndNothingUnderAModal) {
+    StartWith("");
+    AppKeys()->activeTab = TAB_GUILD;
+    guild_view = GUILD_CREATE;
+    GuildScreenState()->tbGuildName.active = true;
+    Frames(1);
+    Tap(KEY_H);
+    EXPECT_FALSE(Open()) << "typed into the guild's name";
+    GuildScreenState()->tbGuildName.active = false;
+    Frames(1);
+    Tap(KEY_H);
+    EXPECT_TRUE(Open()) << "over a page with no field in use";
+    Tap(KEY_ESCAPE);
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(guild_view, GUILD_CREATE) << "that Escape was the view's alone";
+
+    AppKeys()->activeTab = TAB_CLASSES;
+    showModal = true;
+    Frames(1);
+    Tap(KEY_H);
+    EXPECT_FALSE(Open());
+    EXPECT_FALSE(LightsUp(ON_BUTTON, BUTTON)) << "the button under the class modal";
+    Click(ON_BUTTON);
+    EXPECT_FALSE(Open());
+}
+
+// Under the view the sidebar and the page neither light up nor act, and the keys are the view's.
+TEST_F(HistoryViewTest, ThePageBeneathIsHeld) {
+    StartWith("");
+    const Rectangle ROW = Rect(0, SidebarRowTop(2), 192, 38);
+    ASSERT_TRUE(LightsUp(SidebarRow(2), ROW)) << "the probe sees a hover";
+    Tap(KEY_H);
+    EXPECT_FALSE(LightsUp(SidebarRow(2), ROW)) << "no hover under the view";
+    Click(SidebarRow(2));
+    Tap(KEY_DOWN);
+    Tap(KEY_O);
+    EXPECT_EQ(AppKeys()->activeTab, 0);
+    EXPECT_FALSE(AppKeys()->playerEdit);
+    Tap(KEY_ESCAPE);
+    Tap(KEY_DOWN);
+    EXPECT_EQ(AppKeys()->activeTab, 1) << "the keys are back";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The charts
+// ---------------------------------------------------------------------------------------------
+
+// Today 300 XP, 3 days ago 150 (two lines), 10 days ago 75 (and a fall, which gains nothing): bars of
+// 120, 60 and 30 units; every other day an empty track.
+TEST_F(HistoryViewTest, BarsStandAtTheirHeights) {
+    StartWith(Xp(10, 0, 75) + Xp(10, 75, 5) + Xp(3, 5, 105) + Xp(3, 105, 155) + Xp(0, 155, 455));
+    Tap(KEY_H);
+    const struct { int daysAgo, height; } bars[] = {{0, 120}, {3, 60}, {10, 30}, {1, 0}, {29, 0}};
+    for (const auto &b : bars) {
+        // The row just above the baseline comes out a shade off: the bottom is probed one higher.
+        int x = ColumnMid(b.daysAgo);
+        if (b.height == 0) {
+            EXPECT_COLOR(Pixel(x, BASELINE - 2), C_LIFT) << b.daysAgo << " days ago: an empty track";
+            continue;
+        }
+        EXPECT_COLOR(Pixel(x, BASELINE - 2), Q_XP) << b.daysAgo << " days ago";
+        EXPECT_COLOR(Pixel(x, BASELINE - b.height), Q_XP) << b.daysAgo << " days ago: its top";
+        if (b.height < XP_H) {
+            EXPECT_COLOR(Pixel(x, BASELINE - b.height - 1), C_LIFT) << b.daysAgo << " days ago: above";
+        }
+    }
+}
+
+TEST_F(HistoryViewTest, TheHoveredDayLightsUpAndShowsItsValue) {
+    StartWith(Xp(3, 0, 150) + Xp(0, 150, 450));
+    Tap(KEY_H);
+    MoveMouse(ColumnMid(3), 200);
+    Frames(1);
+    EXPECT_COLOR(Pixel(ColumnMid(3), BASELINE - 2), C_GOLD_L) << "the hovered bar";
+    EXPECT_COLOR(Pixel(ColumnMid(3), BASELINE - 62), C_CARD_HOT) << "its track";
+    EXPECT_COLOR(Pixel(ColumnMid(0), BASELINE - 2), Q_XP) << "another bar";
+    int colLeft = ColumnMid(3) - COL_PITCH / 2;
+    EXPECT_COLOR(Pixel(colLeft - 6, 122), C_PICKER_BAND) << "the value's box, left of a late column";
+    EXPECT_TRUE(AnyPixel(colLeft - 200, 112, 196, 20, C_TEXT)) << "the value";
+
+    MoveMouse(ColumnMid(25), 300); // an early day, over its part of the level chart
+    Frames(1);
+    EXPECT_COLOR(Pixel(ColumnMid(25), BASELINE - 2), C_CARD_HOT) << "an empty day's track lights up";
+}
+
+TEST_F(HistoryViewTest, TheLevelIsAStepLine) {
+    StartWith(Line(DaysAgo(10), "level", {{"from", "4"}, {"to", "6"}}));
+    Tap(KEY_H);
+    // Level 4 along the bottom of the band before the change, 6 along its top after it.
+    EXPECT_TRUE(AnyPixel(ColumnMid(20), 324, 1, 8, C_GOLD_L, 10)) << "low before";
+    EXPECT_FALSE(AnyPixel(ColumnMid(20), 268, 1, 8, C_GOLD_L, 10));
+    EXPECT_TRUE(AnyPixel(ColumnMid(5), 268, 1, 8, C_GOLD_L, 10)) << "high after";
+    EXPECT_TRUE(AnyPixel(ColumnMid(10) - COL_PITCH / 2 - 1, 290, 3, 1, C_GOLD_L, 10)) << "the riser";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The list
+// ---------------------------------------------------------------------------------------------
+
+// The newest change has a short sentence and the one before it a long one: the first row's text
+// stops early, the second's runs on.
+TEST_F(HistoryViewTest, TheListShowsTheNewestFirst) {
+    std::string longName(40, 'W');
+    StartWith(Line(DaysAgo(2), "quest_deleted", {{"name", longName}}) +
+              Line(DaysAgo(1), "quest_deleted", {{"name", "A"}}));
+    Tap(KEY_H);
+    EXPECT_TRUE(AnyPixel(220, LIST_TOP + 2, 60, ROW_H - 4, C_TEXT)) << "row 0 has text";
+    EXPECT_FALSE(AnyPixel(400, LIST_TOP + 2, 300, ROW_H - 4, C_TEXT)) << "row 0 is the short one";
+    EXPECT_TRUE(AnyPixel(400, LIST_TOP + ROW_H + 2, 300, ROW_H - 4, C_TEXT)) << "row 1 is the long one";
+}
+
+TEST_F(HistoryViewTest, TheListScrollsWithinItsEnds) {
+    std::string log;
+    for (int i = 0; i < 30; i++) log += Line(DaysAgo(5), "quest_created", {{"name", "Q" + std::to_string(i)}});
+    StartWith(log);
+    Tap(KEY_H);
+    MoveMouse(450, 450);
+    Wheel(-1);
+    EXPECT_FLOAT_EQ(HistoryViewState()->scroll, 2.0f * ROW_H);
+    for (int i = 0; i < 20; i++) Wheel(-1);
+    EXPECT_FLOAT_EQ(HistoryViewState()->scroll, 30.0f * ROW_H - 198.0f) << "stops at the last row";
+    Tap(KEY_ESCAPE);
+    Tap(KEY_H);
+    EXPECT_FLOAT_EQ(HistoryViewState()->scroll, 0.0f) << "opens at the top";
+}
+
+} // namespace

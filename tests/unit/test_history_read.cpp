@@ -1,0 +1,330 @@
+// Reading the change log: a line round-trips through the writer and the parser, a damaged log is
+// skipped line by line, and the 30 days' figures and the list of changes the History view shows.
+#include "history.h"
+#include "history_stats.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+// The view's "today" in these tests, and the time of day every line is written at unless given.
+constexpr int TODAY_Y = 2026, TODAY_M = 12, TODAY_D = 15;
+
+// Local noon (or the given time) daysAgo days before today.
+time_t DaysAgo(int daysAgo, int hour = 12, int minute = 0) {
+    struct tm t = {};
+    t.tm_year = TODAY_Y - 1900;
+    t.tm_mon = TODAY_M - 1;
+    t.tm_mday = TODAY_D - daysAgo;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_isdst = -1;
+    return mktime(&t);
+}
+
+struct Field {
+    const char *key;
+    std::string value;
+};
+
+std::string Line(time_t when, const char *kind, const std::vector<Field> &fields) {
+    static HistoryLine l;
+    HistoryBegin(&l, when, kind);
+    for (const Field &f : fields) HistoryText(&l, f.key, f.value.c_str());
+    return std::string(l.text, l.len) + "\n";
+}
+
+std::string Change(int daysAgo, const char *kind, long long from, long long to) {
+    return Line(DaysAgo(daysAgo), kind, {{"from", std::to_string(from)}, {"to", std::to_string(to)}});
+}
+
+HistoryStats *Read(const std::string &log, int currentLevel = 7) {
+    static HistoryStats s;
+    WriteFile(PATH_HISTORY, log);
+    HistoryStatsRead(&s, PATH_HISTORY, TODAY_Y, TODAY_M, TODAY_D, currentLevel);
+    return &s;
+}
+
+std::vector<std::string> Texts(const HistoryStats *s) {
+    std::vector<std::string> out;
+    for (int i = 0; const HistoryChange *c = HistoryStatsChange(s, i); i++) out.push_back(c->text);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Round trip
+// ---------------------------------------------------------------------------------------------
+
+TEST(HistoryLine, RoundTripsThroughTheParser) {
+    const std::string values[] = {
+        "",
+        "plain",
+        "Quest 2: Crystal Recovery",
+        "a\\b\tc\nd\re",          // every escaped byte
+        "\\t is not a tab",       // a backslash before a letter the escapes use
+        "ends in a backslash \\", //
+        "key=value=more",         // '=' inside a value
+        "caf\xc3\xa9 \xe2\x80\x94 ok",
+        "QUEST\nname=Q\ndesc=two\tcolumns\n---\n", // a whole record
+    };
+    time_t when = DaysAgo(3, 14, 3) + 7;
+    struct tm local;
+    localtime_r(&when, &local);
+    for (const std::string &v : values) {
+        HistoryLine l;
+        HistoryBegin(&l, when, "quest_deleted");
+        HistoryText(&l, "name", v.c_str());
+        HistoryInt(&l, "index", -12);
+        ASSERT_FALSE(l.overflow);
+        EXPECT_EQ(memchr(l.text, '\n', l.len), nullptr) << "one change, one line: " << v;
+
+        HistoryRecord r;
+        ASSERT_TRUE(HistoryParse(l.text, l.len, &r)) << l.text;
+        EXPECT_STREQ(r.kind, "quest_deleted");
+        EXPECT_EQ(r.year, local.tm_year + 1900);
+        EXPECT_EQ(r.month, local.tm_mon + 1);
+        EXPECT_EQ(r.day, local.tm_mday);
+        EXPECT_EQ(r.hour, 14);
+        EXPECT_EQ(r.minute, 3);
+        EXPECT_EQ(r.second, 7);
+        char back[256];
+        ASSERT_TRUE(HistoryGet(&r, "name", back, sizeof back));
+        EXPECT_EQ(std::string(back), v);
+        long long index;
+        ASSERT_TRUE(HistoryGetInt(&r, "index", &index));
+        EXPECT_EQ(index, -12);
+        EXPECT_FALSE(HistoryGet(&r, "nam", back, sizeof back)) << "a key is matched whole";
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Damaged logs
+// ---------------------------------------------------------------------------------------------
+
+// Each case is a line worth 1000 XP today if it were read, between two good lines worth 10 each.
+TEST(HistoryRead, SkipsDamagedLinesOneByOne) {
+    TempDir dir;
+    const std::string good = Change(0, "xp", 0, 1000);
+    const std::string stamp = good.substr(0, 19);
+    const struct {
+        const char *what;
+        std::string line;
+        bool read;
+    } cases[] = {
+        {"a good line", good, true},
+        {"ended by CR LF", good.substr(0, good.size() - 1) + "\r\n", true},
+        {"binary",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\xff\xfe",
+                     11) +
+             "\n",
+         false},
+        {"binary after a good start", stamp + "\txp\tfrom=0\tto=1" + std::string("\0\xff", 2) + "000\n", false},
+        {"longer than any line", stamp + "\txp\tfrom=0\tto=1000\tpad=" + std::string(HISTORY_LINE_CAP, 'p') + "\n",
+         false},
+        {"a field without '='", stamp + "\txp\tfrom=0\tto=1000\tjunk\n", false},
+        {"a field without a key", stamp + "\txp\t=0\tfrom=0\tto=1000\n", false},
+        {"missing its field", stamp + "\txp\tfrom=0\n", false},
+        {"a field that is no number", stamp + "\txp\tfrom=zero\tto=1000\n", false},
+        {"no kind", stamp + "\t\tfrom=0\tto=1000\n", false},
+        {"a kind in capitals", stamp + "\tXP\tfrom=0\tto=1000\n", false},
+        {"month 13", "2026-13-15T12:00:00" + good.substr(19), false},
+        {"30 February", "2026-02-30T12:00:00" + good.substr(19), false},
+        {"hour 24", "2026-12-15T24:00:00" + good.substr(19), false},
+        {"a space for the T", "2026-12-15 12:00:00" + good.substr(19), false},
+        {"no time at all", "xp\tfrom=0\tto=1000\n", false},
+    };
+    const std::string ten = Change(0, "xp", 0, 10);
+    for (const auto &c : cases) {
+        HistoryStats *s = Read(ten + c.line + ten);
+        EXPECT_EQ(s->xp[HISTORY_DAYS - 1], c.read ? 1020 : 20) << c.what;
+        EXPECT_EQ(s->changeCount, c.read ? 3 : 2) << c.what;
+        EXPECT_EQ(s->lines, 3) << c.what;
+        EXPECT_EQ(s->skipped, c.read ? 0 : 1) << c.what;
+    }
+}
+
+TEST(HistoryRead, KeepsTheGoodLinesOfALogFullOfDamage) {
+    TempDir dir;
+    std::string log;
+    for (int i = 0; i < 40; i++) {
+        log += Change(0, "xp", 0, 1);
+        log += std::string(3 * HISTORY_LINE_CAP + i, (char)(i % 2 ? 0 : 0xff)); // huge, without a break
+        log += "\n\n\x01\x02\x03\n";
+        log += Line(DaysAgo(1), "quest_deleted", {}); // without the name its sentence needs
+    }
+    log += Change(0, "xp", 0, 1).substr(0, 25); // cut off by a crash mid-line
+    HistoryStats *s = Read(log);
+    EXPECT_EQ(s->xp[HISTORY_DAYS - 1], 40);
+    EXPECT_EQ(s->changeCount, 40);
+    EXPECT_EQ(s->skipped, 40 * 3 + 1);
+    EXPECT_EQ(s->state, READ_OK);
+}
+
+TEST(HistoryRead, AMissingOrUnreadableLogShowsNothingAndTheCurrentLevel) {
+    TempDir dir;
+    HistoryStats s;
+    HistoryStatsRead(&s, PATH_HISTORY, TODAY_Y, TODAY_M, TODAY_D, 9);
+    EXPECT_EQ(s.state, READ_MISSING);
+    EXPECT_EQ(s.changeCount, 0);
+    EXPECT_EQ(s.level[0], 9);
+    EXPECT_EQ(s.level[HISTORY_DAYS - 1], 9);
+
+    mkdir(PATH_HISTORY, 0755);
+    HistoryStatsRead(&s, PATH_HISTORY, TODAY_Y, TODAY_M, TODAY_D, 9);
+    EXPECT_EQ(s.state, READ_UNREADABLE);
+    EXPECT_EQ(s.changeCount, 0);
+    EXPECT_EQ(s.xp[HISTORY_DAYS - 1], 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The 30 days
+// ---------------------------------------------------------------------------------------------
+
+TEST(HistoryRead, XpGainedPerDayIsTheSumOfTheRises) {
+    TempDir dir;
+    HistoryStats *s = Read(Change(30, "xp", 0, 5000) +  // the day before the window
+                           Change(29, "xp", 100, 250) + // the window's first day
+                           Change(10, "xp", 250, 300) + //
+                           Change(10, "xp", 300, 100) + // a fall gains nothing, nor takes any
+                           Change(10, "xp", 100, 130) + //
+                           Change(10, "cp", 0, 999) +   // CP is no XP
+                           Change(0, "xp", 130, 1130) + // today
+                           Change(-1, "xp", 0, 7777));  // tomorrow (a clock set back since)
+    std::vector<long long> want(HISTORY_DAYS, 0);
+    want[0] = 150;
+    want[19] = 80;
+    want[29] = 1000;
+    EXPECT_EQ(std::vector<long long>(s->xp, s->xp + HISTORY_DAYS), want);
+    int y, m, d;
+    HistoryDate(s->firstDay, &y, &m, &d);
+    EXPECT_EQ(y * 10000 + m * 100 + d, 20261116) << "column 0 is 29 days before today";
+}
+
+TEST(HistoryRead, HugeValuesStopAtTheTopInsteadOfWrapping) {
+    TempDir dir;
+    std::string log;
+    for (int i = 0; i < 12; i++) log += Change(0, "xp", -999999999999999999LL, 999999999999999999LL);
+    HistoryStats *s = Read(log);
+    EXPECT_GT(s->xp[HISTORY_DAYS - 1], 0);
+}
+
+TEST(HistoryRead, LevelAtTheEndOfEachDayIsAStepLine) {
+    TempDir dir;
+    const struct {
+        const char *what;
+        std::string log;
+        std::vector<std::pair<int, int>> steps; // (first column, level) from there on
+    } cases[] = {
+        {"no level change: the current level", Change(3, "xp", 0, 10), {{0, 7}}},
+        {"only before the window: the current level", Change(40, "level", 2, 3), {{0, 7}}},
+        {"before the first change its 'from', then each day's last",
+         Change(40, "level", 1, 2) + Change(20, "level", 4, 5) + Change(20, "level", 5, 6) + Change(5, "level", 6, 4) +
+             Change(-2, "level", 4, 99),
+         {{0, 4}, {9, 6}, {24, 4}}},
+        {"a change today", Change(0, "level", 3, 8), {{0, 3}, {29, 8}}},
+    };
+    for (const auto &c : cases) {
+        HistoryStats *s = Read(c.log);
+        std::vector<int> want(HISTORY_DAYS);
+        for (size_t k = 0; k < c.steps.size(); k++)
+            for (int i = c.steps[k].first; i < HISTORY_DAYS; i++) want[(size_t)i] = c.steps[k].second;
+        EXPECT_EQ(std::vector<int>(s->level, s->level + HISTORY_DAYS), want) << c.what;
+    }
+}
+
+// An undone change is no change: an undo line points back at the line by its time.
+TEST(HistoryRead, UndoneChangesDoNotCount) {
+    TempDir dir;
+    std::string xpLine = Change(3, "xp", 0, 500), levelLine = Change(3, "level", 4, 5);
+    std::string xpAt = xpLine.substr(0, 19), levelAt = levelLine.substr(0, 19);
+    auto undo = [](const char *kind, int daysAgo, const char *name, const std::string &at, bool redo = false) {
+        return Line(DaysAgo(daysAgo, 13), redo ? "redo" : "undo", {{"kind", kind}, {"name", name}, {"at", at}});
+    };
+    const struct {
+        const char *what;
+        std::string log;
+        long long xp3; // XP 3 days ago
+        int level2;    // the level 2 days ago
+    } cases[] = {
+        {"done", xpLine + levelLine, 500, 5},
+        {"undone the next day", xpLine + levelLine + undo("level", 2, "Level", levelAt) + undo("xp", 2, "XP", xpAt), 0,
+         4},
+        {"undone, then done again",
+         xpLine + undo("xp", 3, "XP", xpAt) + undo("xp", 3, "XP", xpAt, true) + levelLine +
+             undo("level", 3, "Level", levelAt) + undo("level", 2, "Level", levelAt, true),
+         500, 5},
+        {"an undo of a time with no such change", xpLine + undo("xp", 2, "XP", "2026-12-12T00:00:01"), 500, 7},
+        {"an undo of another kind", xpLine + undo("cp", 2, "CP", xpAt), 500, 7},
+    };
+    for (const auto &c : cases) {
+        HistoryStats *s = Read(c.log);
+        EXPECT_EQ(s->xp[HISTORY_DAYS - 4], c.xp3) << c.what;
+        EXPECT_EQ(s->level[HISTORY_DAYS - 3], c.level2) << c.what;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The list of changes
+// ---------------------------------------------------------------------------------------------
+
+TEST(HistoryRead, ChangesReadAsSentencesWithTheirTime) {
+    TempDir dir;
+    const struct {
+        std::string line, text;
+    } cases[] = {
+        {Change(0, "xp", 1200, 1350), "XP from 1200 to 1350"},
+        {Change(0, "level", 4, 5), "Level from 4 to 5"},
+        {Line(DaysAgo(0), "skill", {{"index", "3"}, {"name", "Mining"}, {"from", "150"}, {"to", "151"}}),
+         "Skill Mining from 150 to 151"},
+        {Line(DaysAgo(0), "quest_deleted", {{"index", "1"}, {"name", "Quest 2: Crystal Recovery"}, {"record", "Q"}}),
+         "Deleted quest 'Quest 2: Crystal Recovery'"},
+        {Line(DaysAgo(0), "guild_roster", {{"name", "Iron"}, {"from", "3"}, {"to", "4"}}),
+         "Roster of guild 'Iron' from 3 to 4 members"},
+        {Line(DaysAgo(0), "list_entry_added", {{"file", "quests/targets.txt"}, {"entry", "Goblin"}}),
+         "Added 'Goblin' to quests/targets.txt"},
+        {Line(DaysAgo(0), "undo", {{"kind", "quest_deleted"}, {"name", "Quest 2"}, {"at", "2026-12-15T12:00:00"}}),
+         "Undid: deleted quest 'Quest 2'"},
+        {Line(DaysAgo(0), "redo", {{"kind", "xp"}, {"name", "XP"}, {"at", "2026-12-15T12:00:00"}}),
+         "Redid: changed XP"},
+        {Line(DaysAgo(0), "undo", {{"kind", "quest_renamed"}, {"name", "Q"}}), "Undid: quest renamed 'Q'"},
+        {Line(DaysAgo(0), "quest_renamed", {{"name", "Q"}}), "Quest renamed 'Q'"},
+        {Line(DaysAgo(0), "class_added", {{"name", "two\nlines\tand a tab"}}), "Added class 'two lines and a tab'"},
+        {Line(DaysAgo(0), "class_added", {{"name", std::string(200, 'n')}}),
+         "Added class '" + std::string(127, 'n') + "'"},
+    };
+    for (const auto &c : cases) {
+        HistoryStats *s = Read(c.line);
+        ASSERT_EQ(s->changeCount, 1) << c.line;
+        EXPECT_EQ(std::string(HistoryStatsChange(s, 0)->text), c.text);
+    }
+    HistoryStats *s = Read(Line(DaysAgo(0, 14, 3) + 59, "quest_completed", {{"name", "Q"}}));
+    EXPECT_STREQ(HistoryStatsChange(s, 0)->when, "2026-12-15 14:03");
+}
+
+TEST(HistoryRead, TheListKeepsTheNewestChangesNewestFirst) {
+    TempDir dir;
+    const struct {
+        int lines, kept;
+    } cases[] = {
+        {0, 0}, {3, 3}, {HISTORY_CHANGES_MAX, HISTORY_CHANGES_MAX}, {HISTORY_CHANGES_MAX + 57, HISTORY_CHANGES_MAX}};
+    for (const auto &c : cases) {
+        std::string log;
+        for (int i = 0; i < c.lines; i++)
+            log += Line(DaysAgo(40 - i / 10), "quest_created", {{"name", "Q" + std::to_string(i)}});
+        HistoryStats *s = Read(log);
+        std::vector<std::string> want;
+        for (int i = c.lines - 1; i >= c.lines - c.kept; i--)
+            want.push_back("Created quest 'Q" + std::to_string(i) + "'");
+        EXPECT_EQ(Texts(s), want) << c.lines << " lines";
+    }
+}
+
+} // namespace
