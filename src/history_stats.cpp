@@ -119,10 +119,10 @@ static bool FieldText(const HistoryRecord *r, const char *key, bool number, char
     return true;
 }
 
-// The key of the placeholder at open ("{key}" or "{#key}"); returns the placeholder's end.
-static const char *Placeholder(const char *open, char *key, size_t cap, bool *number) {
-    *number = open[1] == '#';
-    const char *from = open + 1 + (*number ? 1 : 0), *close = strchr(open, '}');
+// The key of the placeholder at `brace` ("{key}" or "{#key}"); returns the placeholder's end.
+static const char *Placeholder(const char *brace, char *key, size_t cap, bool *number) {
+    *number = brace[1] == '#';
+    const char *from = brace + 1 + (*number ? 1 : 0), *close = strchr(brace, '}');
     size_t n = (size_t)(close - from) < cap ? (size_t)(close - from) : cap - 1;
     memcpy(key, from, n);
     key[n] = 0;

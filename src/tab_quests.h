@@ -18,7 +18,7 @@ enum QuestSubTab { SUBTAB_QUESTS, SUBTAB_STORY, SUBTAB_CHAINS, SUBTAB_TREE, SUBT
 // quests); the other sub-tabs show no quest list.
 int SubTabQuestType(int subTab);
 
-extern bool quest_create; // the create or builder modal is open (which one: quest_tab)
+extern bool quest_create; // the create or builder modal is open; quest_tab says which one
 extern int quest_view;    // index of the quest shown in the view modal, -1 for none
 extern int quest_tab;     // the selected QuestSubTab
 extern int quest_scroll;  // scroll offset of the quest lists, shared by sub-tabs 0 and 1

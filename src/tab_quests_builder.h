@@ -16,7 +16,7 @@ void GenerateQuestNow(int playerLevel);
 void DrawQuestBuilderModal(float dt);
 // The builder's working state, for tests to set up and inspect.
 QuestBuilder *QuestBuilderState(void);
-// Closes the target picker when it is open (the builder stays, with its staged objectives); false
+// Closes the target picker when it is open: the builder stays, with its staged objectives. False
 // when it was not open.
 bool QuestBuilderClosePicker(void);
 // The start state: an empty builder, its picker closed.

@@ -16,7 +16,7 @@ void DrawChainQuestsPage(int x, int y);
 // The open chain's graph with its header; x, y is its origin.
 void DrawChainGraphView(int x, int y);
 
-// Whether a chain modal is open (the shell then routes Escape here and draws them).
+// Whether a chain modal is open: the shell then routes Escape here and draws them.
 bool ChainModalOpen(void);
 // Draws the chain creation modal when it is open, else the add-node modal when it is open.
 void DrawChainModals(float dt);
