@@ -389,22 +389,24 @@ static void Show(const char *text, bool error) {
 void ShowNotif(const char *text) { Show(text, false); }
 void ShowError(const char *text) { Show(text, true); }
 
-void ShowNotifF(const char *fmt, ...) {
+static void ShowV(bool error, const char *fmt, va_list ap) {
     char msg[NOTIF_CAP * 2];
+    if (vsnprintf(msg, sizeof msg, fmt, ap) < 0) msg[0] = 0;
+    Show(msg, error);
+}
+
+void ShowNotifF(const char *fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    if (vsnprintf(msg, sizeof msg, fmt, ap) < 0) msg[0] = 0;
+    ShowV(false, fmt, ap);
     va_end(ap);
-    Show(msg, false);
 }
 
 void ShowErrorF(const char *fmt, ...) {
-    char msg[NOTIF_CAP * 2];
     va_list ap;
     va_start(ap, fmt);
-    if (vsnprintf(msg, sizeof msg, fmt, ap) < 0) msg[0] = 0;
+    ShowV(true, fmt, ap);
     va_end(ap);
-    Show(msg, true);
 }
 
 bool SaveAndReport(bool (*save)(void), const char *error, const char *done) {
