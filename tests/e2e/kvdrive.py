@@ -29,6 +29,19 @@ def quest_subtab(name):
     return (200 + 166 * SUBTAB_NAMES.index(name) + 81, 175)
 
 
+def poll(read, want, timeout, step=0.1):
+    """Calls read() until what it returns is `want` (or, when `want` is a function, until it says yes
+    to it) or `timeout` seconds have passed; returns what read() returned last."""
+    deadline = time.time() + timeout
+    got = None
+    while time.time() < deadline:
+        got = read()
+        if want(got) if callable(want) else got == want:
+            break
+        time.sleep(step)
+    return got
+
+
 def _need(tool):
     path = shutil.which(tool)
     if not path:
@@ -272,15 +285,11 @@ class KestovarSession:
     def wait_for_file(self, rel, want, timeout=10):
         """Polls until the file holds exactly `want` (or, when `want` is a function, until it says yes
         to the text); returns what the file held last (None if missing)."""
-        deadline = time.time() + timeout
-        got = None
-        while time.time() < deadline:
-            if self.exists(rel):
-                got = self.read(rel)
-                if want(got) if callable(want) else got == want:
-                    break
-            time.sleep(0.1)
-        return got
+        def read():
+            return self.read(rel) if self.exists(rel) else None
+
+        return poll(read, lambda got: got is not None and (want(got) if callable(want) else got == want),
+                    timeout)
 
 
 class Presents:

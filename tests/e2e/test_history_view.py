@@ -1,10 +1,9 @@
 """The History view end to end: H and the header's button open it over a real log, Escape closes it, and
 reading the log leaves it as it was."""
 import datetime
-import time
 import unittest
 
-from kvdrive import E2ETest
+from kvdrive import E2ETest, poll
 
 HEADER = (14, 14, 28)
 MODAL_BAND = (25, 18, 50)
@@ -29,14 +28,7 @@ class HistoryViewTest(E2ETest):
         self.k.write("saves/history.txt", self.log)
 
     def wait_pixel(self, point, want, timeout=5):
-        deadline = time.time() + timeout
-        got = None
-        while time.time() < deadline:
-            got = self.k.pixel(*point)
-            if got == want:
-                break
-            time.sleep(0.2)
-        return got
+        return poll(lambda: self.k.pixel(*point), want, timeout, step=0.2)
 
     def test_h_opens_the_view_and_escape_closes_it(self):
         self.k.start()

@@ -4,7 +4,7 @@ import subprocess
 import time
 import unittest
 
-from kvdrive import E2ETest
+from kvdrive import E2ETest, poll
 
 HEADER = (14, 14, 28)
 BAR = (4, 4, 10)
@@ -44,14 +44,7 @@ class ShellTest(E2ETest):
 
 
     def wait_size(self, want, timeout=5):
-        deadline = time.time() + timeout
-        size = None
-        while time.time() < deadline:
-            size = self.k.geometry()[2:]
-            if size == want:
-                break
-            time.sleep(0.1)
-        return size
+        return poll(lambda: tuple(self.k.geometry()[2:]), want, timeout)
 
     def test_f11_fills_the_screen_and_returns_to_1440_by_960(self):
         self.k.start()
