@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+constexpr Color GEAR_STRIPE = {20, 24, 48, 255}; // the gear column's even rows, a blue cast of C_LIFT
+
 void DrawTabStats(int x, int y, const int *stats, const int *gearStats, int selected, bool editing) {
     DrawText("BASE STATS", x, y, 22, C_GOLD_L);
     DrawText("GEAR STATS", x + 360, y, 22, C_BLUE_L);
@@ -26,7 +28,7 @@ void DrawTabStats(int x, int y, const int *stats, const int *gearStats, int sele
         snprintf(buf, sizeof buf, "%d %s", stats[i], stats_units[i]);
         DrawText(buf, x + 330 - MeasureText(buf, 14), ty, 14, SignColor(stats[i]));
 
-        DrawRectangle(x + 360, ty - 5, 290, 26, i % 2 == 0 ? Color{20, 24, 48, 255} : C_PANEL);
+        DrawRectangle(x + 360, ty - 5, 290, 26, i % 2 == 0 ? GEAR_STRIPE : C_PANEL);
         snprintf(buf, sizeof buf, "%d %s", gearStats[i], stats_units[i]);
         DrawText(buf, x + 370, ty, 14, C_BLUE_L);
     }
