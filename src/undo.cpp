@@ -110,9 +110,8 @@ static size_t Serialize(int file, const char *listPath, char *out) {
         FileReader r;
         if (!ReaderOpen(&r, listPath)) return r.state == READ_MISSING ? 0 : (size_t)-1;
         size_t n = fread(out, 1, IMAGE_CAP, r.f);
-        bool whole = n < IMAGE_CAP && ReaderClose(&r) == READ_OK;
-        if (n == IMAGE_CAP) ReaderClose(&r);
-        return whole ? n : (size_t)-1;
+        bool read = ReaderClose(&r) == READ_OK;
+        return read && n < IMAGE_CAP ? n : (size_t)-1;
     }
     SafeWriter w;
     SafeWriterOpenMemory(&w, out, IMAGE_CAP);
@@ -168,6 +167,14 @@ static void ValueLabel(char *out, size_t cap, const char *kind, const char *name
 static void KeepImage(int file, const char *bytes, size_t len) {
     memcpy(image[file], bytes, len);
     imageLen[file] = len;
+}
+
+// `base` (a file on one side of d) with the changed part replaced by `mid`, into `rebuilt`.
+static size_t Splice(const char *base, size_t baseLen, const FileDiff &d, const char *mid, size_t midLen) {
+    memcpy(rebuilt, base, d.prefix);
+    memcpy(rebuilt + d.prefix, mid, midLen);
+    memcpy(rebuilt + d.prefix + midLen, base + baseLen - d.suffix, d.suffix);
+    return d.prefix + midLen + d.suffix;
 }
 
 static void AppendLine(HistoryLine *l) {
@@ -304,10 +311,8 @@ void UndoRecordValue(const char *kind, int index, const char *name, int from, in
         size_t firstLen = imageLen[file];
         if (s->diffCount == 1) {
             const FileDiff &d = s->diffs[0];
-            memcpy(rebuilt, image[file], d.prefix);
-            memcpy(rebuilt + d.prefix, DataOf(s) + d.at, d.beforeLen);
-            memcpy(rebuilt + d.prefix + d.beforeLen, image[file] + imageLen[file] - d.suffix, d.suffix);
-            first = rebuilt, firstLen = d.prefix + d.beforeLen + d.suffix;
+            firstLen = Splice(image[file], imageLen[file], d, DataOf(s) + d.at, d.beforeLen);
+            first = rebuilt;
         }
         KeepImage(file, first, firstLen);
         s->diffCount = 0;
@@ -389,13 +394,8 @@ static UndoOutcome Apply(UndoStep *s, bool back) {
         const FileDiff &d = s->diffs[i];
         const char *path = PathOf(d.file, s);
         size_t n = Serialize(d.file, path, scratch);
-        size_t have = back ? d.afterLen : d.beforeLen, want = back ? d.beforeLen : d.afterLen;
         const char *mid = DataOf(s) + d.at + (back ? 0 : d.beforeLen);
-        memcpy(rebuilt, scratch, d.prefix);
-        memcpy(rebuilt + d.prefix, mid, want);
-        memcpy(rebuilt + d.prefix + want, scratch + n - d.suffix, d.suffix);
-        size_t len = d.prefix + want + d.suffix;
-        (void)have;
+        size_t len = Splice(scratch, n, d, mid, back ? d.beforeLen : d.afterLen);
         if (!SaveFileSafely(path, rebuilt, len) && out.result == UNDO_DONE) {
             out.result = UNDO_SAVE_FAILED;
             out.failedFile = d.file;
