@@ -20,14 +20,18 @@ static void Put(HistoryLine *l, const char *s, size_t n) {
     l->text[l->len] = 0;
 }
 
+void HistoryStamp(time_t when, char *out) {
+    struct tm t;
+    if (!localtime_r(&when, &t) || strftime(out, HISTORY_STAMP_LEN + 1, "%Y-%m-%dT%H:%M:%S", &t) == 0)
+        safe_strncpy(out, "1970-01-01T00:00:00", HISTORY_STAMP_LEN + 1);
+}
+
 void HistoryBegin(HistoryLine *l, time_t when, const char *kind) {
     l->len = 0;
     l->overflow = false;
     l->text[0] = 0;
-    struct tm t;
-    char stamp[32];
-    if (!localtime_r(&when, &t) || strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &t) == 0)
-        safe_strncpy(stamp, "1970-01-01T00:00:00", sizeof stamp);
+    char stamp[HISTORY_STAMP_LEN + 1];
+    HistoryStamp(when, stamp);
     Put(l, stamp, strlen(stamp));
     Put(l, "\t", 1);
     Put(l, kind, strlen(kind));
@@ -163,4 +167,17 @@ long HistoryDayNumber(int year, int month, int day) {
     long doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
     long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + doe - 719468;
+}
+
+void HistoryDate(long dayNumber, int *year, int *month, int *day) {
+    // The civil calendar from a day count (proleptic Gregorian), the inverse of HistoryDayNumber.
+    long z = dayNumber + 719468;
+    long era = (z >= 0 ? z : z - 146096) / 146097;
+    long doe = z - era * 146097;
+    long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    long mp = (5 * doy + 2) / 153;
+    *day = (int)(doy - (153 * mp + 2) / 5 + 1);
+    *month = (int)(mp < 10 ? mp + 3 : mp - 9);
+    *year = (int)(yoe + era * 400 + (*month <= 2 ? 1 : 0));
 }

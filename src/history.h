@@ -16,6 +16,7 @@
 constexpr int HISTORY_LINE_CAP = 65536;
 constexpr int HISTORY_KIND_CAP = 32;
 constexpr int HISTORY_FIELDS_MAX = 16;
+constexpr int HISTORY_STAMP_LEN = 19; // "2026-12-15T14:03:07"
 
 // ---------------------------------------------------------------------------------------------
 // Writing
@@ -27,6 +28,8 @@ struct HistoryLine {
     bool overflow; // a field did not fit: the line is not written
 };
 
+// `when` in local time as a line starts with it; out holds HISTORY_STAMP_LEN + 1 bytes.
+void HistoryStamp(time_t when, char *out);
 // Starts a line: the time `when` (local time) and the kind.
 void HistoryBegin(HistoryLine *l, time_t when, const char *kind);
 void HistoryText(HistoryLine *l, const char *key, const char *value);
@@ -62,3 +65,5 @@ bool HistoryGet(const HistoryRecord *r, const char *key, char *out, size_t cap);
 bool HistoryGetInt(const HistoryRecord *r, const char *key, long long *out);
 // Days from 1970-01-01 to the record's date: whole days between two records.
 long HistoryDayNumber(int year, int month, int day);
+// The date of a day number, the inverse of HistoryDayNumber.
+void HistoryDate(long dayNumber, int *year, int *month, int *day);

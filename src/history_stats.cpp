@@ -16,7 +16,6 @@ constexpr int VALUE_CAP = 128;
 // XP and level changes remembered for the undo and redo lines that name them: as many as there are
 // undo steps.
 constexpr int TRACKED_MAX = 256;
-constexpr int STAMP_LEN = 19; // "2026-12-15T14:03:07"
 
 // How each kind reads. {key} is a field's text, {#key} a field that must be a whole number; a line
 // without a field its sentence needs is skipped. The phrase is what an undo or redo line says was
@@ -66,7 +65,7 @@ static const KindText KIND_TEXTS[] = {
 
 // An XP or level line, for the undo and redo lines that point back at it by its time.
 struct Tracked {
-    char stamp[STAMP_LEN];
+    char stamp[HISTORY_STAMP_LEN];
     bool level;
     int from, to;
     long day;
@@ -235,7 +234,7 @@ static void Track(const char *line, bool level, long day, long long from, long l
     Tracked *t = &tracked[trackedNext];
     trackedNext = (trackedNext + 1) % TRACKED_MAX;
     if (trackedCount < TRACKED_MAX) trackedCount++;
-    memcpy(t->stamp, line, STAMP_LEN);
+    memcpy(t->stamp, line, HISTORY_STAMP_LEN);
     t->level = level;
     t->from = ClampToInt(from);
     t->to = ClampToInt(to);
@@ -250,7 +249,7 @@ static Tracked *FindTracked(bool level, const char *at, bool undone) {
     Tracked *best = nullptr;
     for (int i = 1; i <= trackedCount; i++) {
         Tracked *t = &tracked[(trackedNext - i + TRACKED_MAX) % TRACKED_MAX];
-        if (t->level != level || t->undone != undone || memcmp(t->stamp, at, STAMP_LEN) != 0) continue;
+        if (t->level != level || t->undone != undone || memcmp(t->stamp, at, HISTORY_STAMP_LEN) != 0) continue;
         if (!undone) return t;
         if (!best || t->undoneAt > best->undoneAt) best = t;
     }
@@ -262,8 +261,8 @@ static void UndoOrRedo(HistoryStats *s, const HistoryRecord *r, long day, bool u
     if (!HistoryGet(r, "kind", kind, sizeof kind)) return;
     bool level = strcmp(kind, "level") == 0;
     if (!level && strcmp(kind, "xp") != 0) return;
-    char at[STAMP_LEN + 2];
-    if (!HistoryGet(r, "at", at, sizeof at) || strlen(at) != STAMP_LEN) return;
+    char at[HISTORY_STAMP_LEN + 2];
+    if (!HistoryGet(r, "at", at, sizeof at) || strlen(at) != HISTORY_STAMP_LEN) return;
     Tracked *t = FindTracked(level, at, !undo);
     if (!t) return;
     t->undone = undo;
@@ -383,17 +382,4 @@ void HistoryStatsRead(HistoryStats *s, const char *path, int year, int month, in
 const HistoryChange *HistoryStatsChange(const HistoryStats *s, int i) {
     if (i < 0 || i >= s->changeCount) return nullptr;
     return &s->changes[(s->changeNext - 1 - i + 2 * HISTORY_CHANGES_MAX) % HISTORY_CHANGES_MAX];
-}
-
-void HistoryDate(long dayNumber, int *year, int *month, int *day) {
-    // The civil calendar from a day count (proleptic Gregorian), the inverse of HistoryDayNumber.
-    long z = dayNumber + 719468;
-    long era = (z >= 0 ? z : z - 146096) / 146097;
-    long doe = z - era * 146097;
-    long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    long mp = (5 * doy + 2) / 153;
-    *day = (int)(doy - (153 * mp + 2) / 5 + 1);
-    *month = (int)(mp < 10 ? mp + 3 : mp - 9);
-    *year = (int)(yoe + era * 400 + (*month <= 2 ? 1 : 0));
 }

@@ -38,5 +38,3 @@ struct HistoryStats {
 void HistoryStatsRead(HistoryStats *s, const char *path, int year, int month, int day, int currentLevel);
 // The i-th newest change (0: the newest), or null past the last.
 const HistoryChange *HistoryStatsChange(const HistoryStats *s, int i);
-// The date of a day number, the inverse of HistoryDayNumber.
-void HistoryDate(long dayNumber, int *year, int *month, int *day);

@@ -407,9 +407,9 @@ static UndoOutcome Apply(UndoStep *s, bool back) {
     HistoryBegin(&line, time(nullptr), back ? "undo" : "redo");
     HistoryText(&line, "kind", s->kind);
     HistoryText(&line, "name", s->label);
-    char at[32];
-    struct tm t;
-    if (localtime_r(&s->when, &t) && strftime(at, sizeof at, "%Y-%m-%dT%H:%M:%S", &t)) HistoryText(&line, "at", at);
+    char at[HISTORY_STAMP_LEN + 1];
+    HistoryStamp(s->when, at);
+    HistoryText(&line, "at", at);
     AppendLine(&line);
     return out;
 }
