@@ -293,6 +293,17 @@ float ScrollClamp(float scroll, float content, float view) {
     return scroll < 0.0f ? 0.0f : scroll > most ? most : scroll;
 }
 
+void DrawScrollThumb(Rectangle track, float scroll, float content, float minLen) {
+    bool across = track.width > track.height;
+    float view = across ? track.width : track.height;
+    if (content <= view) return;
+    float at = scroll / content * view, len = view / content * view;
+    if (len < minLen) len = minLen;
+    Rectangle thumb = across ? Rectangle{track.x + at, track.y, len, track.height}
+                             : Rectangle{track.x, track.y + at, track.width, len};
+    DrawRectangleRounded(thumb, 0.5f, 4, Q_BORDER2);
+}
+
 bool CloseBox(Rectangle r) {
     DrawRectangleRounded(r, 0.3f, 4, UiHover(r) ? C_CLOSE_HOT : C_LIFT);
     DrawXMark(r, 2.0f, C_RED);

@@ -165,6 +165,9 @@ int DrawFitText(const char *text, int x, int y, int size, int maxWidth, Color co
 
 // The scroll offset kept within 0 .. content - view (0 when everything fits).
 float ScrollClamp(float scroll, float content, float view);
+// A list's scroll thumb in Q_BORDER2, along the track's long side (the view) and as thick as its
+// short one, at least minLen long; nothing when the content fits the view. No track is drawn.
+void DrawScrollThumb(Rectangle track, float scroll, float content, float minLen);
 
 // A modal's frame. The veil covers the canvas, then the panel is drawn with its outline (and a gold
 // glow line 2 units outside it when glow > 0; a panel 9 units or less across, early in an opening

@@ -157,11 +157,7 @@ static void DrawChanges(const HistoryStats *s) {
         DrawFitText(c->text, (int)LIST.x + 8 + WHEN_W, top + 4, 14, (int)LIST.width - 26 - WHEN_W, C_TEXT);
     }
     EndClip();
-    if (content > LIST.height) {
-        float thumbH = LIST.height * LIST.height / content;
-        float thumbY = LIST.y + (LIST.height - thumbH) * hv.scroll / (content - LIST.height);
-        DrawRectangleRounded(Rectangle{LIST.x + LIST.width - 6, thumbY, 4, thumbH}, 0.5f, 4, Q_BORDER2);
-    }
+    DrawScrollThumb(Rectangle{LIST.x + LIST.width - 6, LIST.y, 4, LIST.height}, hv.scroll, content, 0.0f);
 }
 
 void DrawHistoryView(void) {

@@ -176,11 +176,7 @@ void DrawQuestList(int x, int y, int height, int type) {
     }
     EndClip();
 
-    if (content > height) {
-        float top = (float)y + (float)quest_scroll / (float)content * (float)height;
-        float len = (float)height / (float)content * (float)height;
-        DrawRectangleRounded(Rectangle{(float)(x + 654), top, 5.0f, len > 24.0f ? len : 24.0f}, 0.5f, 4, Q_BORDER2);
-    }
+    DrawScrollThumb(Rect(x + 654, y, 5, height), (float)quest_scroll, (float)content, 24.0f);
 
     switch (action) {
     case ROW_TOGGLE: {

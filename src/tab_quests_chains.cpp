@@ -294,9 +294,7 @@ void DrawChainGraphView(int x, int y) {
         const char *hint = "Shift + wheel: more steps to the side";
         DrawText(hint, x + PAGE_W - MeasureText(hint, 12), y + 26, 12, C_MUTED);
         // A thumb along the bottom says where the view is.
-        float len = (float)PAGE_W * (float)PAGE_W / (float)L.width;
-        float at = (float)x + page.graphScrollX / (float)L.width * (float)PAGE_W;
-        DrawRectangleRounded(Rectangle{at, (float)GRAPH_CLIP_BOTTOM - 3, len, 3}, 0.5f, 4, Q_BORDER2);
+        DrawScrollThumb(Rect(x, GRAPH_CLIP_BOTTOM - 3, PAGE_W, 3), page.graphScrollX, (float)L.width, 0.0f);
     }
 
     // Boxes scrolled above the graph area are clipped away, and so is their share of the pointer: a
@@ -455,14 +453,9 @@ static int DrawStepList(void) {
         if (UiPressed(remove)) removed = i;
     }
     EndClip();
-    int maxScroll = StepListMaxScroll();
-    if (maxScroll > 0) {
-        // A thin thumb at the band's right edge says there is more to see.
-        float content = (float)(STEP_BAND_H + maxScroll);
-        float len = (float)STEP_BAND_H * (float)STEP_BAND_H / content;
-        float at = (float)STEP_BAND_Y + (float)ccs.stepScroll / content * (float)STEP_BAND_H;
-        DrawRectangleRounded(Rectangle{(float)(STEP_BAND_X + STEP_BAND_W - 3), at, 3.0f, len}, 0.5f, 4, Q_BORDER2);
-    }
+    // A thin thumb at the band's right edge says there is more to see.
+    DrawScrollThumb(Rect(STEP_BAND_X + STEP_BAND_W - 3, STEP_BAND_Y, 3, STEP_BAND_H), (float)ccs.stepScroll,
+                    (float)(STEP_BAND_H + StepListMaxScroll()), 0.0f);
     return removed;
 }
 

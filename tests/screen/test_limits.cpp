@@ -302,11 +302,13 @@ TEST_F(LimitsChains, AFifthStepOnARowIsReachedAndCompleted) {
     MoveMouse(500, 400);
     Frames(1);
     EXPECT_TRUE(AnyPixel(560, 222, 300, 14, C_MUTED, 10)) << "the hint to scroll sideways";
+    EXPECT_TRUE(AnyPixel(200, 567, 40, 3, Q_BORDER2, 10)) << "the thumb at the left";
     KeyDown(KEY_LEFT_SHIFT);
     for (int i = 0; i < 6; i++) Wheel(-1);
     KeyUp(KEY_LEFT_SHIFT);
     Frames(1);
     ASSERT_GT(ChainPage()->graphScrollX, 0.0f);
+    EXPECT_FALSE(AnyPixel(200, 567, 40, 3, Q_BORDER2, 10)) << "the thumb moved along";
     // The fifth child sits at 200 + 170 * 4 = 880 unscrolled; its check box 122 units further.
     int x = 200 + 170 * 4 - (int)ChainPage()->graphScrollX + 122 + 10;
     ASSERT_LT(x, 860);
