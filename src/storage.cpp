@@ -246,20 +246,27 @@ bool SafeWriterOpen(SafeWriter *w, const char *path) {
     return OpenResolved(w, hadOld ? &st : nullptr);
 }
 
-// Hands bytes to the temporary file; a short write (a full disk) fails the save.
+// Writes every byte, through interruptions; false on a short write (a full disk).
+static bool WriteFully(int fd, const char *p, size_t len) {
+    size_t done = 0;
+    while (done < len) {
+        ssize_t n = write(fd, p + done, len - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += (size_t)n;
+    }
+    return true;
+}
+
+// Hands bytes to the temporary file; a short write fails the save.
 static void WriteAll(SafeWriter *w, const char *p, size_t len) {
+    if (w->failed) return;
     if (w->mem) {
-        if (w->failed || w->memLen + len > w->memCap) w->failed = true;
+        if (w->memLen + len > w->memCap) w->failed = true;
         else memcpy(w->mem + w->memLen, p, len), w->memLen += len;
         return;
     }
-    size_t done = 0;
-    while (!w->failed && done < len) {
-        ssize_t n = write(w->fd, p + done, len - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) w->failed = true;
-        else done += (size_t)n;
-    }
+    if (!WriteFully(w->fd, p, len)) w->failed = true;
 }
 
 static void Flush(SafeWriter *w) {
@@ -379,14 +386,7 @@ bool AppendToFile(const char *path, const void *data, size_t len) {
     }
     int fd = open(target, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0) return false;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    size_t done = 0;
-    while (ok && done < len) {
-        ssize_t k = write(fd, (const char *)data + done, len - done);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) ok = false;
-        else done += (size_t)k;
-    }
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && WriteFully(fd, (const char *)data, len);
     if (close(fd) != 0) ok = false;
     return ok;
 }
