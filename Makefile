@@ -71,7 +71,7 @@ uninstall:
 	rm -rf $(PREFIX)/libexec/kestovar $(PREFIX)/share/kestovar
 
 test: deps-test
-	cmake -S . -B $(BUILD) -DKESTOVAR_DEPS_DIR=$(DEPS) -DKESTOVAR_TESTS=ON $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -DKESTOVAR_DEPS_DIR=$(DEPS) -DKESTOVAR_TESTS=ON -DKESTOVAR_WERROR=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) </dev/null
 	$(MAKE) test-sanitize
@@ -79,13 +79,13 @@ test: deps-test
 
 # The unit and headless screen tests again, built with address and undefined-behaviour sanitizers.
 test-sanitize: deps-test
-	cmake -S . -B $(SAN_BUILD) -DKESTOVAR_DEPS_DIR=$(DEPS) -DKESTOVAR_TESTS=ON -DKESTOVAR_SANITIZE=ON $(CMAKE_ARGS)
+	cmake -S . -B $(SAN_BUILD) -DKESTOVAR_DEPS_DIR=$(DEPS) -DKESTOVAR_TESTS=ON -DKESTOVAR_SANITIZE=ON -DKESTOVAR_WERROR=ON $(CMAKE_ARGS)
 	cmake --build $(SAN_BUILD) -j $(JOBS) --target kv_unit kv_screen
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L 'unit|screen' </dev/null
 
 # Every fuzz target (or those named in FUZZ_TARGETS, e.g. "chains quest_journal") for FUZZ_SECONDS each.
 fuzz: deps-fuzz
-	cmake -S . -B $(FUZZ_BUILD) -DKESTOVAR_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake -S . -B $(FUZZ_BUILD) -DKESTOVAR_FUZZ=ON -DKESTOVAR_WERROR=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 

@@ -4,7 +4,7 @@
 
 #include "common.h"
 
-#include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -72,14 +72,11 @@ class Glyphs : public ScreenTest {};
 TEST_F(Glyphs, EveryTextOfTheProgramHasAGlyph) {
     Start();
     Font font = GetFontDefault();
-    DIR *d = opendir(KV_SOURCE_DIR);
-    ASSERT_NE(d, nullptr);
     int files = 0;
-    while (dirent *e = readdir(d)) {
-        std::string name = e->d_name;
-        if (name.size() < 3 || (name.substr(name.size() - 4) != ".cpp" && name.substr(name.size() - 2) != ".h"))
-            continue;
-        std::ifstream in(std::string(KV_SOURCE_DIR) + "/" + name);
+    for (const auto &e : std::filesystem::recursive_directory_iterator(KV_SOURCE_DIR)) {
+        std::string name = e.path().string();
+        if (!e.is_regular_file() || (e.path().extension() != ".cpp" && e.path().extension() != ".h")) continue;
+        std::ifstream in(name);
         std::stringstream ss;
         ss << in.rdbuf();
         files++;
@@ -88,7 +85,6 @@ TEST_F(Glyphs, EveryTextOfTheProgramHasAGlyph) {
             EXPECT_EQ(font.glyphs[GetGlyphIndex(font, cp)].value, cp) << name << ": U+" << std::hex << cp;
         }
     }
-    closedir(d);
     EXPECT_GT(files, 10) << "the sources were found";
 }
 
