@@ -54,18 +54,18 @@ static void Tabs(void) {}
 static void StatsEditing(void) { AppKeys()->tabEdit = true; }
 static void ClassSelected(void) { clsTab.selectedCls = 0; }
 static void ClassModal(void) { showModal = true; }
-static void QuestList(void) { quest_tab = 0; }
+static void QuestList(void) { quest_tab = SUBTAB_QUESTS; }
 static void FewQuests(void) {
-    quest_tab = 0;
+    quest_tab = SUBTAB_QUESTS;
     questCount = 6;
 }
 static void QuestView(void) { quest_view = 0; }
 static void QuestCreate(void) {
-    quest_tab = 1;
+    quest_tab = SUBTAB_STORY;
     quest_create = true;
 }
 static void Builder(void) {
-    quest_tab = 0;
+    quest_tab = SUBTAB_QUESTS;
     OpenQuestBuilder(42);
     QuestBuilder *b = QuestBuilderState();
     for (int i = 0; i < MAX_QUEST_OBJECTIVES; i++) QBAddObjective(b);
@@ -74,13 +74,13 @@ static void Picker(void) {
     Builder();
     QuestBuilderState()->targetPickerOpen = true;
 }
-static void ChainList(void) { quest_tab = 2; }
+static void ChainList(void) { quest_tab = SUBTAB_CHAINS; }
 static void ChainGraph(void) {
-    quest_tab = 2;
+    quest_tab = SUBTAB_CHAINS;
     chainView = 0;
 }
 static void ChainCreate(void) {
-    quest_tab = 2;
+    quest_tab = SUBTAB_CHAINS;
     OpenChainCreate();
 }
 static void AddNode(void) {
@@ -91,7 +91,7 @@ static void AddNode(void) {
     f->parents[0] = 20;
     f->parents[1] = 23;
 }
-static void TreeQuests(void) { quest_tab = 3; }
+static void TreeQuests(void) { quest_tab = SUBTAB_TREE; }
 static void GuildPage(int page) { guild_view = page; }
 static void GuildMenu(void) { GuildPage(0); }
 static void GuildYours(void) { GuildPage(1); }

@@ -3,7 +3,6 @@
 
 #include "chains.h"
 #include "classes.h"
-#include "gen_lists.h"
 #include "guild_register.h"
 #include "quest_journal.h"
 #include "storage.h"
@@ -31,15 +30,17 @@ constexpr double COALESCE_SECONDS = 2.0;
 // A file's change: equal bytes before (prefix) and after (suffix) the part that changed, and that
 // part as it was and as it became, both in the step's data.
 struct FileDiff {
-    int file;
+    TrackedFile file;
     size_t prefix, suffix, beforeLen, afterLen, at;
 };
 
+static_assert(UNDO_PATH_CAP >= CLASS_PATH_CAP, "room for any path a list or class file has");
+
 struct UndoStep {
-    char kind[HISTORY_KIND_CAP];
+    ChangeKind kind;
     char label[UNDO_LABEL_CAP];
     char key[40]; // the value a run of steps coalesces on; empty for other changes
-    char listPath[CLASS_PATH_CAP];
+    char listPath[UNDO_PATH_CAP];
     time_t when;
     int diffCount;
     FileDiff diffs[STEP_FILES];
@@ -48,9 +49,9 @@ struct UndoStep {
 
 static CharacterSheet *sheet = nullptr;
 // The files as the models stand; the word list last watched or changed.
-static char image[UF_COUNT][IMAGE_CAP];
-static size_t imageLen[UF_COUNT];
-static char listImagePath[CLASS_PATH_CAP];
+static char image[TF_COUNT][IMAGE_CAP];
+static size_t imageLen[TF_COUNT];
+static char listImagePath[UNDO_PATH_CAP];
 // Scratch for a file about to become an image, and for one rebuilt from a step.
 static char scratch[IMAGE_CAP], rebuilt[IMAGE_CAP];
 
@@ -62,14 +63,15 @@ static int firstStep = 0, undoCount = 0, redoCount = 0;
 // The line a run of steps on one value becomes, written when the run ends.
 static struct {
     bool open;
-    char key[40], kind[HISTORY_KIND_CAP], name[48];
+    ChangeKind kind;
+    char key[40], name[48];
     int index, from, to;
     time_t when;
     double last;
 } pending;
 
 static HistoryLine line;
-static char changeKind[HISTORY_KIND_CAP]; // of the line ChangeBegin started
+static ChangeKind changeKind; // of the line ChangeBegin started
 // Its time: an undo line names its change by it, so the step keeps the same second.
 static time_t changeWhen;
 static bool historyFailed = false, historyFailReported = false;
@@ -89,24 +91,16 @@ static double Now(void) {
 static UndoStep *StepAt(int i) { return &steps[(firstStep + i) % UNDO_STEPS]; }
 static char *DataOf(const UndoStep *s) { return stepData[s - steps]; }
 
-static const char *PathOf(int file, const UndoStep *s) {
-    switch (file) {
-    case UF_PLAYER: return PATH_PLAYER;
-    case UF_STATS: return PATH_STATS;
-    case UF_ATTRIBUTES: return PATH_ATTRIBUTES;
-    case UF_SKILLS: return PATH_SKILLS;
-    case UF_CLASSES: return PATH_CLASS_SAVE;
-    case UF_QUESTS: return PATH_QUESTS;
-    case UF_CHAINS: return PATH_CHAINS;
-    case UF_GUILDS: return PATH_GUILDS;
-    default: return s ? s->listPath : listImagePath;
-    }
+static const char *PathOf(TrackedFile file, const UndoStep *s) {
+    const char *path = TrackedFileOf(file).path;
+    return path ? path : s ? s->listPath : listImagePath;
 }
 
 // The bytes of a file as they stand: its model written into memory, or for a word list the file.
 // (size_t)-1 when they do not fit.
-static size_t Serialize(int file, const char *listPath, char *out) {
-    if (file == UF_LIST) {
+static size_t Serialize(TrackedFile file, const char *listPath, char *out) {
+    const TrackedFileRow &row = TrackedFileOf(file);
+    if (!row.write) {
         FileReader r;
         if (!ReaderOpen(&r, listPath)) return r.state == READ_MISSING ? 0 : (size_t)-1;
         size_t n = fread(out, 1, IMAGE_CAP, r.f);
@@ -115,56 +109,20 @@ static size_t Serialize(int file, const char *listPath, char *out) {
     }
     SafeWriter w;
     SafeWriterOpenMemory(&w, out, IMAGE_CAP);
-    switch (file) {
-    case UF_PLAYER: PlayerWrite(&w, sheet->level, sheet->xp, sheet->cp); break;
-    case UF_STATS: IntArrayWrite(&w, sheet->stats, STAT_COUNT); break;
-    case UF_ATTRIBUTES: IntArrayWrite(&w, sheet->attributes, ATTRIBUTE_COUNT); break;
-    case UF_SKILLS: IntArrayWrite(&w, sheet->skills, SKILL_COUNT); break;
-    case UF_CLASSES: ClassStateWrite(&w); break;
-    case UF_QUESTS: QuestWrite(&w); break;
-    case UF_CHAINS: ChainWrite(&w); break;
-    case UF_GUILDS: GuildWrite(&w); break;
-    default: break;
-    }
+    row.write(&w);
     return SafeWriterMemoryEnd(&w);
 }
 
-// Reads the model of a file back from bytes, through its own reader.
-static void LoadFrom(int file, const char *path, const char *bytes, size_t len) {
-    ReaderUseMemory(path, bytes, len);
-    switch (file) {
-    case UF_PLAYER: {
-        int p[3] = {sheet->level, sheet->xp, sheet->cp};
-        ReadIntFile(path, p, 3);
-        sheet->level = p[0], sheet->xp = p[1], sheet->cp = p[2];
-        break;
-    }
-    case UF_STATS: ReadIntFile(path, sheet->stats, STAT_COUNT); break;
-    case UF_ATTRIBUTES: ReadIntFile(path, sheet->attributes, ATTRIBUTE_COUNT); break;
-    case UF_SKILLS: ReadIntFile(path, sheet->skills, SKILL_COUNT); break;
-    case UF_CLASSES: LoadClassState(); break;
-    case UF_QUESTS: QuestLoad(); break;
-    case UF_CHAINS: {
-        int view = chainView; // the page stays on the chain it showed, while there is one
-        ChainLoad();
-        chainView = view < chainCount ? view : -1;
-        break;
-    }
-    case UF_GUILDS: GuildLoad(); break;
-    default:
-        ReaderUseMemory(nullptr, nullptr, 0);
-        GenListReload(path);
-        break;
-    }
+// Reads the model of a file back from bytes, through its own reader. A word list has just been
+// written back whole and is read from its file.
+static void LoadFrom(TrackedFile file, const char *path, const char *bytes, size_t len) {
+    const TrackedFileRow &row = TrackedFileOf(file);
+    if (row.write) ReaderUseMemory(path, bytes, len);
+    row.read(path);
+    ReaderUseMemory(nullptr, nullptr, 0);
 }
 
-// "XP from 1200 to 1350", "HEALTH from 5 to 7".
-static void ValueLabel(char *out, size_t cap, const char *kind, const char *name, int from, int to) {
-    const char *what = strcmp(kind, "xp") == 0 ? "XP" : strcmp(kind, "cp") == 0 ? "CP" : strcmp(kind, "level") == 0 ? "level" : name;
-    snprintf(out, cap, "%s from %d to %d", what ? what : kind, from, to);
-}
-
-static void KeepImage(int file, const char *bytes, size_t len) {
+static void KeepImage(TrackedFile file, const char *bytes, size_t len) {
     memcpy(image[file], bytes, len);
     imageLen[file] = len;
 }
@@ -184,7 +142,7 @@ static void AppendLine(HistoryLine *l) {
 static void FlushPending(void) {
     if (!pending.open) return;
     pending.open = false;
-    HistoryBegin(&line, pending.when, pending.kind);
+    HistoryBegin(&line, pending.when, ChangeKindWord(pending.kind));
     if (pending.index >= 0) {
         HistoryInt(&line, "index", pending.index);
         HistoryText(&line, "name", pending.name);
@@ -196,7 +154,7 @@ static void FlushPending(void) {
 
 // Stores how `file` went from its image to `after` in step s; the image becomes `after`. False when
 // the change does not fit the step.
-static bool AddDiff(UndoStep *s, int file, const char *after, size_t afterLen) {
+static bool AddDiff(UndoStep *s, TrackedFile file, const char *after, size_t afterLen) {
     const char *before = image[file];
     size_t beforeLen = imageLen[file];
     size_t p = 0, q = 0;
@@ -221,7 +179,7 @@ static bool AddDiff(UndoStep *s, int file, const char *after, size_t afterLen) {
 }
 
 // A new step on top of the undo stack; the redo steps are gone, and the oldest when the ring is full.
-static UndoStep *PushStep(const char *kind, const char *key) {
+static UndoStep *PushStep(ChangeKind kind, const char *key) {
     redoCount = 0;
     if (undoCount == UNDO_STEPS) {
         firstStep = (firstStep + 1) % UNDO_STEPS;
@@ -229,7 +187,7 @@ static UndoStep *PushStep(const char *kind, const char *key) {
     }
     UndoStep *s = StepAt(undoCount++);
     memset(s, 0, sizeof *s);
-    safe_strncpy(s->kind, kind, sizeof s->kind);
+    s->kind = kind;
     safe_strncpy(s->key, key, sizeof s->key);
     s->when = time(nullptr);
     return s;
@@ -242,8 +200,9 @@ static void DropTopStep(void) {
 // Records the files of `mask` into step s from their images.
 static bool RecordFiles(UndoStep *s, unsigned mask, const char *listPath) {
     bool ok = true;
-    for (int f = 0; f < UF_COUNT; f++) {
-        if (!(mask & UndoBit(f))) continue;
+    for (int i = 0; i < TF_COUNT; i++) {
+        TrackedFile f = (TrackedFile)i;
+        if (!(mask & FileBit(f))) continue;
         size_t n = Serialize(f, listPath, scratch);
         if (n == (size_t)-1) {
             ok = false;
@@ -285,21 +244,22 @@ void UndoStart(CharacterSheet *s) {
     pending.open = false;
     historyFailed = historyFailReported = false;
     listImagePath[0] = 0;
-    for (int f = 0; f < UF_LIST; f++) {
-        size_t n = Serialize(f, nullptr, image[f]);
-        imageLen[f] = n == (size_t)-1 ? 0 : n;
+    TrackedFilesUse(s);
+    for (int i = 0; i < TF_LIST; i++) {
+        size_t n = Serialize((TrackedFile)i, nullptr, image[i]);
+        imageLen[i] = n == (size_t)-1 ? 0 : n;
     }
-    imageLen[UF_LIST] = 0;
+    imageLen[TF_LIST] = 0;
 }
 
-void UndoRecordValue(const char *kind, int index, const char *name, int from, int to) {
+void UndoRecordValue(ChangeKind kind, int index, const char *name, int from, int to) {
     if (!sheet) return;
     char key[40];
-    snprintf(key, sizeof key, "%s:%d", kind, index);
-    int file = strcmp(kind, "stat") == 0        ? UF_STATS
-               : strcmp(kind, "attribute") == 0 ? UF_ATTRIBUTES
-               : strcmp(kind, "skill") == 0     ? UF_SKILLS
-                                                : UF_PLAYER;
+    snprintf(key, sizeof key, "%s:%d", ChangeKindWord(kind), index);
+    TrackedFile file = kind == CK_STAT        ? TF_STATS
+                       : kind == CK_ATTRIBUTE ? TF_ATTRIBUTES
+                       : kind == CK_SKILL     ? TF_SKILLS
+                                              : TF_PLAYER;
     double now = Now();
     bool sameRun = pending.open && strcmp(pending.key, key) == 0 && now - pending.last <= COALESCE_SECONDS &&
                    undoCount > 0 && redoCount == 0 && strcmp(StepAt(undoCount - 1)->key, key) == 0;
@@ -317,20 +277,20 @@ void UndoRecordValue(const char *kind, int index, const char *name, int from, in
         KeepImage(file, first, firstLen);
         s->diffCount = 0;
         s->used = 0;
-        RecordFiles(s, UndoBit(file), nullptr);
+        RecordFiles(s, FileBit(file), nullptr);
         if (s->diffCount == 0) DropTopStep(); // back where the run began
-        ValueLabel(s->label, sizeof s->label, kind, name, pending.from, to);
+        ChangeLabel(kind, name, nullptr, pending.from, to, s->label, sizeof s->label);
         pending.to = to;
         pending.last = now;
         return;
     }
     FlushPending();
     UndoStep *s = PushStep(kind, key);
-    ValueLabel(s->label, sizeof s->label, kind, name, from, to);
-    if (!RecordFiles(s, UndoBit(file), nullptr) || s->diffCount == 0) DropTopStep();
+    ChangeLabel(kind, name, nullptr, from, to, s->label, sizeof s->label);
+    if (!RecordFiles(s, FileBit(file), nullptr) || s->diffCount == 0) DropTopStep();
     pending.open = true;
     safe_strncpy(pending.key, key, sizeof pending.key);
-    safe_strncpy(pending.kind, kind, sizeof pending.kind);
+    pending.kind = kind;
     safe_strncpy(pending.name, name ? name : "", sizeof pending.name);
     pending.index = index;
     pending.from = from;
@@ -339,32 +299,29 @@ void UndoRecordValue(const char *kind, int index, const char *name, int from, in
     pending.last = now;
 }
 
-HistoryLine *ChangeBegin(const char *kind) {
+HistoryLine *ChangeBegin(ChangeKind kind) {
     FlushPending();
-    safe_strncpy(changeKind, kind, sizeof changeKind);
+    changeKind = kind;
     changeWhen = time(nullptr);
-    HistoryBegin(&line, changeWhen, kind);
+    HistoryBegin(&line, changeWhen, ChangeKindWord(kind));
     return &line;
 }
 
-void ChangeEnd(unsigned files, const char *fmt, ...) {
+void ChangeEnd(unsigned files, const char *name, const char *detail) {
     AppendLine(&line);
     if (!sheet) return;
     UndoStep *s = PushStep(changeKind, "");
     s->when = changeWhen;
-    va_list ap;
-    va_start(ap, fmt);
-    vsnprintf(s->label, sizeof s->label, fmt, ap);
-    va_end(ap);
-    if (files & UndoBit(UF_LIST)) safe_strncpy(s->listPath, listImagePath, sizeof s->listPath);
+    ChangeLabel(changeKind, name, detail, 0, 0, s->label, sizeof s->label);
+    if (files & FileBit(TF_LIST)) safe_strncpy(s->listPath, listImagePath, sizeof s->listPath);
     // A change too large to keep cannot be undone: it is not offered.
     if (!RecordFiles(s, files, listImagePath) || s->diffCount == 0) DropTopStep();
 }
 
 void UndoWatchList(const char *path) {
     safe_strncpy(listImagePath, path, sizeof listImagePath);
-    size_t n = Serialize(UF_LIST, path, image[UF_LIST]);
-    imageLen[UF_LIST] = n == (size_t)-1 ? 0 : n;
+    size_t n = Serialize(TF_LIST, path, image[TF_LIST]);
+    imageLen[TF_LIST] = n == (size_t)-1 ? 0 : n;
 }
 
 void UndoTick(void) {
@@ -376,7 +333,7 @@ void UndoFlush(void) { FlushPending(); }
 // Takes step s from one side of its change to the other: `back` from after to before (undo), else
 // from before to after (redo).
 static UndoOutcome Apply(UndoStep *s, bool back) {
-    UndoOutcome out = {UNDO_DONE, -1, {}};
+    UndoOutcome out = {UNDO_DONE, TF_COUNT, {}, {}};
     safe_strncpy(out.label, s->label, sizeof out.label);
     // First check every file still holds what the step left, so nothing is half done.
     for (int i = 0; i < s->diffCount; i++) {
@@ -399,13 +356,14 @@ static UndoOutcome Apply(UndoStep *s, bool back) {
         if (!SaveFileSafely(path, rebuilt, len) && out.result == UNDO_DONE) {
             out.result = UNDO_SAVE_FAILED;
             out.failedFile = d.file;
+            safe_strncpy(out.failedPath, path, sizeof out.failedPath);
         }
         LoadFrom(d.file, path, rebuilt, len);
-        if (d.file != UF_LIST) KeepImage(d.file, rebuilt, len);
+        if (d.file != TF_LIST) KeepImage(d.file, rebuilt, len);
     }
     // What was done again (or undone) shows in the log too.
-    HistoryBegin(&line, time(nullptr), back ? "undo" : "redo");
-    HistoryText(&line, "kind", s->kind);
+    HistoryBegin(&line, time(nullptr), ChangeKindWord(back ? CK_UNDO : CK_REDO));
+    HistoryText(&line, "kind", ChangeKindWord(s->kind));
     HistoryText(&line, "name", s->label);
     char at[HISTORY_STAMP_LEN + 1];
     HistoryStamp(s->when, at);
@@ -416,7 +374,7 @@ static UndoOutcome Apply(UndoStep *s, bool back) {
 
 UndoOutcome Undo(void) {
     FlushPending();
-    if (undoCount == 0) return UndoOutcome{UNDO_NOTHING, -1, {}};
+    if (undoCount == 0) return UndoOutcome{UNDO_NOTHING, TF_COUNT, {}, {}};
     UndoOutcome out = Apply(StepAt(undoCount - 1), true);
     if (out.result != UNDO_CHANGED_SINCE) undoCount--, redoCount++;
     return out;
@@ -424,7 +382,7 @@ UndoOutcome Undo(void) {
 
 UndoOutcome Redo(void) {
     FlushPending();
-    if (redoCount == 0) return UndoOutcome{UNDO_NOTHING, -1, {}};
+    if (redoCount == 0) return UndoOutcome{UNDO_NOTHING, TF_COUNT, {}, {}};
     UndoOutcome out = Apply(StepAt(undoCount), false);
     if (out.result != UNDO_CHANGED_SINCE) undoCount++, redoCount--;
     return out;

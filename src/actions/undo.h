@@ -1,39 +1,40 @@
 // undo: undo and redo of this run's changes, and the history line each change leaves.
 //
-// Owns: a copy of every save file as its model would write it now (kept up to date as changes are
-// recorded), the steps of this run (each change as the bytes before and after the part of its files
-// that it changed), the undo and redo stacks, and the one pending line that a run of steps on the
-// same value becomes. An undo writes the bytes from before the change with the safe writer and reads
-// the model back from them, so memory and files return exactly to what they were. Depends on:
-// history, storage, and the models it writes and reads back. No raylib.
+// Owns: a copy of every tracked file as its model would write it now (kept up to date as changes
+// are recorded), the steps of this run (each change as the bytes before and after the part of its
+// files that it changed), the undo and redo stacks, and the one pending line that a run of steps on
+// the same value becomes. An undo writes the bytes from before the change with the safe writer and
+// reads the model back from them through the file's row, so memory and files return exactly to what
+// they were. Depends on: tracked_files, change_kinds, history, storage. No raylib. Only the actions
+// call it.
 #pragma once
 
-#include "char_sheet.h"
+#include "change_kinds.h"
 #include "history.h"
+#include "tracked_files.h"
 
 #include <cstddef>
 
-// The files a change can touch.
-enum UndoFile { UF_PLAYER, UF_STATS, UF_ATTRIBUTES, UF_SKILLS, UF_CLASSES, UF_QUESTS, UF_CHAINS, UF_GUILDS, UF_LIST, UF_COUNT };
-constexpr unsigned UndoBit(int file) { return 1u << file; }
-
-constexpr int UNDO_STEPS = 512;      // steps kept; the oldest go first
-constexpr int UNDO_LABEL_CAP = 160;  // "deleted quest '...'"
+// Steps kept; the oldest go first. With the file copies below, the ring is about 43 MiB of static
+// memory (mostly untouched, so not resident): 9 files of 1 MiB and 512 steps of 64 KiB each.
+constexpr int UNDO_STEPS = 512;
+constexpr int UNDO_LABEL_CAP = 160; // "deleted quest '...'"
+constexpr int UNDO_PATH_CAP = 128;  // a word list's path
 
 // Start of a run, once every file is loaded: copies of the files as the models stand, no steps.
 void UndoStart(CharacterSheet *sheet);
 
-// A change of one of the character's values: kind "level", "xp", "cp" (index -1) or "stat",
-// "attribute", "skill" with its index and name. Steps on the same value less than two seconds apart
+// A change of one of the character's values: CK_LEVEL, CK_XP, CK_CP (index -1) or CK_STAT,
+// CK_ATTRIBUTE, CK_SKILL with its index and name. Steps on the same value less than two seconds apart
 // are one step and one history line, from the first value to the last.
-void UndoRecordValue(const char *kind, int index, const char *name, int from, int to);
+void UndoRecordValue(ChangeKind kind, int index, const char *name, int from, int to);
 
 // Any other change, once made (and saved): ChangeBegin starts its history line for the caller to
-// add fields to, ChangeEnd records it. files: the UndoBit()s of the files it changed. label: what it
-// did, for the undo toast ("deleted quest 'Quest 2: Crystal Recovery'").
-HistoryLine *ChangeBegin(const char *kind);
-void ChangeEnd(unsigned files, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
-// Before a change to a word-list file (UF_LIST): the file as it is now.
+// add fields to, ChangeEnd records it. files: the FileBit()s of the files it changed; name and
+// detail go into the kind's label, which the undo toast shows ("deleted quest 'Quest 2: Herbs'").
+HistoryLine *ChangeBegin(ChangeKind kind);
+void ChangeEnd(unsigned files, const char *name, const char *detail = nullptr);
+// Before a change to a word-list file (TF_LIST): the file as it is now.
 void UndoWatchList(const char *path);
 
 // A record as its file holds it, for a line's `record` field (a static buffer, valid until the next call).
@@ -60,8 +61,9 @@ enum UndoResult {
 };
 struct UndoOutcome {
     UndoResult result;
-    int failedFile;                // an UndoFile, when result is UNDO_SAVE_FAILED
-    char label[UNDO_LABEL_CAP];    // what was undone or done again
+    TrackedFile failedFile;         // when result is UNDO_SAVE_FAILED
+    char failedPath[UNDO_PATH_CAP]; // ... and its path
+    char label[UNDO_LABEL_CAP];     // what was undone or done again
 };
 UndoOutcome Undo(void);
 UndoOutcome Redo(void);

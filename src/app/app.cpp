@@ -21,6 +21,8 @@
 #include "tab_register.h"
 #include "tab_skills.h"
 #include "tab_stats.h"
+#include "actions.h"
+#include "report.h"
 #include "undo.h"
 
 #include "raylib.h"
@@ -137,7 +139,7 @@ static bool ActiveTabModalOpen(void);
 
 // The view reads the log: a held key's line still waiting for its run to end is written first.
 static void OpenHistory(void) {
-    UndoFlush();
+    ActionsFlushHistory();
     HistoryViewOpen(sheet.level);
 }
 
@@ -158,38 +160,17 @@ static void RecordSheetChanges(const CharacterSheet &was) {
     if (memcmp(&sheet, &was, sizeof sheet) == 0) return;
     // The frame after the run's two seconds writes its line, even when nothing else happens.
     WantFrameAt(GetTime() + 2.05);
-    if (sheet.level != was.level) UndoRecordValue("level", -1, nullptr, was.level, sheet.level);
-    if (sheet.xp != was.xp) UndoRecordValue("xp", -1, nullptr, was.xp, sheet.xp);
-    if (sheet.cp != was.cp) UndoRecordValue("cp", -1, nullptr, was.cp, sheet.cp);
+    if (sheet.level != was.level) UndoRecordValue(CK_LEVEL, -1, nullptr, was.level, sheet.level);
+    if (sheet.xp != was.xp) UndoRecordValue(CK_XP, -1, nullptr, was.xp, sheet.xp);
+    if (sheet.cp != was.cp) UndoRecordValue(CK_CP, -1, nullptr, was.cp, sheet.cp);
     for (int i = 0; i < STAT_COUNT; i++)
-        if (sheet.stats[i] != was.stats[i]) UndoRecordValue("stat", i, stats_names[i], was.stats[i], sheet.stats[i]);
+        if (sheet.stats[i] != was.stats[i]) UndoRecordValue(CK_STAT, i, stats_names[i], was.stats[i], sheet.stats[i]);
     for (int i = 0; i < ATTRIBUTE_COUNT; i++)
         if (sheet.attributes[i] != was.attributes[i])
-            UndoRecordValue("attribute", i, attributes_names[i], was.attributes[i], sheet.attributes[i]);
+            UndoRecordValue(CK_ATTRIBUTE, i, attributes_names[i], was.attributes[i], sheet.attributes[i]);
     for (int i = 0; i < SKILL_COUNT; i++)
         if (sheet.skills[i] != was.skills[i])
-            UndoRecordValue("skill", i, skill_names[i], was.skills[i], sheet.skills[i]);
-}
-
-static void ReportUndo(const UndoOutcome &o, bool undo) {
-    switch (o.result) {
-    case UNDO_NOTHING: ShowError(undo ? "Nothing to undo." : "Nothing to redo."); break;
-    case UNDO_DONE: ShowNotifF("%s: %s", undo ? "Undone" : "Redone", o.label); break;
-    case UNDO_CHANGED_SINCE: ShowError("Cannot undo: its file has changed since."); break;
-    case UNDO_SAVE_FAILED:
-        switch (o.failedFile) {
-        case UF_QUESTS: ShowError("ERROR: Could not save quests!"); break;
-        case UF_CHAINS: ShowError("ERROR: Could not save chain quests!"); break;
-        case UF_GUILDS: ShowError("ERROR: Could not save guilds!"); break;
-        case UF_CLASSES: ShowError("ERROR: Could not save classes!"); break;
-        case UF_PLAYER: ShowErrorF("ERROR: Could not save %s!", PATH_PLAYER); break;
-        case UF_STATS: ShowErrorF("ERROR: Could not save %s!", PATH_STATS); break;
-        case UF_ATTRIBUTES: ShowErrorF("ERROR: Could not save %s!", PATH_ATTRIBUTES); break;
-        case UF_SKILLS: ShowErrorF("ERROR: Could not save %s!", PATH_SKILLS); break;
-        default: ShowError("Could not add that entry."); break;
-        }
-        break;
-    }
+            UndoRecordValue(CK_SKILL, i, skill_names[i], was.skills[i], sheet.skills[i]);
 }
 
 // Ctrl+Z undoes this run's last change, Ctrl+Shift+Z and Ctrl+Y do it again: only with no modal open
@@ -198,8 +179,8 @@ static void UndoKeys(void) {
     bool ctrl = IsKeyDown(KEY_LEFT_CONTROL) || IsKeyDown(KEY_RIGHT_CONTROL);
     if (!ctrl || UiTextFocused()) return;
     bool shift = IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT);
-    if (IsKeyPressed(KEY_Z) && !shift) ReportUndo(Undo(), true);
-    else if ((IsKeyPressed(KEY_Z) && shift) || IsKeyPressed(KEY_Y)) ReportUndo(Redo(), false);
+    if (IsKeyPressed(KEY_Z) && !shift) ShowOutcome(ActUndo());
+    else if ((IsKeyPressed(KEY_Z) && shift) || IsKeyPressed(KEY_Y)) ShowOutcome(ActRedo());
 }
 
 // Returns whether the sidebar takes clicks in this frame.
@@ -399,7 +380,7 @@ void AppStart(void) {
     LoadClassState();
     EnsureNamePool();
     GuildLoad();
-    UndoStart(&sheet);
+    ActionsStart(&sheet);
     ResetScreens();
     rememberedW = WINDOW_W;
     rememberedH = WINDOW_H;
@@ -416,7 +397,7 @@ void AppFrame(float dt) {
     RecomputeStats(&sheet);
     UpdateTotalXP(sheet.level, sheet.xp, sheet.levelTable);
     bool clicksAllowed = KeyboardStep(dt);
-    UndoTick();
+    ActionsTick();
 
     BeginTextureMode(canvas);
     ClearBackground(CANVAS_CLEAR);
@@ -435,8 +416,8 @@ void AppFrame(float dt) {
     DrawActiveModals(dt);
     DrawHistoryView();
     // A failed save's own message goes first; the log's waits until it has been read.
-    if (UndoHistoryFailed() && !(NotifIsError() && NotifTimeLeft() > 0)) {
-        UndoHistoryTold();
+    if (ActionsHistoryUntold() && !(NotifIsError() && NotifTimeLeft() > 0)) {
+        ActionsHistoryTold();
         ShowErrorF("ERROR: Could not write %s!", PATH_HISTORY);
     }
     DrawNotifToast(dt);
@@ -456,11 +437,7 @@ void AppFrame(float dt) {
 }
 
 void AppStop(void) {
-    UndoFlush();
-    SaveData(sheet.attributes, sheet.skills, sheet.stats);
-    SavePlayerStats(sheet.level, sheet.xp, sheet.cp);
-    SaveClassState();
-    GuildSave();
+    ActionsExitSave();
     UnloadRenderTexture(canvas);
 }
 

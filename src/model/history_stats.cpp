@@ -1,6 +1,7 @@
 // history_stats: one pass over the change log, into the figures and sentences of the History view.
 #include "history_stats.h"
 
+#include "change_kinds.h"
 #include "history.h"
 
 #include <climits>
@@ -16,48 +17,6 @@ constexpr int VALUE_CAP = 128;
 // XP and level changes remembered for the undo and redo lines that name them: as many as there are
 // undo steps.
 constexpr int TRACKED_MAX = 256;
-
-// How each kind reads. {key} is a field's text, {#key} a field that must be a whole number; a line
-// without a field its sentence needs is skipped. The phrase is what an undo or redo line says was
-// undone (such a line has only the kind and the name); none: the sentence, its first letter small.
-struct KindText {
-    const char *kind, *sentence, *phrase;
-};
-
-static const KindText KIND_TEXTS[] = {
-    {"level", "Level from {#from} to {#to}", "changed the level"},
-    {"xp", "XP from {#from} to {#to}", "changed XP"},
-    {"cp", "CP from {#from} to {#to}", "changed CP"},
-    {"stat", "Stat {name} from {#from} to {#to}", "changed stat {name}"},
-    {"attribute", "Attribute {name} from {#from} to {#to}", "changed attribute {name}"},
-    {"skill", "Skill {name} from {#from} to {#to}", "changed skill {name}"},
-    {"quest_created", "Created quest '{name}'", nullptr},
-    {"quest_generated", "Generated quest '{name}'", nullptr},
-    {"quest_completed", "Completed quest '{name}'", nullptr},
-    {"quest_reopened", "Reopened quest '{name}'", nullptr},
-    {"quest_deleted", "Deleted quest '{name}'", nullptr},
-    {"objective_completed", "Objective '{objective}' of quest '{name}' from {#from} to {#to}",
-     "progressed quest '{name}'"},
-    {"class_added", "Added class '{name}'", nullptr},
-    {"class_deleted", "Deleted class '{name}'", nullptr},
-    {"class_xp_given", "Gave class '{name}' XP: from {#from} to {#to}", "gave class '{name}' XP"},
-    {"class_xp_taken", "Took XP from class '{name}': from {#from} to {#to}", "took XP from class '{name}'"},
-    {"chain_created", "Created chain '{name}'", nullptr},
-    {"chain_deleted", "Deleted chain '{name}'", nullptr},
-    {"chain_step_added", "Added a step to chain '{name}'", nullptr},
-    {"chain_step_completed", "Completed a step of chain '{name}'", nullptr},
-    {"chain_step_reopened", "Reopened a step of chain '{name}'", nullptr},
-    {"chain_step_deleted", "Deleted a step of chain '{name}'", nullptr},
-    {"chain_branch_deleted", "Deleted a branch of chain '{name}'", nullptr},
-    {"guild_founded", "Founded guild '{name}'", nullptr},
-    {"guild_disbanded", "Disbanded guild '{name}'", nullptr},
-    {"guild_joined", "Joined guild '{name}'", nullptr},
-    {"guild_switched", "Switched to guild '{name}'", nullptr},
-    {"guild_left", "Left guild '{name}'", nullptr},
-    {"guild_roster", "Roster of guild '{name}' from {#from} to {#to} members", "changed the roster of guild '{name}'"},
-    {"guild_leader", "Changed the leader of guild '{name}'", nullptr},
-    {"list_entry_added", "Added '{entry}' to {file}", "added '{name}' to a list"},
-};
 
 // ---------------------------------------------------------------------------------------------
 // State of one read
@@ -90,11 +49,14 @@ static size_t changeLen[HISTORY_CHANGES_MAX];
 // Sentences
 // ---------------------------------------------------------------------------------------------
 
-static const KindText *FindKind(const char *kind) {
-    for (const KindText &k : KIND_TEXTS)
-        if (strcmp(k.kind, kind) == 0) return &k;
-    return nullptr;
+// The row of a kind the view has a sentence for, or null.
+static const ChangeKindRow *FindKind(const char *word) {
+    const ChangeKindRow *k = ChangeKindFind(word);
+    return k && k->sentence ? k : nullptr;
 }
+
+// Whether a line's kind word is that of `kind`.
+static bool IsKind(const char *word, ChangeKind kind) { return strcmp(word, ChangeKindWord(kind)) == 0; }
 
 // Appends s to out (of cap bytes, o used), cut at a character boundary when it does not fit.
 static void Append(char *out, size_t cap, size_t *o, const char *s, size_t n) {
@@ -172,11 +134,11 @@ static void Generic(const char *kind, const HistoryRecord *r, char *out, size_t 
 // Makes the record's sentence in c; with c null only says whether it can: false when the line lacks
 // a field its sentence needs. An undo or redo line reads as the undone change's phrase.
 static bool Describe(const HistoryRecord *r, HistoryChange *c) {
-    bool undo = strcmp(r->kind, "undo") == 0, redo = !undo && strcmp(r->kind, "redo") == 0;
+    bool undo = IsKind(r->kind, CK_UNDO), redo = !undo && IsKind(r->kind, CK_REDO);
     char kind[HISTORY_KIND_CAP];
     if ((undo || redo) && !FieldText(r, "kind", false, kind, sizeof kind)) return false;
     const char *word = undo || redo ? kind : r->kind;
-    const KindText *k = FindKind(word);
+    const ChangeKindRow *k = FindKind(word);
     const char *t = !k ? nullptr : (undo || redo) && k->phrase ? k->phrase : k->sentence;
     if (t && !HasFields(t, r)) return false;
     if (!c) return true;
@@ -259,8 +221,8 @@ static Tracked *FindTracked(bool level, const char *at, bool undone) {
 static void UndoOrRedo(HistoryStats *s, const HistoryRecord *r, long day, bool undo) {
     char kind[HISTORY_KIND_CAP];
     if (!HistoryGet(r, "kind", kind, sizeof kind)) return;
-    bool level = strcmp(kind, "level") == 0;
-    if (!level && strcmp(kind, "xp") != 0) return;
+    bool level = IsKind(kind, CK_LEVEL);
+    if (!level && !IsKind(kind, CK_XP)) return;
     char at[HISTORY_STAMP_LEN + 2];
     if (!HistoryGet(r, "at", at, sizeof at) || strlen(at) != HISTORY_STAMP_LEN) return;
     Tracked *t = FindTracked(level, at, !undo);
@@ -299,15 +261,15 @@ static void TakeLine(HistoryStats *s, const char *line, size_t len, long at) {
     if (s->changeCount < HISTORY_CHANGES_MAX) s->changeCount++;
 
     long day = HistoryDayNumber(r.year, r.month, r.day);
-    bool level = strcmp(r.kind, "level") == 0;
-    if (level || strcmp(r.kind, "xp") == 0) {
+    bool level = IsKind(r.kind, CK_LEVEL);
+    if (level || IsKind(r.kind, CK_XP)) {
         long long from = 0, to = 0;
         HistoryGetInt(&r, "from", &from); // Describe has checked both
         HistoryGetInt(&r, "to", &to);
         if (level) LevelChange(s, day, ClampToInt(from), ClampToInt(to));
         else AddXp(s, day, to - from);
         Track(line, level, day, from, to);
-    } else if (strcmp(r.kind, "undo") == 0 || strcmp(r.kind, "redo") == 0) {
+    } else if (IsKind(r.kind, CK_UNDO) || IsKind(r.kind, CK_REDO)) {
         UndoOrRedo(s, &r, day, r.kind[0] == 'u');
     }
 }

@@ -42,7 +42,7 @@ struct QuestBuilder {
     float targetPickerScroll;
     QuestObjective staged[MAX_QUEST_OBJECTIVES];
     int stagedCount;
-    int focus; // QBFocus
+    QBFocus focus;
 };
 
 // The selected type's row found by name, or nullptr (an empty table).

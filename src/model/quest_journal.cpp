@@ -16,6 +16,14 @@ constexpr int JOURNAL_LINE_CAP = 512;
 Quest quests[MAX_QUESTS];
 int questCount = 0;
 
+const char *const difficultyNames[DIFFICULTY_COUNT] = {"Easy", "Normal", "Hard", "Elite", "Legendary"};
+
+const char *DifficultyName(int diff) {
+    if (diff < 0) diff = 0;
+    if (diff >= DIFFICULTY_COUNT) diff = DIFFICULTY_COUNT - 1;
+    return difficultyNames[diff];
+}
+
 // ---------------------------------------------------------------------------------------------
 // Reading
 // ---------------------------------------------------------------------------------------------
@@ -143,8 +151,8 @@ void QuestLoad(void) {
 void QuestWriteBlock(SafeWriter *w, const Quest *q) {
     int objs = Clamp(q->objectiveCount, 0, MAX_QUEST_OBJECTIVES);
     int items = Clamp(q->rewardItemCount, 0, MAX_QUEST_REWARD_ITEMS);
-    SafeWriterPrintf(w, "QUEST\nname=%s\ndesc=%s\ncp=%d\nxp=%d\ndone=%d\ntype=%d\ngen=%d\nlvl=%d\ndiff=%d\nobjs=%d\n", q->name,
-                     q->desc, q->cp, q->xp, q->done ? 1 : 0, q->type, q->gen ? 1 : 0, q->lvl, q->diff, objs);
+    SafeWriterPrintf(w, "QUEST\nname=%s\ndesc=%s\ncp=%d\nxp=%d\ndone=%d\ntype=%d\ngen=%d\nlvl=%d\ndiff=%d\nobjs=%d\n",
+                     q->name, q->desc, q->cp, q->xp, q->done ? 1 : 0, q->type, q->gen ? 1 : 0, q->lvl, q->diff, objs);
     for (int i = 0; i < objs; i++) {
         const QuestObjective *o = &q->objectives[i];
         SafeWriterPrintf(w, "o%dt=%s\no%dg=%s\no%da=%d\no%dp=%d\no%dc=%s\n", i, o->typeName, i, o->target, i, o->amount,

@@ -1,8 +1,8 @@
 // quest_journal: the quest record and the quest journal file saves/quest_save.txt.
 //
-// Owns: Quest and QuestObjective, the journal array `quests` with its count, the reader QuestLoad,
-// the writer QuestSave (through the safe writer), append and delete. Depends on: storage. No raylib:
-// the screens show the save error themselves.
+// Owns: Quest and QuestObjective, the difficulty names, the journal array `quests` with its count,
+// the reader QuestLoad, the writer QuestSave (through the safe writer), append and delete. Depends
+// on: storage. No raylib: the actions save it and say when a save fails.
 //
 // Counts and the difficulty read from a file are kept inside the record when read (objectives
 // 0..4, reward items 0..3, difficulty 0..4), so nothing that walks a quest can pass a table's end.
@@ -16,6 +16,7 @@ constexpr int QUEST_DESC_CAP = 300;
 constexpr int QUEST_WORD_CAP = 48;    // objective type, target and reward item names
 constexpr int QUEST_CUSTOM_CAP = 128; // a custom objective's free text
 constexpr int QUEST_DIFF_MAX = 4;     // difficulties are 0..4, "Easy" to "Legendary"
+constexpr int DIFFICULTY_COUNT = QUEST_DIFF_MAX + 1;
 
 // Quest types as the lists show them.
 constexpr int QUEST_TYPE_ORDINARY = 0;
@@ -46,6 +47,10 @@ struct Quest {
     char rewardItems[MAX_QUEST_REWARD_ITEMS][QUEST_WORD_CAP];
     int rewardItemCount;
 };
+
+extern const char *const difficultyNames[DIFFICULTY_COUNT];
+// A difficulty's name; values outside 0..4 read as the nearest end.
+const char *DifficultyName(int diff);
 
 extern Quest quests[MAX_QUESTS];
 extern int questCount;

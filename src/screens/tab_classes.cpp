@@ -179,14 +179,15 @@ static DetailAction DrawClassDetail(int x, int y, ClassEntry *c) {
 }
 
 // Records a change of class `index` for the history and undo.
-static void RecordClassChange(const char *kind, int index, const ClassEntry *c, int from, int to, bool record,
+static void RecordClassChange(ChangeKind kind, int index, const ClassEntry *c, int from, int to, bool record,
                               const char *label) {
+    (void)label;
     HistoryLine *h = ChangeBegin(kind);
     HistoryInt(h, "index", index);
     HistoryText(h, "name", c->name);
     if (record) HistoryText(h, "record", ClassRecord(c));
     else HistoryInt(h, "from", from), HistoryInt(h, "to", to);
-    ChangeEnd(UndoBit(UF_CLASSES), "%s", label);
+    ChangeEnd(FileBit(TF_CLASSES), c->name);
 }
 
 static void ActOnClass(int index, DetailAction act) {
@@ -202,7 +203,7 @@ static void ActOnClass(int index, DetailAction act) {
         else ClassTakeXP(c, amount);
         bool saved = SaveOrSay();
         snprintf(label, sizeof label, "%s XP of class '%s'", act == ACT_ADD ? "added" : "removed", c->name);
-        RecordClassChange(act == ACT_ADD ? "class_xp_given" : "class_xp_taken", index, c, from, c->xp, false, label);
+        RecordClassChange(act == ACT_ADD ? CK_CLASS_XP_GIVEN : CK_CLASS_XP_TAKEN, index, c, from, c->xp, false, label);
         if (!saved) return;
         if (act == ACT_ADD) ShowNotifF("Added %d XP to %s.", moved, c->name);
         else ShowNotifF("Removed %d XP from %s.", moved, c->name);
@@ -219,7 +220,7 @@ static void ActOnClass(int index, DetailAction act) {
         clsTab.detailScroll = 0.0f;
         if (SaveOrSay()) ShowNotif("Class deleted.");
         snprintf(label, sizeof label, "deleted class '%s'", gone.name);
-        RecordClassChange("class_deleted", index, &gone, 0, 0, true, label);
+        RecordClassChange(CK_CLASS_DELETED, index, &gone, 0, 0, true, label);
         return;
     }
     case ACT_NONE: return;
@@ -257,7 +258,7 @@ static void AddClassFromModal(void) {
     bool saved = SaveOrSay();
     char label[UNDO_LABEL_CAP];
     snprintf(label, sizeof label, "added class '%s'", c->name);
-    RecordClassChange("class_added", classCount - 1, c, 0, 0, true, label);
+    RecordClassChange(CK_CLASS_ADDED, classCount - 1, c, 0, 0, true, label);
     if (saved) {
         char path[CLASS_PATH_CAP];
         ClassLevelPath(c->name, path, sizeof path);

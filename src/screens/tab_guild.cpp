@@ -2,6 +2,7 @@
 #include "tab_guild.h"
 
 #include "guild_register.h"
+#include "storage.h"
 #include "undo.h"
 
 #include <cstdio>
@@ -49,7 +50,7 @@ static bool ShiftDown(void) { return IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_
 static void SaveGuilds(void) { SaveAndReport(GuildSave, "ERROR: Could not save guilds!", nullptr); }
 
 // Starts the history line of a change to guild `index` (named `name`).
-static HistoryLine *GuildChange(const char *kind, int index, const char *name) {
+static HistoryLine *GuildChange(ChangeKind kind, int index, const char *name) {
     HistoryLine *h = ChangeBegin(kind);
     HistoryInt(h, "index", index);
     HistoryText(h, "name", name);
@@ -194,31 +195,31 @@ static void DrawJoined(Guild *g) {
         int from = g->leader;
         g->leader = newLeader;
         SaveGuilds();
-        HistoryLine *h = GuildChange("guild_leader", index, g->name);
+        HistoryLine *h = GuildChange(CK_GUILD_LEADER, index, g->name);
         HistoryInt(h, "from", from);
         HistoryInt(h, "to", newLeader);
-        ChangeEnd(UndoBit(UF_GUILDS), "changed the leader of '%s'", g->name);
+        ChangeEnd(FileBit(TF_GUILDS), g->name);
     }
     if (minus || plus) {
         // A new roster is drawn: the guild as it was goes into the line whole.
-        HistoryLine *h = GuildChange("guild_roster", index, g->name);
+        HistoryLine *h = GuildChange(CK_GUILD_ROSTER, index, g->name);
         HistoryInt(h, "from", g->memberCount);
         HistoryText(h, "record", GuildRecord(g));
         RosterResize(g, RosterTarget(g, minus ? -1 : 1, ShiftDown()));
         SaveGuilds();
         HistoryInt(h, "to", g->memberCount);
-        ChangeEnd(UndoBit(UF_GUILDS), "changed the roster of '%s'", g->name);
+        ChangeEnd(FileBit(TF_GUILDS), g->name);
     }
     if (leave) {
         ShowNotifF("You left %s.", g->name);
         joinedGuild = -1;
         gs.guildScroll = 0.0f;
         SaveGuilds();
-        HistoryLine *h = ChangeBegin("guild_left");
+        HistoryLine *h = ChangeBegin(CK_GUILD_LEFT);
         HistoryText(h, "name", g->name);
         HistoryInt(h, "from", index);
         HistoryInt(h, "to", -1);
-        ChangeEnd(UndoBit(UF_GUILDS), "left '%s'", g->name);
+        ChangeEnd(FileBit(TF_GUILDS), g->name);
     }
 }
 
@@ -241,14 +242,14 @@ static void StatusBox(Rectangle r, const char *word, Color fill, float border, C
 
 static void Disband(int i) {
     ShowNotifF("'%s' has been disbanded.", guilds[i].name);
-    HistoryLine *h = GuildChange("guild_disbanded", i, guilds[i].name);
+    HistoryLine *h = GuildChange(CK_GUILD_DISBANDED, i, guilds[i].name);
     HistoryText(h, "record", GuildRecord(&guilds[i]));
-    char label[UNDO_LABEL_CAP];
-    snprintf(label, sizeof label, "disbanded '%.47s'", guilds[i].name);
+    char name[GUILD_NAME_CAP];
+    safe_strncpy(name, guilds[i].name, sizeof name);
     GuildDisband(i);
     gs.deleteConfirmGuild = -1;
     SaveGuilds();
-    ChangeEnd(UndoBit(UF_GUILDS), "%s", label);
+    ChangeEnd(FileBit(TF_GUILDS), name);
 }
 
 static void JoinOrSwitch(int i) {
@@ -258,11 +259,11 @@ static void JoinOrSwitch(int i) {
     else ShowNotifF("You joined %s!", guilds[i].name);
     joinedGuild = i;
     SaveGuilds();
-    HistoryLine *h = ChangeBegin(switching ? "guild_switched" : "guild_joined");
+    HistoryLine *h = ChangeBegin(switching ? CK_GUILD_SWITCHED : CK_GUILD_JOINED);
     HistoryText(h, "name", guilds[i].name);
     HistoryInt(h, "from", from);
     HistoryInt(h, "to", i);
-    ChangeEnd(UndoBit(UF_GUILDS), "%s '%s'", switching ? "switched to" : "joined", guilds[i].name);
+    ChangeEnd(FileBit(TF_GUILDS), guilds[i].name);
 }
 
 // One card; false when the guild was disbanded, which ends the list for this frame.
@@ -411,9 +412,9 @@ static void FoundGuild(void) {
     const Guild *g = &guilds[guildCount - 1];
     ShowNotifF("Guild '%s' founded with %d members.", g->name, g->memberCount);
     SaveGuilds();
-    HistoryLine *h = GuildChange("guild_founded", guildCount - 1, g->name);
+    HistoryLine *h = GuildChange(CK_GUILD_FOUNDED, guildCount - 1, g->name);
     HistoryText(h, "record", GuildRecord(g));
-    ChangeEnd(UndoBit(UF_GUILDS), "founded '%s'", g->name);
+    ChangeEnd(FileBit(TF_GUILDS), g->name);
     ResetCreateBuffers();
     guild_view = GUILD_MENU;
 }

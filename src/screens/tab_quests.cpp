@@ -2,12 +2,13 @@
 #include "tab_quests.h"
 
 #include "common.h"
+#include "quest_actions.h"
 #include "quest_gen.h"
 #include "quest_widgets.h"
+#include "report.h"
 #include "storage.h"
 #include "tab_quests_builder.h"
 #include "tab_quests_chains.h"
-#include "undo.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,7 +21,7 @@ constexpr int PAGE_W = 660;
 constexpr int LIST_BOTTOM = 524; // quest lists end here; the buttons row follows
 constexpr int BUTTON_ROW_Y = 528;
 constexpr int BUTTON_ROW_H = 38;
-constexpr int ROW_STEP = 58;
+constexpr int ROW_STEP = QUEST_ROW_STEP;
 constexpr int ROW_H = 54;
 constexpr int WHEEL_STEP = 22;
 constexpr int DESC_LINE_SHOWN = 44;
@@ -40,18 +41,11 @@ constexpr Color CLOSE_FILL = {30, 22, 55, 255};
 // State
 // ---------------------------------------------------------------------------------------------
 
-bool quest_create = false;
-int quest_view = -1;
-int quest_tab = SUBTAB_QUESTS;
-int quest_scroll = 0;
-
 static QuestCreateForm qc;
 
 // ---------------------------------------------------------------------------------------------
 // Helpers
 // ---------------------------------------------------------------------------------------------
-
-int SubTabQuestType(int subTab) { return subTab == SUBTAB_STORY ? QUEST_TYPE_STORY : QUEST_TYPE_ORDINARY; }
 
 static void DrawCentred(const char *text, int x, int w, int y, int size, Color c) {
     DrawText(text, x + (w - MeasureText(text, size)) / 2, y, size, c);
@@ -65,11 +59,6 @@ void QuestListDescLine(const char *desc, char *out) {
     if (strlen(desc) > (size_t)DESC_LINE_SHOWN) snprintf(out, QUEST_DESC_LINE_CAP, "%.44s...", desc);
     else safe_strncpy(out, desc, QUEST_DESC_LINE_CAP);
 }
-
-// Past any list's end: the list's clamp brings it to the last row.
-void QuestListShowLast(void) { quest_scroll = MAX_QUESTS * ROW_STEP; }
-
-int QuestScrollAfterDelete(int scroll) { return scroll > ROW_STEP ? scroll - ROW_STEP : scroll; }
 
 void WrapDescription(const char *text, int maxWidth, int fontSize, TextWidthFn measure, WrapLineFn emit, void *ctx) {
     char line[WRAP_LINE_CAP] = "";
@@ -179,24 +168,15 @@ void DrawQuestList(int x, int y, int height, int type) {
     DrawScrollThumb(Rect(x + 654, y, 5, height), (float)quest_scroll, (float)content, 24.0f);
 
     switch (action) {
-    case ROW_TOGGLE: {
-        Quest *q = &quests[target];
-        q->done = !q->done;
-        QuestSaveAndNotify(q->done ? "Quest completed!" : "Quest reopened.");
-        RecordQuestChange(q->done ? "quest_completed" : "quest_reopened", q->done ? "completed" : "reopened", target,
-                          q, false);
-        break;
-    }
+    case ROW_TOGGLE: ShowOutcome(ActQuestToggleDone(target, QUEST_FROM_LIST)); break;
     case ROW_VIEW:
         quest_view = target;
         UiSwallowPress();
         break;
     case ROW_DELETE: {
-        const Quest gone = quests[target];
-        QuestDelete(target);
-        QuestSaveAndNotify("Quest deleted.");
-        RecordQuestChange("quest_deleted", "deleted", target, &gone, true);
-        quest_scroll = QuestScrollAfterDelete(quest_scroll);
+        ActionOutcome o = ActQuestDelete(target);
+        ShowOutcome(o);
+        if (ActionChanged(o)) quest_scroll = QuestScrollAfterDelete(quest_scroll);
         break;
     }
     case ROW_NONE: break;
@@ -234,7 +214,7 @@ static void DrawSubTabs(int x, int y) {
         if (selected) DrawRectangle(tx, y + 40, 162, 3, C_GOLD);
         DrawCentred(subTabNames[i], tx, 162, y + 47, 12, selected ? C_GOLD_L : C_MUTED);
         if (UiPressed(r)) {
-            quest_tab = i;
+            quest_tab = (QuestSubTab)i;
             quest_scroll = 0;
         }
     }
@@ -276,40 +256,17 @@ void DrawTabQuests(int x, int y, float dt, int level) {
 
 QuestCreateForm *QuestCreateFormState(void) { return &qc; }
 
-void RecordQuestChange(const char *kind, const char *verb, int index, const Quest *q, bool record) {
-    HistoryLine *h = ChangeBegin(kind);
-    HistoryInt(h, "index", index);
-    HistoryText(h, "name", q->name);
-    if (record) HistoryText(h, "record", QuestRecord(q));
-    ChangeEnd(UndoBit(UF_QUESTS), "%s quest '%s'", verb, q->name);
-}
-
-bool QuestSaveAndNotify(const char *done) { return SaveAndReport(QuestSave, "ERROR: Could not save quests!", done); }
-
 void QuestTabReset(void) {
-    quest_create = false;
-    quest_view = -1;
-    quest_tab = SUBTAB_QUESTS;
-    quest_scroll = 0;
+    QuestTabStateReset();
     memset(&qc, 0, sizeof qc);
 }
 
 static void CreateStoryQuest(int type) {
-    if (qc.name[0] == 0) {
-        ShowError("Please enter a quest name!");
-        return;
-    }
-    Quest *q = QuestAppend();
-    if (!q) return; // a full journal: the modal stays open
-    safe_strncpy(q->name, qc.name, sizeof q->name);
-    safe_strncpy(q->desc, qc.desc, sizeof q->desc);
-    q->cp = ParseLeadingInt(qc.cp, nullptr);
-    q->xp = ParseLeadingInt(qc.xp, nullptr);
-    q->type = type;
+    ActionOutcome o = ActQuestCreate(qc.name, qc.desc, qc.cp, qc.xp, type);
+    ShowOutcome(o);
+    if (!ActionChanged(o)) return;
     quest_create = false;
     QuestListShowLast();
-    QuestSaveAndNotify("Quest created!");
-    RecordQuestChange("quest_created", "created", questCount - 1, q, true);
 }
 
 void DrawQuestCreateModal(int type, float dt) {
@@ -492,22 +449,9 @@ void DrawQuestViewModal(void) {
     QButton(close, "Close", CLOSE_FILL, Q_BORDER2, UiHover(close));
 
     if (objectiveClicked >= 0) {
-        QuestObjective *o = &q->objectives[objectiveClicked];
-        int from = o->progress;
-        o->progress = o->amount;
-        QuestSaveAndNotify(nullptr);
-        HistoryLine *h = ChangeBegin("objective_completed");
-        HistoryInt(h, "index", quest_view);
-        HistoryText(h, "name", q->name);
-        HistoryInt(h, "objective", objectiveClicked);
-        HistoryInt(h, "from", from);
-        HistoryInt(h, "to", o->progress);
-        ChangeEnd(UndoBit(UF_QUESTS), "completed an objective of '%s'", q->name);
+        ShowOutcome(ActQuestCompleteObjective(quest_view, objectiveClicked));
     } else if (UiPressed(toggle)) {
-        q->done = !q->done;
-        QuestSaveAndNotify(q->done ? "Quest completed" : "Quest reopened");
-        RecordQuestChange(q->done ? "quest_completed" : "quest_reopened", q->done ? "completed" : "reopened",
-                          quest_view, q, false);
+        ShowOutcome(ActQuestToggleDone(quest_view, QUEST_FROM_VIEW));
     } else if (UiPressed(close)) {
         quest_view = -1;
     }

@@ -2,12 +2,12 @@
 #include "tab_quests_builder.h"
 
 #include "common.h"
+#include "quest_actions.h"
 #include "quest_builder.h"
 #include "quest_journal.h"
+#include "quest_tab_state.h"
 #include "quest_widgets.h"
-#include "storage.h"
-#include "tab_quests.h"
-#include "undo.h"
+#include "report.h"
 
 #include <cstdio>
 #include <cstring>
@@ -65,27 +65,14 @@ static void FlatField(Rectangle r, int textX, int textY, const char *text, const
     EndClip();
 }
 
-static void ShowCreated(const Quest *q) {
-    char msg[NOTIF_CAP];
-    snprintf(msg, sizeof msg, "Quest created: %s", q->name);
-    QuestSaveAndNotify(msg);
-}
-
 // ---------------------------------------------------------------------------------------------
 // One-click generation
 // ---------------------------------------------------------------------------------------------
 
 void GenerateQuestNow(int playerLevel) {
-    Quest *q = GenerateQuest(playerLevel);
-    if (!q) {
-        ShowError("Quest log is full.");
-        return;
-    }
-    QuestListShowLast();
-    char msg[NOTIF_CAP];
-    snprintf(msg, sizeof msg, "Generated: %s (Lv %d, %s)", q->name, q->lvl, DifficultyName(q->diff));
-    QuestSaveAndNotify(msg);
-    RecordQuestChange("quest_generated", "generated", questCount - 1, q, true);
+    ActionOutcome o = ActQuestGenerate(playerLevel);
+    if (ActionChanged(o)) QuestListShowLast();
+    ShowOutcome(o);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -109,7 +96,7 @@ void OpenQuestBuilder(int playerLevel) {
 }
 
 // A QInputBox field: focus on click, draw, type.
-static void InputField(Rectangle r, const char *label, char *buffer, int capacity, bool digitsOnly, int focus,
+static void InputField(Rectangle r, const char *label, char *buffer, int capacity, bool digitsOnly, QBFocus focus,
                        float dt) {
     if (UiPressed(r)) qb.focus = focus;
     QInputBox(r, label, buffer, qb.focus == focus);
@@ -224,41 +211,16 @@ static void AddObjective(void) {
 }
 
 static void CreateQuest(void) {
-    Quest *q;
-    switch (QBCreateQuest(&qb, &q)) {
-    case QB_CREATE_NO_OBJECTIVES: ShowError("Add at least one objective."); break;
-    case QB_CREATE_LOG_FULL: ShowError("Quest log is full."); break;
-    case QB_CREATED:
-        quest_create = false;
-        QuestListShowLast();
-        ShowCreated(q);
-        RecordQuestChange("quest_created", "created", questCount - 1, q, true);
-        break;
-    }
+    ActionOutcome o = ActQuestBuild(&qb);
+    ShowOutcome(o);
+    if (!ActionChanged(o)) return;
+    quest_create = false;
+    QuestListShowLast();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Target picker
 // ---------------------------------------------------------------------------------------------
-
-static void AddListEntry(void) {
-    const char *path = QBListFilePath(&qb);
-    if (path) UndoWatchList(path);
-    char entry[QUEST_WORD_CAP];
-    safe_strncpy(entry, qb.newTargetName, sizeof entry);
-    switch (QBAddListEntry(&qb)) {
-    case QB_ENTRY_EMPTY: ShowError("Enter a name first."); break;
-    case QB_ENTRY_REFUSED: ShowError("Could not add that entry."); break;
-    case QB_ENTRY_ADDED: {
-        ShowNotif("Added to the list.");
-        HistoryLine *h = ChangeBegin("list_entry_added");
-        HistoryText(h, "file", path);
-        HistoryText(h, "entry", entry);
-        ChangeEnd(UndoBit(UF_LIST), "added '%s' to %s", entry, path);
-        break;
-    }
-    }
-}
 
 static void DrawPicker(float dt) {
     bool closed = ModalFrame(Rect(110, 70, 680, 460), {.veil = DIMMER,
@@ -325,7 +287,7 @@ static void DrawPicker(float dt) {
         QBSelectTarget(&qb, picked);
         qb.targetPickerOpen = false;
     } else if (addPressed) {
-        AddListEntry();
+        ShowOutcome(ActListAddEntry(&qb));
     }
 }
 

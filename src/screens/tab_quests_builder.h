@@ -1,16 +1,17 @@
 // tab_quests_builder: the "Quests" sub-tab's two ways of making a quest: the quest builder modal
 // ("+ New Quest") with its target picker, and one-click generation ("Generate Quest").
 //
-// Owns: the builder's working state (one QuestBuilder) and its screen. The rules it applies, the
-// word lists and the generation draws belong to quest_gen. Depends on: tab_quests (the modal
-// flags), quest_widgets, quest_gen, quest_journal, common.
+// Owns: the builder's working state (one QuestBuilder) and its screen. The rules it applies belong
+// to quest_builder, the word lists and the generation draws to quest_gen, the changes to
+// quest_actions. Depends on: quest_tab_state (the modal flag), quest_actions, quest_widgets,
+// quest_builder, common.
 #pragma once
 
 struct QuestBuilder;
 
 // "+ New Quest": opens the builder, reset for the character's level.
 void OpenQuestBuilder(int playerLevel);
-// "Generate Quest": makes, saves and announces one random quest near the character's level.
+// "Generate Quest": one random quest near the character's level, announced, the list at its end.
 void GenerateQuestNow(int playerLevel);
 // Drawn by the shell while quest_create is set on the "Quests" sub-tab.
 void DrawQuestBuilderModal(float dt);

@@ -206,7 +206,7 @@ static NodeAction DrawNode(const ChainQuest *c, int i, int nx, int ny) {
 }
 
 // Starts the history line of a change to chain `index` (named `name`).
-static HistoryLine *ChainChange(const char *kind, int index, const char *name) {
+static HistoryLine *ChainChange(ChangeKind kind, int index, const char *name) {
     HistoryLine *h = ChangeBegin(kind);
     HistoryInt(h, "chain", index);
     HistoryText(h, "name", name);
@@ -219,13 +219,13 @@ static void ActOnNode(NodeAction action, int i) {
     case NODE_DELETE_ONE:
     case NODE_DELETE_BRANCH: {
         // The chain as it was, whole: deleting renumbers the steps after the one that goes.
-        HistoryLine *h = ChainChange(action == NODE_DELETE_ONE ? "chain_step_deleted" : "chain_branch_deleted",
+        HistoryLine *h = ChainChange(action == NODE_DELETE_ONE ? CK_CHAIN_STEP_DELETED : CK_CHAIN_BRANCH_DELETED,
                                      chainView, c->name);
         HistoryInt(h, "step", i);
         HistoryText(h, "record", ChainRecord(c));
-        char label[UNDO_LABEL_CAP];
-        snprintf(label, sizeof label, "deleted step '%s'%s of chain '%s'", c->nodes[i].name,
-                 action == NODE_DELETE_ONE ? "" : " and its branch", c->name);
+        char chainName[CHAIN_NAME_CAP], stepName[CHAIN_NAME_CAP];
+        safe_strncpy(chainName, c->name, sizeof chainName);
+        safe_strncpy(stepName, c->nodes[i].name, sizeof stepName);
         if (action == NODE_DELETE_ONE) ChainDeleteNode(c, i);
         else ChainDeleteBranch(c, i);
         page.deleteConfirmNode = -1;
@@ -233,15 +233,14 @@ static void ActOnNode(NodeAction action, int i) {
         bool saved = ChainAfterDelete(chainView);
         if (!saved) ShowError(SAVE_ERROR);
         else ShowNotif(action == NODE_DELETE_ONE ? "Quest deleted." : "Quest and its branch deleted.");
-        ChangeEnd(UndoBit(UF_CHAINS), "%s", label);
+        ChangeEnd(FileBit(TF_CHAINS), chainName, stepName);
         break;
     }
     case NODE_TOGGLE_DONE: {
         bool done = c->nodes[i].done = !c->nodes[i].done;
         ChainSaveAndNotify(done ? "Quest completed!" : "Quest reopened.");
-        HistoryInt(ChainChange(done ? "chain_step_completed" : "chain_step_reopened", chainView, c->name), "step", i);
-        ChangeEnd(UndoBit(UF_CHAINS), "%s step '%s' of chain '%s'", done ? "completed" : "reopened", c->nodes[i].name,
-                  c->name);
+        HistoryInt(ChainChange(done ? CK_CHAIN_STEP_COMPLETED : CK_CHAIN_STEP_REOPENED, chainView, c->name), "step", i);
+        ChangeEnd(FileBit(TF_CHAINS), c->name, c->nodes[i].name);
         break;
     }
     case NODE_ADD_CHILD: OpenAddNode(&i, 1); break;
@@ -332,15 +331,15 @@ void DrawChainGraphView(int x, int y) {
         ClearSelection();
         page.deleteConfirmNode = -1;
     } else if (deleteEmpty) {
-        HistoryLine *h = ChangeBegin("chain_deleted");
+        HistoryLine *h = ChangeBegin(CK_CHAIN_DELETED);
         HistoryInt(h, "index", chainView);
         HistoryText(h, "name", c->name);
         HistoryText(h, "record", ChainRecord(c));
-        char label[UNDO_LABEL_CAP];
-        snprintf(label, sizeof label, "deleted chain '%s'", c->name);
+        char chainName[CHAIN_NAME_CAP];
+        safe_strncpy(chainName, c->name, sizeof chainName);
         if (ChainAfterDelete(chainView)) ShowNotif("Chain deleted.");
         else ShowError(SAVE_ERROR);
-        ChangeEnd(UndoBit(UF_CHAINS), "%s", label);
+        ChangeEnd(FileBit(TF_CHAINS), chainName);
     } else if (toggleMerge) {
         page.mergeMode = !page.mergeMode;
         ClearSelection();
@@ -423,11 +422,11 @@ static void CreateChain(void) {
     snprintf(done, sizeof done, "Chain '%s' created!", c->name);
     page.listScroll = (float)(CARD_STEP * MAX_CHAINS); // the list's clamp brings it to the new card
     ChainSaveAndNotify(done);
-    HistoryLine *h = ChangeBegin("chain_created");
+    HistoryLine *h = ChangeBegin(CK_CHAIN_CREATED);
     HistoryInt(h, "index", chainCount - 1);
     HistoryText(h, "name", c->name);
     HistoryText(h, "record", ChainRecord(c));
-    ChangeEnd(UndoBit(UF_CHAINS), "created chain '%s'", c->name);
+    ChangeEnd(FileBit(TF_CHAINS), c->name);
     ccs.open = false;
     ResetChainCreateBuffers();
 }
@@ -528,10 +527,10 @@ static void CreateNode(void) {
     n->cp = ParseLeadingInt(an.cp, nullptr);
     n->xp = ParseLeadingInt(an.xp, nullptr);
     ChainSaveAndNotify("New quest unlocked in the chain!");
-    HistoryLine *h = ChainChange("chain_step_added", chainView, c->name);
+    HistoryLine *h = ChainChange(CK_CHAIN_STEP_ADDED, chainView, c->name);
     HistoryInt(h, "step", c->nodeCount - 1);
     HistoryText(h, "record", ChainNodeRecord(n));
-    ChangeEnd(UndoBit(UF_CHAINS), "added step '%s' to chain '%s'", n->name, c->name);
+    ChangeEnd(FileBit(TF_CHAINS), c->name, n->name);
     an.open = false;
     page.mergeMode = false;
     ClearSelection();

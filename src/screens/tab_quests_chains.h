@@ -9,6 +9,7 @@
 
 #include "chains.h"
 #include "common.h"
+#include "quest_widgets.h"
 
 // The page below the sub-tabs; x, y is the tab's content origin. Shows the graph view at
 // (x, y + 74) while a chain is open, else the chain list and "+ New Chain".
@@ -54,7 +55,7 @@ struct ChainCreateForm {
     char desc[CHAIN_DESC_CAP];
     char cp[CHAIN_NUM_CAP];
     char xp[CHAIN_NUM_CAP];
-    int focus; // a FormFocus: the step's name, description, CP, XP
+    FormFocus focus; // the step's name, description, CP, XP
     StagedStep staged[MAX_CHAIN_NODES];
     int stagedCount;
     int stepScroll; // the step list shows two rows at a time
@@ -69,6 +70,6 @@ struct AddNodeForm {
     char desc[CHAIN_DESC_CAP];
     char cp[CHAIN_NUM_CAP];
     char xp[CHAIN_NUM_CAP];
-    int focus; // a FormFocus
+    FormFocus focus;
 };
 AddNodeForm *AddNodeFormState(void);

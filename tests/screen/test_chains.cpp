@@ -491,10 +491,10 @@ TEST_F(ChainPageTest, CreationRefusalsAndCreatingAChain) {
         snprintf(f->desc, sizeof f->desc, "%s", s[1]);
         snprintf(f->cp, sizeof f->cp, "%s", s[2]);
         snprintf(f->xp, sizeof f->xp, "%s", s[3]);
-        f->focus = 3;
+        f->focus = FOCUS_XP;
         Click(450, 410);
         EXPECT_STREQ(f->name, "");
-        EXPECT_EQ(f->focus, 0);
+        EXPECT_EQ(f->focus, FOCUS_NAME);
     }
     ASSERT_EQ(f->stagedCount, 2);
     MoveMouse(5, 595);

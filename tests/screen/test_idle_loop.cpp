@@ -273,7 +273,7 @@ TEST_F(IdleLoop, ToastSlidesAndFadesOverItsTwoAndAHalfSeconds) {
 TEST_F(IdleLoop, ModalGrowsAtTheSameFramesAsBefore) {
     setup = [] {
         AppKeys()->activeTab = TAB_QUESTS;
-        quest_tab = 1;
+        quest_tab = SUBTAB_STORY;
         quest_create = false;
     };
     // "+ New Story-Quest"

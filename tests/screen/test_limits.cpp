@@ -64,7 +64,7 @@ void OnGuildPage(int page) {
     AppKeys()->activeTab = TAB_GUILD;
     guild_view = page;
 }
-void OnQuests(int subTab) {
+void OnQuests(QuestSubTab subTab) {
     AppKeys()->activeTab = TAB_QUESTS;
     quest_tab = subTab;
 }
@@ -181,7 +181,7 @@ const NameCase NAME_CASES[] = {
          ChainCreateForm *f = ChainCreateFormState();
          f->open = true;
          f->mscale = 1.0f;
-         f->focus = -1; // no blinking caret between the two shots
+         f->focus = FOCUS_NONE; // no blinking caret between the two shots
          f->stagedCount = 1;
          snprintf(f->staged[0].name, sizeof f->staged[0].name, "%s", n);
      },
@@ -194,7 +194,7 @@ const NameCase NAME_CASES[] = {
          chainView = 0;
          AddNodeForm *f = AddNodeFormState();
          f->open = true;
-         f->focus = -1; // no blinking caret between the two shots
+         f->focus = FOCUS_NONE; // no blinking caret between the two shots
          f->parentCount = 1;
          f->parents[0] = 0;
      },

@@ -21,7 +21,7 @@ int RowTop(int row, int scroll = 0) { return LIST_Y + 58 * row - scroll; }
 class QuestsTab : public ScreenTest {
   protected:
     // Starts the program on the Quests tab, the journal file as written.
-    void StartOnQuests(int subTab = 1) {
+    void StartOnQuests(QuestSubTab subTab = SUBTAB_STORY) {
         Start();
         AppKeys()->activeTab = TAB_QUESTS;
         quest_tab = subTab;
@@ -72,7 +72,7 @@ class QuestsTab : public ScreenTest {
 // ---------------------------------------------------------------------------------------------
 
 TEST_F(QuestsTab, SubTabStylesAndClicks) {
-    StartOnQuests(0);
+    StartOnQuests(SUBTAB_QUESTS);
     MoveMouse(200 + 166 * 2 + 10, 122 + 40 + 20);
     Frames(1);
     EXPECT_COLOR(Pixel(200 + 10, 122 + 40 + 20), C_VIOLET) << "selected";
@@ -86,7 +86,7 @@ TEST_F(QuestsTab, SubTabStylesAndClicks) {
 }
 
 TEST_F(QuestsTab, SubTabsIgnoreThePointerWhileAModalIsOpen) {
-    StartOnQuests(1);
+    StartOnQuests(SUBTAB_STORY);
     Add("A", QUEST_TYPE_STORY);
     quest_view = 0;
     MoveMouse(SubTab(SUBTAB_QUESTS));
@@ -96,16 +96,16 @@ TEST_F(QuestsTab, SubTabsIgnoreThePointerWhileAModalIsOpen) {
 }
 
 TEST_F(QuestsTab, PlaceholderAndEmptyPages) {
-    StartOnQuests(0);
+    StartOnQuests(SUBTAB_QUESTS);
     Add("Only a story", QUEST_TYPE_STORY);
     Frames(1);
     EXPECT_TRUE(AnyPixel(LIST_X + 16, LIST_Y + 20, 250, 14, Q_TDARK)) << "no quest of this sub-tab's type";
 
-    quest_tab = 2;
+    quest_tab = SUBTAB_CHAINS;
     Frames(1);
     EXPECT_TRUE(AnyPixel(LIST_X + 16, LIST_Y + 20, 250, 14, Q_TDARK)) << "the chain list's empty text";
 
-    quest_tab = 3;
+    quest_tab = SUBTAB_TREE;
     Frames(1);
     EXPECT_COLOR(Pixel(300, 300), C_LIFT);
     EXPECT_TRUE(AnyPixel(450, 363, 200, 18, C_GOLD_L)) << "\"Tree Quests\" centred";
@@ -117,7 +117,7 @@ TEST_F(QuestsTab, PlaceholderAndEmptyPages) {
 // ---------------------------------------------------------------------------------------------
 
 TEST_F(QuestsTab, CardStylesOpenDoneAndHovered) {
-    StartOnQuests(1);
+    StartOnQuests(SUBTAB_STORY);
     Add("Open", QUEST_TYPE_STORY);
     Add("Done", QUEST_TYPE_STORY, true);
     Add("Hovered", QUEST_TYPE_STORY);
@@ -141,7 +141,7 @@ TEST_F(QuestsTab, CardStylesOpenDoneAndHovered) {
 }
 
 TEST_F(QuestsTab, CheckBoxShowsAMarkOnlyWhenDone) {
-    StartOnQuests(1);
+    StartOnQuests(SUBTAB_STORY);
     Add("Open", QUEST_TYPE_STORY);
     Add("Done", QUEST_TYPE_STORY, true);
     Frames(1);
@@ -152,7 +152,7 @@ TEST_F(QuestsTab, CheckBoxShowsAMarkOnlyWhenDone) {
 }
 
 TEST_F(QuestsTab, RewardLevelAndDifficultyBadges) {
-    StartOnQuests(0);
+    StartOnQuests(SUBTAB_QUESTS);
     Quest *q = AddGenerated("Hunt", 1, 0);
     q->cp = 41;
     Frames(1);
@@ -175,7 +175,7 @@ TEST_F(QuestsTab, RewardLevelAndDifficultyBadges) {
 // ---------------------------------------------------------------------------------------------
 
 TEST_F(QuestsTab, SixRowsScrollTwentyAndShowAThumb) {
-    StartOnQuests(1);
+    StartOnQuests(SUBTAB_STORY);
     AddStories(6);
     MoveMouse(500, 300);
     Wheel(-1);
@@ -187,7 +187,7 @@ TEST_F(QuestsTab, SixRowsScrollTwentyAndShowAThumb) {
 }
 
 TEST_F(QuestsTab, FiveRowsNeitherScrollNorShowAThumb) {
-    StartOnQuests(1);
+    StartOnQuests(SUBTAB_STORY);
     AddStories(5);
     MoveMouse(500, 300);
     Wheel(-1);
@@ -197,7 +197,7 @@ TEST_F(QuestsTab, FiveRowsNeitherScrollNorShowAThumb) {
 }
 
 TEST_F(QuestsTab, WheelIsIgnoredWhileAQuestModalIsOpen) {
-    StartOnQuests(1);
+    StartOnQuests(SUBTAB_STORY);
     AddStories(8);
     quest_view = 0;
     MoveMouse(500, 300);
@@ -214,7 +214,7 @@ TEST_F(QuestsTab, WheelIsIgnoredWhileAQuestModalIsOpen) {
 // ---------------------------------------------------------------------------------------------
 
 TEST_F(QuestsTab, CheckBoxCompletesAndReopensWithToastsAndSaves) {
-    StartOnQuests(1);
+    StartOnQuests(SUBTAB_STORY);
     Add("Ordinary first", QUEST_TYPE_ORDINARY);
     Add("Story", QUEST_TYPE_STORY);
     Click(222, RowTop(0) + 27);
@@ -231,7 +231,7 @@ TEST_F(QuestsTab, CheckBoxCompletesAndReopensWithToastsAndSaves) {
 }
 
 TEST_F(QuestsTab, ViewOpensTheQuestOfTheRow) {
-    StartOnQuests(1);
+    StartOnQuests(SUBTAB_STORY);
     Add("Ordinary", QUEST_TYPE_ORDINARY);
     Add("Story A", QUEST_TYPE_STORY);
     Add("Story B", QUEST_TYPE_STORY);
@@ -240,7 +240,7 @@ TEST_F(QuestsTab, ViewOpensTheQuestOfTheRow) {
 }
 
 TEST_F(QuestsTab, DeleteRemovesTheQuestOfTheRowAndSaves) {
-    StartOnQuests(1);
+    StartOnQuests(SUBTAB_STORY);
     Add("Ordinary", QUEST_TYPE_ORDINARY);
     Add("Story A", QUEST_TYPE_STORY);
     Add("Story B", QUEST_TYPE_STORY);
@@ -257,7 +257,7 @@ TEST_F(QuestsTab, DeleteLowersTheScrollByARowOnlyPastTheFirst) {
     struct {
         int before, after;
     } cases[] = {{40, 40}, {100, 42}};
-    StartOnQuests(1);
+    StartOnQuests(SUBTAB_STORY);
     for (auto &c : cases) {
         questCount = 0;
         AddStories(10);
@@ -272,7 +272,7 @@ TEST_F(QuestsTab, DeleteLowersTheScrollByARowOnlyPastTheFirst) {
 // Rows scrolled past the list's edges are hidden; a click over a hidden row's controls acts only on
 // what the user sees.
 TEST_F(QuestsTab, HiddenRowsTakeNoClicks) {
-    StartOnQuests(1);
+    StartOnQuests(SUBTAB_STORY);
     AddStories(8);
     Frames(1);
     // Row 5 starts at 486: its "Delete" reaches 538, under "+ New Story-Quest" (528..566).
@@ -289,7 +289,7 @@ TEST_F(QuestsTab, HiddenRowsTakeNoClicks) {
 }
 
 TEST_F(QuestsTab, RowsIgnoreThePointerWhileAModalIsOpen) {
-    StartOnQuests(1);
+    StartOnQuests(SUBTAB_STORY);
     AddStories(2);
     quest_view = 1;
     Click(222, RowTop(0) + 27);
@@ -301,7 +301,7 @@ TEST_F(QuestsTab, RowsIgnoreThePointerWhileAModalIsOpen) {
 }
 
 TEST_F(QuestsTab, FailedSaveIsReportedNotHidden) {
-    StartOnQuests(1);
+    StartOnQuests(SUBTAB_STORY);
     Add("Story", QUEST_TYPE_STORY);
     std::string why = MakeReadOnly("saves");
     if (!why.empty()) GTEST_SKIP() << why;
@@ -318,7 +318,7 @@ TEST_F(QuestsTab, FailedSaveIsReportedNotHidden) {
 // ---------------------------------------------------------------------------------------------
 
 TEST_F(QuestsTab, CreateModalGrowsThenShowsItsContents) {
-    StartOnQuests(1);
+    StartOnQuests(SUBTAB_STORY);
     quest_create = true;
     QuestCreateFormState()->mscale = 0.0f;
     Frames(1, 0.7f / 6.0f); // scale 0.784: panel (246, 119, 407, 360)
@@ -336,10 +336,10 @@ TEST_F(QuestsTab, CreateModalGrowsThenShowsItsContents) {
 }
 
 TEST_F(QuestsTab, NewStoryQuestClearsTheFormAndTabCyclesTheFocus) {
-    StartOnQuests(1);
+    StartOnQuests(SUBTAB_STORY);
     QuestCreateForm *f = QuestCreateFormState();
     snprintf(f->name, sizeof f->name, "left over");
-    f->focus = 2;
+    f->focus = FOCUS_CP;
     Click(530, 547);
     ASSERT_TRUE(quest_create);
     EXPECT_STREQ(f->name, "");
@@ -355,19 +355,19 @@ TEST_F(QuestsTab, NewStoryQuestClearsTheFormAndTabCyclesTheFocus) {
 }
 
 TEST_F(QuestsTab, EnterCreatesTheQuestExceptInTheDescription) {
-    StartOnQuests(1);
+    StartOnQuests(SUBTAB_STORY);
     Click(530, 547);
     Frames(10);
     QuestCreateForm *f = QuestCreateFormState();
     snprintf(f->name, sizeof f->name, "Run a marathon");
     snprintf(f->desc, sizeof f->desc, "Under four hours");
     snprintf(f->xp, sizeof f->xp, "500");
-    f->focus = 1;
+    f->focus = FOCUS_DESC;
     Tap(KEY_ENTER);
     EXPECT_EQ(questCount, 0) << "Enter in the description does nothing";
     EXPECT_TRUE(quest_create);
     Frames(1);
-    f->focus = 3;
+    f->focus = FOCUS_XP;
     Tap(KEY_ENTER);
     ASSERT_EQ(questCount, 1);
     EXPECT_FALSE(quest_create);
@@ -379,7 +379,7 @@ TEST_F(QuestsTab, EnterCreatesTheQuestExceptInTheDescription) {
 }
 
 TEST_F(QuestsTab, CreateRefusesAnEmptyNameAndAFullJournal) {
-    StartOnQuests(1);
+    StartOnQuests(SUBTAB_STORY);
     Click(530, 547);
     Frames(10);
     Click(300, 490); // "Create Quest"
@@ -397,7 +397,7 @@ TEST_F(QuestsTab, CreateRefusesAnEmptyNameAndAFullJournal) {
 }
 
 TEST_F(QuestsTab, CancelAndTheCloseBoxCloseTheCreateModal) {
-    StartOnQuests(1);
+    StartOnQuests(SUBTAB_STORY);
     for (Vector2 at : {Vector2{570, 495}, Vector2{685, 93}}) {
         Click(530, 547);
         Frames(10);
@@ -412,7 +412,7 @@ TEST_F(QuestsTab, CancelAndTheCloseBoxCloseTheCreateModal) {
 // ---------------------------------------------------------------------------------------------
 
 TEST_F(QuestsTab, ViewOfAHandMadeQuestUsesTheSmallLayout) {
-    StartOnQuests(1);
+    StartOnQuests(SUBTAB_STORY);
     Quest *q = Add("Write the novel", QUEST_TYPE_STORY);
     snprintf(q->desc, sizeof q->desc, "Finish the first draft");
     quest_view = 0;
@@ -426,7 +426,7 @@ TEST_F(QuestsTab, ViewOfAHandMadeQuestUsesTheSmallLayout) {
 }
 
 TEST_F(QuestsTab, ViewOfAGeneratedQuestShowsObjectivesAndRewards) {
-    StartOnQuests(0);
+    StartOnQuests(SUBTAB_QUESTS);
     AddGenerated("Hunt", 4, 3);
     quest_view = 0;
     Frames(1);
@@ -441,7 +441,7 @@ TEST_F(QuestsTab, ViewOfAGeneratedQuestShowsObjectivesAndRewards) {
 }
 
 TEST_F(QuestsTab, ViewCompletesObjectivesAndTogglesTheQuest) {
-    StartOnQuests(0);
+    StartOnQuests(SUBTAB_QUESTS);
     AddGenerated("Hunt", 2, 0);
     quest_view = 0;
     Frames(1);
@@ -466,7 +466,7 @@ TEST_F(QuestsTab, ViewCompletesObjectivesAndTogglesTheQuest) {
 
 // The click on "View" lands where the view modal's "Close" will be; it must only open the modal.
 TEST_F(QuestsTab, TheClickThatOpensTheViewDoesNotPressItsButtons) {
-    StartOnQuests(0);
+    StartOnQuests(SUBTAB_QUESTS);
     for (int i = 0; i < 6; i++) AddGenerated("Hunt", 1, 0);
     Frames(1);
     // Row 5's "View" (676..764, 516..538) is visible down to 524; "Close" is (450, 488, 236, 40).
@@ -477,7 +477,7 @@ TEST_F(QuestsTab, TheClickThatOpensTheViewDoesNotPressItsButtons) {
 }
 
 TEST_F(QuestsTab, ViewOfAQuestThatIsNotHeldDrawsNothing) {
-    StartOnQuests(1);
+    StartOnQuests(SUBTAB_STORY);
     Add("Only", QUEST_TYPE_STORY);
     quest_view = 1;
     Frames(1);

@@ -162,7 +162,7 @@ class ScreenFaults : public SaveFaultTest, public ::testing::WithParamInterface<
             break;
         case CHAINS:
             StartOn(TAB_QUESTS);
-            quest_tab = 2;
+            quest_tab = SUBTAB_CHAINS;
             chainView = 0;
             Frames(1);
             Click(200 + 255 + 132, 282 + 50); // the first step's check box

@@ -13,8 +13,7 @@
 #include "quest_gen.h"
 #include "quest_journal.h"
 #include "rng.h"
-#include "tab_quests.h"
-#include "tab_quests_builder.h"
+#include "quest_actions.h"
 #include "test_support.h"
 #include "undo.h"
 
@@ -73,7 +72,7 @@ class Undoing : public ::testing::Test {
         questCount = 0;
         QuestLoad();
         QuestGenInit();
-        for (int i = 0; i < 3; i++) GenerateQuestNow(10); // a journal to change, recorded as the screen does
+        for (int i = 0; i < 3; i++) ActQuestGenerate(10); // a journal to change
         ChainLoad();
         ResetClasses();
         LoadClassState();
@@ -93,7 +92,7 @@ struct KindCase {
 
 void PrintTo(const KindCase &c, std::ostream *os) { *os << c.kind; }
 
-void Value(const char *kind, int index, const char *name, int *field, int to) {
+void Value(ChangeKind kind, int index, const char *name, int *field, int to) {
     int from = *field;
     *field = to;
     SaveData(sheet.attributes, sheet.skills, sheet.stats);
@@ -101,55 +100,40 @@ void Value(const char *kind, int index, const char *name, int *field, int to) {
     UndoRecordValue(kind, index, name, from, to);
 }
 
-void Line(const char *kind, unsigned files) {
+void Line(ChangeKind kind, unsigned files) {
     HistoryLine *h = ChangeBegin(kind);
     HistoryText(h, "name", "test");
-    ChangeEnd(files, "%s", kind);
+    ChangeEnd(files, "test");
 }
 
 const KindCase KIND_CASES[] = {
-    {"level", [] { Value("level", -1, nullptr, &sheet.level, 13); }},
-    {"xp", [] { Value("xp", -1, nullptr, &sheet.xp, 999); }},
-    {"stat", [] { Value("stat", 2, stats_names[2], &sheet.stats[2], -40); }},
-    {"skill", [] { Value("skill", 21, skill_names[21], &sheet.skills[21], 1000); }},
-    {"quest_generated", [] { GenerateQuestNow(30); }},
-    {"quest_deleted",
-     [] {
-         const Quest gone = quests[1];
-         QuestDelete(1);
-         QuestSave();
-         RecordQuestChange("quest_deleted", "deleted", 1, &gone, true);
-     }},
-    {"quest_completed",
-     [] {
-         quests[0].done = true;
-         QuestSave();
-         RecordQuestChange("quest_completed", "completed", 0, &quests[0], false);
-     }},
-    {"objective_completed",
-     [] {
-         quests[2].objectives[0].progress = quests[2].objectives[0].amount;
-         QuestSave();
-         Line("objective_completed", UndoBit(UF_QUESTS));
-     }},
+    {"level", [] { Value(CK_LEVEL, -1, nullptr, &sheet.level, 13); }},
+    {"xp", [] { Value(CK_XP, -1, nullptr, &sheet.xp, 999); }},
+    {"stat", [] { Value(CK_STAT, 2, stats_names[2], &sheet.stats[2], -40); }},
+    {"skill", [] { Value(CK_SKILL, 21, skill_names[21], &sheet.skills[21], 1000); }},
+    {"quest_created", [] { ActQuestCreate("Herbs", "Pick them", "5", "7", QUEST_TYPE_STORY); }},
+    {"quest_generated", [] { ActQuestGenerate(30); }},
+    {"quest_deleted", [] { ActQuestDelete(1); }},
+    {"quest_completed", [] { ActQuestToggleDone(0, QUEST_FROM_LIST); }},
+    {"objective_completed", [] { ActQuestCompleteObjective(2, 0); }},
     {"class_added",
      [] {
          AppendClass("Ranger", 7);
          SaveClassState();
-         Line("class_added", UndoBit(UF_CLASSES));
+         Line(CK_CLASS_ADDED, FileBit(TF_CLASSES));
      }},
     {"class_deleted",
      [] {
          DeleteClassAt(0);
          SaveClassState();
-         Line("class_deleted", UndoBit(UF_CLASSES));
+         Line(CK_CLASS_DELETED, FileBit(TF_CLASSES));
      }},
     {"class_xp_given",
      [] {
          UpdateTotalXP(sheet.level, sheet.xp, sheet.levelTable); // lifetime XP to hand out
          ClassGiveXP(&classes[1], 50);
          SaveClassState();
-         Line("class_xp_given", UndoBit(UF_CLASSES));
+         Line(CK_CLASS_XP_GIVEN, FileBit(TF_CLASSES));
      }},
     {"chain_created",
      [] {
@@ -157,7 +141,7 @@ const KindCase KIND_CASES[] = {
          snprintf(s.name, sizeof s.name, "First");
          ChainAppendLinear("New road", &s, 1);
          ChainSave();
-         Line("chain_created", UndoBit(UF_CHAINS));
+         Line(CK_CHAIN_CREATED, FileBit(TF_CHAINS));
      }},
     {"chain_step_added",
      [] {
@@ -165,25 +149,25 @@ const KindCase KIND_CASES[] = {
          ChainNode *n = ChainAppendNode(&chains[0], &parent, 1);
          snprintf(n->name, sizeof n->name, "D");
          ChainSave();
-         Line("chain_step_added", UndoBit(UF_CHAINS));
+         Line(CK_CHAIN_STEP_ADDED, FileBit(TF_CHAINS));
      }},
     {"chain_step_completed",
      [] {
          chains[0].nodes[0].done = true;
          ChainSave();
-         Line("chain_step_completed", UndoBit(UF_CHAINS));
+         Line(CK_CHAIN_STEP_COMPLETED, FileBit(TF_CHAINS));
      }},
     {"chain_step_deleted",
      [] {
          ChainDeleteNode(&chains[0], 1); // renumbers the step after it
          ChainAfterDelete(0);
-         Line("chain_step_deleted", UndoBit(UF_CHAINS));
+         Line(CK_CHAIN_STEP_DELETED, FileBit(TF_CHAINS));
      }},
     {"chain_branch_deleted_with_its_chain",
      [] {
          ChainDeleteBranch(&chains[0], 0); // every step: the chain goes too
          ChainAfterDelete(0);
-         Line("chain_branch_deleted", UndoBit(UF_CHAINS));
+         Line(CK_CHAIN_BRANCH_DELETED, FileBit(TF_CHAINS));
      }},
     {"guild_founded",
      [] {
@@ -191,37 +175,38 @@ const KindCase KIND_CASES[] = {
          ReqEditorClear(&ed);
          GuildFound("Larks", &ed, 3);
          GuildSave();
-         Line("guild_founded", UndoBit(UF_GUILDS));
+         Line(CK_GUILD_FOUNDED, FileBit(TF_GUILDS));
      }},
     {"guild_switched",
      [] {
          joinedGuild = 1;
          GuildSave();
-         Line("guild_switched", UndoBit(UF_GUILDS));
+         Line(CK_GUILD_SWITCHED, FileBit(TF_GUILDS));
      }},
     {"guild_disbanded",
      [] {
          GuildDisband(0); // the joined one: the player is in no guild after
          GuildSave();
-         Line("guild_disbanded", UndoBit(UF_GUILDS));
+         Line(CK_GUILD_DISBANDED, FileBit(TF_GUILDS));
      }},
     {"guild_roster",
      [] {
          RosterResize(&guilds[0], 5); // a new roster is drawn
          GuildSave();
-         Line("guild_roster", UndoBit(UF_GUILDS));
+         Line(CK_GUILD_ROSTER, FileBit(TF_GUILDS));
      }},
     {"guild_leader",
      [] {
          guilds[0].leader = 1;
          GuildSave();
-         Line("guild_leader", UndoBit(UF_GUILDS));
+         Line(CK_GUILD_LEADER, FileBit(TF_GUILDS));
      }},
     {"list_entry_added",
      [] {
-         UndoWatchList(PATH_GEN_MOBS);
-         GenListAdd(POOL_MOBS, "Basilisk");
-         Line("list_entry_added", UndoBit(UF_LIST));
+         static QuestBuilder qb;
+         ResetQuestBuilder(&qb, 5); // "Kill": mobs
+         safe_strncpy(qb.newTargetName, "Basilisk", sizeof qb.newTargetName);
+         ActListAddEntry(&qb);
      }},
 };
 
@@ -271,7 +256,7 @@ TEST_F(Undoing, AHeldKeyIsOneStepAndOneLineFromItsFirstValueToItsLast) {
     const std::string before = ReadFile(PATH_PLAYER);
     for (int i = 0; i < 120; i++) { // two seconds of a held key at 60 frames a second
         fakeNow += 1.0 / 60.0;
-        Value("xp", -1, nullptr, &sheet.xp, sheet.xp + 7);
+        Value(CK_XP, -1, nullptr, &sheet.xp, sheet.xp + 7);
     }
     EXPECT_EQ(UndoSteps(), 1);
     fakeNow += 2.5;
@@ -282,7 +267,7 @@ TEST_F(Undoing, AHeldKeyIsOneStepAndOneLineFromItsFirstValueToItsLast) {
     EXPECT_EQ(FieldOf(now.back(), "to"), std::to_string(340 + 7 * 120));
 
     // A step more than two seconds later is a run of its own.
-    Value("xp", -1, nullptr, &sheet.xp, 1);
+    Value(CK_XP, -1, nullptr, &sheet.xp, 1);
     EXPECT_EQ(UndoSteps(), 2);
     EXPECT_EQ(Undo().result, UNDO_DONE);
     EXPECT_EQ(Undo().result, UNDO_DONE);
@@ -306,9 +291,9 @@ TEST_F(Undoing, TheLogReadsUndoneXpAndLevelAsNotGained) {
         HistoryStatsRead(&stats, PATH_HISTORY, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, sheet.level);
         return std::make_pair(stats.xp[HISTORY_DAYS - 1], stats.level[HISTORY_DAYS - 1]);
     };
-    Value("xp", -1, nullptr, &sheet.xp, sheet.xp + 500);
+    Value(CK_XP, -1, nullptr, &sheet.xp, sheet.xp + 500);
     fakeNow += 3;
-    Value("level", -1, nullptr, &sheet.level, sheet.level + 1);
+    Value(CK_LEVEL, -1, nullptr, &sheet.level, sheet.level + 1);
     EXPECT_EQ(read(), std::make_pair(500LL, 13));
     EXPECT_EQ(Undo().result, UNDO_DONE);
     EXPECT_EQ(read(), std::make_pair(500LL, 12));
@@ -322,13 +307,13 @@ TEST_F(Undoing, TheLogReadsUndoneXpAndLevelAsNotGained) {
 TEST_F(Undoing, ANewChangeClearsWhatCouldBeDoneAgainAndTheOldestStepsGoLast) {
     for (int i = 0; i < 300; i++) {
         fakeNow += 3;
-        Value("cp", -1, nullptr, &sheet.cp, sheet.cp + 1);
+        Value(CK_CP, -1, nullptr, &sheet.cp, sheet.cp + 1);
     }
     EXPECT_EQ(UndoSteps(), 300) << "at least 256 steps back";
     EXPECT_EQ(Undo().result, UNDO_DONE);
     EXPECT_EQ(RedoSteps(), 1);
     fakeNow += 3;
-    Value("cp", -1, nullptr, &sheet.cp, 5);
+    Value(CK_CP, -1, nullptr, &sheet.cp, 5);
     EXPECT_EQ(RedoSteps(), 0);
     EXPECT_EQ(Redo().result, UNDO_NOTHING);
     while (Undo().result == UNDO_DONE) {
@@ -338,7 +323,7 @@ TEST_F(Undoing, ANewChangeClearsWhatCouldBeDoneAgainAndTheOldestStepsGoLast) {
 }
 
 TEST_F(Undoing, AFileChangedBehindItsBackIsNotUndoneOver) {
-    GenerateQuestNow(5);
+    ActQuestGenerate(5);
     // Something outside the recorded changes: the journal no longer holds what the step left.
     quests[0].cp += 1000;
     QuestSave();
@@ -348,13 +333,13 @@ TEST_F(Undoing, AFileChangedBehindItsBackIsNotUndoneOver) {
 }
 
 TEST_F(Undoing, AFailedSaveStillPutsMemoryBack) {
-    GenerateQuestNow(5);
+    ActQuestGenerate(5);
     const int count = questCount;
     std::string why = MakeReadOnly("saves");
     if (!why.empty()) GTEST_SKIP() << why;
     UndoOutcome o = Undo();
     EXPECT_EQ(o.result, UNDO_SAVE_FAILED);
-    EXPECT_EQ(o.failedFile, UF_QUESTS);
+    EXPECT_EQ(o.failedFile, TF_QUESTS);
     EXPECT_EQ(questCount, count - 1);
 }
 

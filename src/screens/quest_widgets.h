@@ -2,19 +2,16 @@
 // view modals, the quest builder and the chain modals).
 //
 // Owns: the text field QInputBox and its keyboard editor TypeInto with the one backspace-repeat
-// timer, the rounded QButton, the QBadge pill, the level and difficulty badges, the difficulty names
-// and colours, and the Quests tab's bottom-row buttons. Depends on: raylib, common. The buttons and
-// badges do not test the mouse: the caller passes whether they are hot (UiHover); QuestFields takes
-// its presses through the input gate.
+// timer, the rounded QButton, the QBadge pill, the level and difficulty badges, the difficulty
+// colours, and the Quests tab's bottom-row buttons. Depends on: raylib, common, quest_journal (the
+// difficulty names). The buttons and badges do not test the mouse: the caller passes whether they are
+// hot (UiHover); QuestFields takes its presses through the input gate.
 #pragma once
 
 #include "common.h"
+#include "quest_journal.h"
 
-constexpr int DIFFICULTY_COUNT = 5;
-extern const char *const difficultyNames[DIFFICULTY_COUNT];
-
-// A difficulty's name; values outside 0..4 read as the nearest end.
-const char *DifficultyName(int diff);
+// A difficulty's colour; values outside 0..4 read as the nearest end.
 Color DifficultyColor(int diff);
 
 // ---------------------------------------------------------------------------------------------
@@ -35,7 +32,7 @@ bool TypeIntoChar(char *buffer, int capacity, bool digitsOnly, int codepoint);
 void TypeIntoBackspace(char *buffer, float *timer, bool pressed, bool down, float dt);
 
 // The fields of the story-quest and chain modals, in their order (Tab moves down them).
-enum FormFocus { FOCUS_NAME, FOCUS_DESC, FOCUS_CP, FOCUS_XP };
+enum FormFocus { FOCUS_NONE = -1, FOCUS_NAME, FOCUS_DESC, FOCUS_CP, FOCUS_XP, FOCUS_COUNT };
 
 // One text field of a quest modal, and a column of them: a click focuses a field, Tab moves the
 // focus on, and with keys the focused field takes the typing.
@@ -46,7 +43,8 @@ struct QuestField {
     int capacity;
     bool digitsOnly;
 };
-void QuestFields(const QuestField *fields, int count, int *focus, bool keys, float dt);
+// count is at most FOCUS_COUNT.
+void QuestFields(const QuestField *fields, int count, FormFocus *focus, bool keys, float dt);
 
 // The opening step of the story-quest and chain creation modals: advances *mscale by 6 dt and
 // returns the panel's scale.

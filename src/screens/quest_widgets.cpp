@@ -10,8 +10,6 @@
 // Constants and state
 // ---------------------------------------------------------------------------------------------
 
-const char *const difficultyNames[DIFFICULTY_COUNT] = {"Easy", "Normal", "Hard", "Elite", "Legendary"};
-
 constexpr float BS_FIRST_REPEAT = 0.5f; // a held backspace repeats once held longer than this
 constexpr float BS_REPEAT_FROM = 0.42f; // ... and then every 0.08 s
 constexpr int FIELD_SHOWN_MAX = 255;
@@ -22,12 +20,6 @@ static float q_bs = 0.0f;
 // ---------------------------------------------------------------------------------------------
 // Difficulty
 // ---------------------------------------------------------------------------------------------
-
-const char *DifficultyName(int diff) {
-    if (diff < 0) diff = 0;
-    if (diff >= DIFFICULTY_COUNT) diff = DIFFICULTY_COUNT - 1;
-    return difficultyNames[diff];
-}
 
 Color DifficultyColor(int diff) {
     switch (diff) {
@@ -109,13 +101,13 @@ void TypeInto(char *buffer, int capacity, bool digitsOnly, float dt) {
     TypeIntoBackspace(buffer, &q_bs, IsKeyPressed(KEY_BACKSPACE), IsKeyDown(KEY_BACKSPACE), dt);
 }
 
-void QuestFields(const QuestField *fields, int count, int *focus, bool keys, float dt) {
+void QuestFields(const QuestField *fields, int count, FormFocus *focus, bool keys, float dt) {
     for (int i = 0; i < count; i++) {
-        if (UiPressed(fields[i].r)) *focus = i;
+        if (UiPressed(fields[i].r)) *focus = (FormFocus)i;
         QInputBox(fields[i].r, fields[i].label, fields[i].buffer, keys && *focus == i);
         if (keys && *focus == i) TypeInto(fields[i].buffer, fields[i].capacity, fields[i].digitsOnly, dt);
     }
-    if (keys && IsKeyPressed(KEY_TAB)) *focus = (*focus + 1) % count;
+    if (keys && IsKeyPressed(KEY_TAB)) *focus = (FormFocus)((*focus + 1) % count);
 }
 
 float QuestCreateScale(float *mscale, float dt) {

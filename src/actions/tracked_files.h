@@ -1,0 +1,51 @@
+// tracked_files: the files a user's change can touch, one row each.
+//
+// Owns: TrackedFile and its row: the path, how the file's bytes are written from its model, how the
+// model is read back from them, and the toast of a failed save. Every save of an action, of an undo
+// and of the exit goes through a row, so the checks before a write live in one place. Depends on:
+// the models and storage. No raylib.
+//
+// A new save file is one enum value and one row.
+#pragma once
+
+#include "char_sheet.h"
+
+#include <cstddef>
+
+enum TrackedFile {
+    TF_PLAYER,
+    TF_STATS,
+    TF_ATTRIBUTES,
+    TF_SKILLS,
+    TF_CLASSES,
+    TF_QUESTS,
+    TF_CHAINS,
+    TF_GUILDS,
+    TF_LIST, // one of the generator's word lists: the change names which
+    TF_COUNT
+};
+constexpr unsigned FileBit(TrackedFile f) { return 1u << f; }
+
+struct SafeWriter;
+
+struct TrackedFileRow {
+    TrackedFile file;
+    const char *path; // null for TF_LIST: the list's own path goes with each change
+    // The file's bytes as its model writes them; null for TF_LIST, whose bytes are the file's own
+    // (comments and all) and which its model rewrites itself.
+    void (*write)(SafeWriter *w);
+    // The model read back from the file at path (a word list: from its own path).
+    void (*read)(const char *path);
+    // The toast of a failed save; null: "ERROR: Could not save <path>!".
+    const char *saveError;
+};
+
+// The sheet whose values the four character files hold. Set once the sheet is loaded.
+void TrackedFilesUse(CharacterSheet *sheet);
+CharacterSheet *TrackedSheet(void);
+const TrackedFileRow &TrackedFileOf(TrackedFile f);
+// Writes the whole file from its model with the safe writer. False when it could not be written (the
+// old file stays); never for TF_LIST.
+bool SaveTracked(TrackedFile f);
+// The toast of a failed save of f, at path (TF_LIST's path; null: the row's).
+void SaveErrorText(TrackedFile f, const char *path, char *out, size_t cap);

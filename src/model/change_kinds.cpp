@@ -1,0 +1,116 @@
+// change_kinds: the table of the kinds of change, and the labels made from it.
+#include "change_kinds.h"
+
+#include "storage.h"
+
+#include <cstdio>
+#include <cstring>
+
+// ---------------------------------------------------------------------------------------------
+// The table, in the enum's order
+// ---------------------------------------------------------------------------------------------
+
+static constexpr ChangeKindRow KINDS[] = {
+    {CK_LEVEL, "level", "Level from {#from} to {#to}", "changed the level", "level from {from} to {to}"},
+    {CK_XP, "xp", "XP from {#from} to {#to}", "changed XP", "XP from {from} to {to}"},
+    {CK_CP, "cp", "CP from {#from} to {#to}", "changed CP", "CP from {from} to {to}"},
+    {CK_STAT, "stat", "Stat {name} from {#from} to {#to}", "changed stat {name}", "{name} from {from} to {to}"},
+    {CK_ATTRIBUTE, "attribute", "Attribute {name} from {#from} to {#to}", "changed attribute {name}",
+     "{name} from {from} to {to}"},
+    {CK_SKILL, "skill", "Skill {name} from {#from} to {#to}", "changed skill {name}", "{name} from {from} to {to}"},
+    {CK_QUEST_CREATED, "quest_created", "Created quest '{name}'", nullptr, "created quest '{name}'"},
+    {CK_QUEST_GENERATED, "quest_generated", "Generated quest '{name}'", nullptr, "generated quest '{name}'"},
+    {CK_QUEST_COMPLETED, "quest_completed", "Completed quest '{name}'", nullptr, "completed quest '{name}'"},
+    {CK_QUEST_REOPENED, "quest_reopened", "Reopened quest '{name}'", nullptr, "reopened quest '{name}'"},
+    {CK_QUEST_DELETED, "quest_deleted", "Deleted quest '{name}'", nullptr, "deleted quest '{name}'"},
+    {CK_OBJECTIVE_COMPLETED, "objective_completed", "Objective '{objective}' of quest '{name}' from {#from} to {#to}",
+     "progressed quest '{name}'", "completed an objective of '{name}'"},
+    {CK_CLASS_ADDED, "class_added", "Added class '{name}'", nullptr, "added class '{name}'"},
+    {CK_CLASS_DELETED, "class_deleted", "Deleted class '{name}'", nullptr, "deleted class '{name}'"},
+    {CK_CLASS_XP_GIVEN, "class_xp_given", "Gave class '{name}' XP: from {#from} to {#to}", "gave class '{name}' XP",
+     "added XP of class '{name}'"},
+    {CK_CLASS_XP_TAKEN, "class_xp_taken", "Took XP from class '{name}': from {#from} to {#to}",
+     "took XP from class '{name}'", "removed XP of class '{name}'"},
+    {CK_CHAIN_CREATED, "chain_created", "Created chain '{name}'", nullptr, "created chain '{name}'"},
+    {CK_CHAIN_DELETED, "chain_deleted", "Deleted chain '{name}'", nullptr, "deleted chain '{name}'"},
+    {CK_CHAIN_STEP_ADDED, "chain_step_added", "Added a step to chain '{name}'", nullptr,
+     "added step '{detail}' to chain '{name}'"},
+    {CK_CHAIN_STEP_COMPLETED, "chain_step_completed", "Completed a step of chain '{name}'", nullptr,
+     "completed step '{detail}' of chain '{name}'"},
+    {CK_CHAIN_STEP_REOPENED, "chain_step_reopened", "Reopened a step of chain '{name}'", nullptr,
+     "reopened step '{detail}' of chain '{name}'"},
+    {CK_CHAIN_STEP_DELETED, "chain_step_deleted", "Deleted a step of chain '{name}'", nullptr,
+     "deleted step '{detail}' of chain '{name}'"},
+    {CK_CHAIN_BRANCH_DELETED, "chain_branch_deleted", "Deleted a branch of chain '{name}'", nullptr,
+     "deleted step '{detail}' and its branch of chain '{name}'"},
+    {CK_GUILD_FOUNDED, "guild_founded", "Founded guild '{name}'", nullptr, "founded '{name}'"},
+    {CK_GUILD_DISBANDED, "guild_disbanded", "Disbanded guild '{name}'", nullptr, "disbanded '{name}'"},
+    {CK_GUILD_JOINED, "guild_joined", "Joined guild '{name}'", nullptr, "joined '{name}'"},
+    {CK_GUILD_SWITCHED, "guild_switched", "Switched to guild '{name}'", nullptr, "switched to '{name}'"},
+    {CK_GUILD_LEFT, "guild_left", "Left guild '{name}'", nullptr, "left '{name}'"},
+    {CK_GUILD_ROSTER, "guild_roster", "Roster of guild '{name}' from {#from} to {#to} members",
+     "changed the roster of guild '{name}'", "changed the roster of '{name}'"},
+    {CK_GUILD_LEADER, "guild_leader", "Changed the leader of guild '{name}'", nullptr,
+     "changed the leader of '{name}'"},
+    {CK_LIST_ENTRY_ADDED, "list_entry_added", "Added '{entry}' to {file}", "added '{name}' to a list",
+     "added '{name}' to {detail}"},
+    {CK_UNDO, "undo", nullptr, nullptr, nullptr},
+    {CK_REDO, "redo", nullptr, nullptr, nullptr},
+};
+
+static_assert(sizeof KINDS / sizeof KINDS[0] == CK_COUNT, "one row for every kind");
+
+// Row i is kind i, checked where it is written down.
+static constexpr bool InEnumOrder(void) {
+    for (int i = 0; i < CK_COUNT; i++)
+        if (KINDS[i].kind != i) return false;
+    return true;
+}
+static_assert(InEnumOrder(), "the rows in the enum's order");
+
+// ---------------------------------------------------------------------------------------------
+// Public
+// ---------------------------------------------------------------------------------------------
+
+const ChangeKindRow &ChangeKindOf(ChangeKind kind) { return KINDS[kind]; }
+
+const char *ChangeKindWord(ChangeKind kind) { return KINDS[kind].word; }
+
+const ChangeKindRow *ChangeKindFind(const char *word) {
+    for (const ChangeKindRow &k : KINDS)
+        if (strcmp(k.word, word) == 0) return &k;
+    return nullptr;
+}
+
+// Appends s to out (of cap bytes, *o used), cut at a character boundary where it does not fit.
+static void Append(char *out, size_t cap, size_t *o, const char *s, size_t n) {
+    size_t room = cap - 1 - *o;
+    if (n > room) n = Utf8Fit(s, room);
+    memcpy(out + *o, s, n);
+    *o += n;
+    out[*o] = 0;
+}
+
+void ChangeLabel(ChangeKind kind, const char *name, const char *detail, int from, int to, char *out, size_t cap) {
+    if (cap == 0) return;
+    out[0] = 0;
+    const char *t = KINDS[kind].label;
+    if (!t) return;
+    size_t o = 0;
+    for (const char *open = strchr(t, '{'); open; open = strchr(t, '{')) {
+        Append(out, cap, &o, t, (size_t)(open - t));
+        const char *close = strchr(open, '}');
+        size_t keyLen = (size_t)(close - open - 1);
+        char number[16];
+        const char *value = "";
+        if (keyLen == 4 && strncmp(open + 1, "name", 4) == 0) value = name ? name : "";
+        else if (keyLen == 6 && strncmp(open + 1, "detail", 6) == 0) value = detail ? detail : "";
+        else if (keyLen == 4 && strncmp(open + 1, "from", 4) == 0)
+            snprintf(number, sizeof number, "%d", from), value = number;
+        else if (keyLen == 2 && strncmp(open + 1, "to", 2) == 0)
+            snprintf(number, sizeof number, "%d", to), value = number;
+        Append(out, cap, &o, value, strlen(value));
+        t = close + 1;
+    }
+    Append(out, cap, &o, t, strlen(t));
+}

@@ -1,0 +1,74 @@
+// change_kinds: every kind of change the history records, in one table.
+//
+// Owns: ChangeKind and one row per kind: the word saves/history.txt holds, the History view's
+// sentence for such a line, the phrase the view uses where an undo or redo line names the kind, and
+// the label the undo toast and the undo line give one change of the kind. The writer (the actions),
+// the reader (history_stats) and the undo toasts all take their words from here. Depends on: storage
+// (bounded copies). No raylib.
+//
+// A new kind is one enum value and one row. The words are a file format: logs already written hold
+// them, so an existing word never changes.
+#pragma once
+
+#include <cstddef>
+
+enum ChangeKind {
+    CK_LEVEL,
+    CK_XP,
+    CK_CP,
+    CK_STAT,
+    CK_ATTRIBUTE,
+    CK_SKILL,
+    CK_QUEST_CREATED,
+    CK_QUEST_GENERATED,
+    CK_QUEST_COMPLETED,
+    CK_QUEST_REOPENED,
+    CK_QUEST_DELETED,
+    CK_OBJECTIVE_COMPLETED,
+    CK_CLASS_ADDED,
+    CK_CLASS_DELETED,
+    CK_CLASS_XP_GIVEN,
+    CK_CLASS_XP_TAKEN,
+    CK_CHAIN_CREATED,
+    CK_CHAIN_DELETED,
+    CK_CHAIN_STEP_ADDED,
+    CK_CHAIN_STEP_COMPLETED,
+    CK_CHAIN_STEP_REOPENED,
+    CK_CHAIN_STEP_DELETED,
+    CK_CHAIN_BRANCH_DELETED,
+    CK_GUILD_FOUNDED,
+    CK_GUILD_DISBANDED,
+    CK_GUILD_JOINED,
+    CK_GUILD_SWITCHED,
+    CK_GUILD_LEFT,
+    CK_GUILD_ROSTER,
+    CK_GUILD_LEADER,
+    CK_LIST_ENTRY_ADDED,
+    CK_UNDO, // the lines an undo and a redo leave; they name the change they took back or did again
+    CK_REDO,
+    CK_COUNT
+};
+
+struct ChangeKindRow {
+    ChangeKind kind;
+    const char *word; // in saves/history.txt
+    // The History view's sentence: {key} a field's text, {#key} a field that must be a whole number;
+    // a line without a field its sentence needs is skipped. Null for the undo and redo kinds.
+    const char *sentence;
+    // How the view words an undo or redo line of this kind (such a line has only the kind and the
+    // name); null: the sentence, its first letter small.
+    const char *phrase;
+    // One change of this kind, for the undo toast ("Undone: deleted quest 'Herbs'") and the undo
+    // line's name: {name} the record's name, {detail} a second text (a step's name, a list's file),
+    // {from} and {to} a value's ends. Null for the undo and redo kinds.
+    const char *label;
+};
+
+const ChangeKindRow &ChangeKindOf(ChangeKind kind);
+const char *ChangeKindWord(ChangeKind kind);
+// The row whose word this is, or null for a word of no kind (a later version's, a hand-made one).
+const ChangeKindRow *ChangeKindFind(const char *word);
+
+// The label of one change of `kind` with its texts in it (null texts are empty), cut at a character
+// boundary to fit out's cap bytes.
+void ChangeLabel(ChangeKind kind, const char *name, const char *detail, int from, int to, char *out, size_t cap);
