@@ -130,14 +130,12 @@ int ChainDeleteBranch(ChainQuest *chain, int index) {
     return deleted;
 }
 
-bool ChainAfterDelete(int c) {
-    if (c >= 0 && c < chainCount && chains[c].nodeCount == 0) {
-        memmove(&chains[c], &chains[c + 1], (size_t)(chainCount - c - 1) * sizeof chains[0]);
-        chainCount--;
-        if (chainView == c) chainView = -1;
-        else if (chainView > c) chainView--;
-    }
-    return ChainSave();
+void ChainDropIfEmpty(int c) {
+    if (c < 0 || c >= chainCount || chains[c].nodeCount > 0) return;
+    memmove(&chains[c], &chains[c + 1], (size_t)(chainCount - c - 1) * sizeof chains[0]);
+    chainCount--;
+    if (chainView == c) chainView = -1;
+    else if (chainView > c) chainView--;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -80,9 +80,9 @@ void ChainDeleteNode(ChainQuest *chain, int k);
 void ChainCollectDescendants(const ChainQuest *chain, int index, bool *marks);
 // Deletes the node and its collected branch, highest index first. Returns how many went.
 int ChainDeleteBranch(ChainQuest *chain, int index);
-// After deletes on chain c: removes it when no node is left (closing it in the graph view), then
-// saves. Returns the save's result.
-bool ChainAfterDelete(int c);
+// After deletes on chain c: removes it when no node is left (closing it in the graph view). Does not
+// save.
+void ChainDropIfEmpty(int c);
 
 // ---------------------------------------------------------------------------------------------
 // Graph layout

@@ -1,9 +1,10 @@
 // tab_quests_chains: chain list, graph view, chain creation and add-node modals.
 #include "tab_quests_chains.h"
 
+#include "chain_actions.h"
 #include "quest_widgets.h"
+#include "report.h"
 #include "storage.h"
-#include "undo.h"
 
 #include <cstdio>
 #include <cstring>
@@ -28,8 +29,6 @@ constexpr int STEP_BAND_X = 178, STEP_BAND_Y = 454, STEP_BAND_W = 544, STEP_BAND
 constexpr int STEP_ROW_STEP = 28, STEP_ROW_H = 26;
 // Add-node modal: each parent line past the first moves the fields and buttons down this much.
 constexpr int PARENT_LINE_STEP = 17;
-
-static const char *const SAVE_ERROR = "ERROR: Could not save chain quests!";
 
 // ---------------------------------------------------------------------------------------------
 // State
@@ -58,9 +57,6 @@ void ChainPageReset(void) {
 // ---------------------------------------------------------------------------------------------
 // Helpers
 // ---------------------------------------------------------------------------------------------
-
-// A failed save keeps the change in memory and says so, instead of the action's own toast.
-static bool ChainSaveAndNotify(const char *done) { return SaveAndReport(ChainSave, SAVE_ERROR, done); }
 
 static void ClearSelection(void) { memset(page.mergeSelected, 0, sizeof page.mergeSelected); }
 
@@ -205,44 +201,14 @@ static NodeAction DrawNode(const ChainQuest *c, int i, int nx, int ny) {
     return action;
 }
 
-// Starts the history line of a change to chain `index` (named `name`).
-static HistoryLine *ChainChange(ChangeKind kind, int index, const char *name) {
-    HistoryLine *h = ChangeBegin(kind);
-    HistoryInt(h, "chain", index);
-    HistoryText(h, "name", name);
-    return h;
-}
-
 static void ActOnNode(NodeAction action, int i) {
-    ChainQuest *c = &chains[chainView];
     switch (action) {
     case NODE_DELETE_ONE:
-    case NODE_DELETE_BRANCH: {
-        // The chain as it was, whole: deleting renumbers the steps after the one that goes.
-        HistoryLine *h = ChainChange(action == NODE_DELETE_ONE ? CK_CHAIN_STEP_DELETED : CK_CHAIN_BRANCH_DELETED,
-                                     chainView, c->name);
-        HistoryInt(h, "step", i);
-        HistoryText(h, "record", ChainRecord(c));
-        char chainName[CHAIN_NAME_CAP], stepName[CHAIN_NAME_CAP];
-        safe_strncpy(chainName, c->name, sizeof chainName);
-        safe_strncpy(stepName, c->nodes[i].name, sizeof stepName);
-        if (action == NODE_DELETE_ONE) ChainDeleteNode(c, i);
-        else ChainDeleteBranch(c, i);
+    case NODE_DELETE_BRANCH:
         page.deleteConfirmNode = -1;
-        // The last node going takes the chain with it and returns to the list.
-        bool saved = ChainAfterDelete(chainView);
-        if (!saved) ShowError(SAVE_ERROR);
-        else ShowNotif(action == NODE_DELETE_ONE ? "Quest deleted." : "Quest and its branch deleted.");
-        ChangeEnd(FileBit(TF_CHAINS), chainName, stepName);
+        ShowOutcome(ActChainDeleteStep(chainView, i, action == NODE_DELETE_BRANCH));
         break;
-    }
-    case NODE_TOGGLE_DONE: {
-        bool done = c->nodes[i].done = !c->nodes[i].done;
-        ChainSaveAndNotify(done ? "Quest completed!" : "Quest reopened.");
-        HistoryInt(ChainChange(done ? CK_CHAIN_STEP_COMPLETED : CK_CHAIN_STEP_REOPENED, chainView, c->name), "step", i);
-        ChangeEnd(FileBit(TF_CHAINS), c->name, c->nodes[i].name);
-        break;
-    }
+    case NODE_TOGGLE_DONE: ShowOutcome(ActChainToggleStep(chainView, i)); break;
     case NODE_ADD_CHILD: OpenAddNode(&i, 1); break;
     case NODE_SELECT: page.mergeSelected[i] = !page.mergeSelected[i]; break;
     case NODE_DELETE_ASK: page.deleteConfirmNode = page.deleteConfirmNode == i ? -1 : i; break;
@@ -331,15 +297,7 @@ void DrawChainGraphView(int x, int y) {
         ClearSelection();
         page.deleteConfirmNode = -1;
     } else if (deleteEmpty) {
-        HistoryLine *h = ChangeBegin(CK_CHAIN_DELETED);
-        HistoryInt(h, "index", chainView);
-        HistoryText(h, "name", c->name);
-        HistoryText(h, "record", ChainRecord(c));
-        char chainName[CHAIN_NAME_CAP];
-        safe_strncpy(chainName, c->name, sizeof chainName);
-        if (ChainAfterDelete(chainView)) ShowNotif("Chain deleted.");
-        else ShowError(SAVE_ERROR);
-        ChangeEnd(FileBit(TF_CHAINS), chainName);
+        ShowOutcome(ActChainDelete(chainView));
     } else if (toggleMerge) {
         page.mergeMode = !page.mergeMode;
         ClearSelection();
@@ -404,29 +362,10 @@ static void RemoveStep(int i) {
 }
 
 static void CreateChain(void) {
-    if (ccs.chainName.text[0] == 0) {
-        ShowError("Please enter a chain name.");
-        return;
-    }
-    if (chainCount >= MAX_CHAINS) {
-        ShowError("Chain register is full.");
-        return;
-    }
-    if (ccs.stagedCount == 0) {
-        ShowError("Add at least one step.");
-        return;
-    }
-    const ChainQuest *c = ChainAppendLinear(ccs.chainName.text, ccs.staged, ccs.stagedCount);
-    if (!c) return;
-    char done[NOTIF_CAP];
-    snprintf(done, sizeof done, "Chain '%s' created!", c->name);
+    ActionOutcome o = ActChainCreate(ccs.chainName.text, ccs.staged, ccs.stagedCount);
+    ShowOutcome(o);
+    if (!ActionChanged(o)) return;
     page.listScroll = (float)(CARD_STEP * MAX_CHAINS); // the list's clamp brings it to the new card
-    ChainSaveAndNotify(done);
-    HistoryLine *h = ChangeBegin(CK_CHAIN_CREATED);
-    HistoryInt(h, "index", chainCount - 1);
-    HistoryText(h, "name", c->name);
-    HistoryText(h, "record", ChainRecord(c));
-    ChangeEnd(FileBit(TF_CHAINS), c->name);
     ccs.open = false;
     ResetChainCreateBuffers();
 }
@@ -512,25 +451,9 @@ static void DrawChainCreateModal(float dt) {
 // ---------------------------------------------------------------------------------------------
 
 static void CreateNode(void) {
-    if (an.name[0] == 0) {
-        ShowError("Please enter a quest name.");
-        return;
-    }
-    ChainQuest *c = &chains[chainView];
-    ChainNode *n = ChainAppendNode(c, an.parents, an.parentCount);
-    if (!n) {
-        ShowError("This chain is full.");
-        return;
-    }
-    safe_strncpy(n->name, an.name, sizeof n->name);
-    safe_strncpy(n->desc, an.desc, sizeof n->desc);
-    n->cp = ParseLeadingInt(an.cp, nullptr);
-    n->xp = ParseLeadingInt(an.xp, nullptr);
-    ChainSaveAndNotify("New quest unlocked in the chain!");
-    HistoryLine *h = ChainChange(CK_CHAIN_STEP_ADDED, chainView, c->name);
-    HistoryInt(h, "step", c->nodeCount - 1);
-    HistoryText(h, "record", ChainNodeRecord(n));
-    ChangeEnd(FileBit(TF_CHAINS), c->name, n->name);
+    ActionOutcome o = ActChainAddStep(chainView, an.parents, an.parentCount, an.name, an.desc, an.cp, an.xp);
+    ShowOutcome(o);
+    if (!ActionChanged(o)) return;
     an.open = false;
     page.mergeMode = false;
     ClearSelection();

@@ -151,7 +151,7 @@ TEST_F(ChainPageTest, ListScrollsWithinItsCards) {
     // A removed chain does not leave the list scrolled past its end.
     ChainPage()->listScroll = 104.0f;
     chains[7].nodeCount = 0;
-    ASSERT_TRUE(ChainAfterDelete(7));
+    ChainDropIfEmpty(7);
     Frames(1);
     EXPECT_EQ(ChainPage()->listScroll, 50.0f) << "7 x 54 - 328";
 }

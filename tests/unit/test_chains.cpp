@@ -336,14 +336,16 @@ TEST(ChainRules, AnEmptiedChainLeavesTheRegisterAndTheView) {
     Load(HEADER + Chain("A", Node("a", "")) + Chain("B", Node("b", "") + Node("c", "0")) + Chain("C", Node("d", "")));
     chainView = 1;
     ChainDeleteNode(&chains[1], 1);
-    ASSERT_TRUE(ChainAfterDelete(1));
+    ChainDropIfEmpty(1);
+    ASSERT_TRUE(ChainSave());
     EXPECT_EQ(chainCount, 3) << "a chain with a node left stays";
     EXPECT_EQ(chainView, 1);
     EXPECT_EQ(ReadFile(PATH_CHAINS),
               HEADER + Chain("A", Node("a", "")) + Chain("B", Node("b", "")) + Chain("C", Node("d", "")));
 
     EXPECT_EQ(ChainDeleteBranch(&chains[1], 0), 1);
-    ASSERT_TRUE(ChainAfterDelete(1));
+    ChainDropIfEmpty(1);
+    ASSERT_TRUE(ChainSave());
     ASSERT_EQ(chainCount, 2);
     EXPECT_EQ(chainView, -1) << "back to the chain list";
     EXPECT_STREQ(chains[1].name, "C");

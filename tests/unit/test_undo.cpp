@@ -13,6 +13,7 @@
 #include "quest_gen.h"
 #include "quest_journal.h"
 #include "rng.h"
+#include "chain_actions.h"
 #include "quest_actions.h"
 #include "test_support.h"
 #include "undo.h"
@@ -137,38 +138,18 @@ const KindCase KIND_CASES[] = {
      }},
     {"chain_created",
      [] {
-         StagedStep s = {};
-         snprintf(s.name, sizeof s.name, "First");
-         ChainAppendLinear("New road", &s, 1);
-         ChainSave();
-         Line(CK_CHAIN_CREATED, FileBit(TF_CHAINS));
+         StagedStep st = {};
+         snprintf(st.name, sizeof st.name, "First");
+         ActChainCreate("New road", &st, 1);
      }},
     {"chain_step_added",
      [] {
          int parent = 2;
-         ChainNode *n = ChainAppendNode(&chains[0], &parent, 1);
-         snprintf(n->name, sizeof n->name, "D");
-         ChainSave();
-         Line(CK_CHAIN_STEP_ADDED, FileBit(TF_CHAINS));
+         ActChainAddStep(0, &parent, 1, "D", "", "3", "4");
      }},
-    {"chain_step_completed",
-     [] {
-         chains[0].nodes[0].done = true;
-         ChainSave();
-         Line(CK_CHAIN_STEP_COMPLETED, FileBit(TF_CHAINS));
-     }},
-    {"chain_step_deleted",
-     [] {
-         ChainDeleteNode(&chains[0], 1); // renumbers the step after it
-         ChainAfterDelete(0);
-         Line(CK_CHAIN_STEP_DELETED, FileBit(TF_CHAINS));
-     }},
-    {"chain_branch_deleted_with_its_chain",
-     [] {
-         ChainDeleteBranch(&chains[0], 0); // every step: the chain goes too
-         ChainAfterDelete(0);
-         Line(CK_CHAIN_BRANCH_DELETED, FileBit(TF_CHAINS));
-     }},
+    {"chain_step_completed", [] { ActChainToggleStep(0, 0); }},
+    {"chain_step_deleted", [] { ActChainDeleteStep(0, 1, false); }},                 // renumbers the step after it
+    {"chain_branch_deleted_with_its_chain", [] { ActChainDeleteStep(0, 0, true); }}, // every step: the chain too
     {"guild_founded",
      [] {
          ReqEditor ed;
