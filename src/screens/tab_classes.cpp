@@ -1,9 +1,9 @@
 // tab_classes: the Classes tab (lifetime XP, class list, class detail) and the add-class modal.
 #include "tab_classes.h"
 
+#include "class_actions.h"
 #include "classes.h"
-#include "storage.h"
-#include "undo.h"
+#include "report.h"
 
 #include <cmath>
 #include <cstdio>
@@ -50,9 +50,6 @@ ClassModalState clsModal = {{}, NEW_CAP_START};
 // ---------------------------------------------------------------------------------------------
 // Helpers
 // ---------------------------------------------------------------------------------------------
-
-// Saves after a change; a failed save says so instead of the success message.
-static bool SaveOrSay(void) { return SaveAndReport(SaveClassState, "ERROR: Could not save classes!", nullptr); }
 
 static int RequirementRows(const ClassEntry *c) {
     int levels = ClassLevelCount(c);
@@ -178,49 +175,18 @@ static DetailAction DrawClassDetail(int x, int y, ClassEntry *c) {
     return act;
 }
 
-// Records a change of class `index` for the history and undo.
-static void RecordClassChange(ChangeKind kind, int index, const ClassEntry *c, int from, int to, bool record,
-                              const char *label) {
-    (void)label;
-    HistoryLine *h = ChangeBegin(kind);
-    HistoryInt(h, "index", index);
-    HistoryText(h, "name", c->name);
-    if (record) HistoryText(h, "record", ClassRecord(c));
-    else HistoryInt(h, "from", from), HistoryInt(h, "to", to);
-    ChangeEnd(FileBit(TF_CLASSES), c->name);
-}
-
 static void ActOnClass(int index, DetailAction act) {
-    ClassEntry *c = &classes[index];
-    char label[UNDO_LABEL_CAP];
     switch (act) {
-    case ACT_ADD:
-    case ACT_SUB: {
-        int amount = ParseLeadingInt(clsTab.tbDistXP.text, nullptr);
-        if (amount < 1) return;
-        int from = c->xp, moved = amount;
-        if (act == ACT_ADD) moved = ClassGiveXP(c, amount);
-        else ClassTakeXP(c, amount);
-        bool saved = SaveOrSay();
-        snprintf(label, sizeof label, "%s XP of class '%s'", act == ACT_ADD ? "added" : "removed", c->name);
-        RecordClassChange(act == ACT_ADD ? CK_CLASS_XP_GIVEN : CK_CLASS_XP_TAKEN, index, c, from, c->xp, false, label);
-        if (!saved) return;
-        if (act == ACT_ADD) ShowNotifF("Added %d XP to %s.", moved, c->name);
-        else ShowNotifF("Removed %d XP from %s.", moved, c->name);
-        return;
-    }
-    case ACT_RELOAD:
-        ReloadClassLevels(c);
-        ShowNotifF("Reloaded requirements for %s.", c->name);
-        return;
+    case ACT_ADD: ShowOutcome(ActClassGiveXP(index, clsTab.tbDistXP.text)); return;
+    case ACT_SUB: ShowOutcome(ActClassTakeXP(index, clsTab.tbDistXP.text)); return;
+    case ACT_RELOAD: ShowOutcome(ActClassReload(index)); return;
     case ACT_DELETE: {
-        const ClassEntry gone = *c;
-        DeleteClassAt(index);
-        clsTab.selectedCls = -1;
-        clsTab.detailScroll = 0.0f;
-        if (SaveOrSay()) ShowNotif("Class deleted.");
-        snprintf(label, sizeof label, "deleted class '%s'", gone.name);
-        RecordClassChange(CK_CLASS_DELETED, index, &gone, 0, 0, true, label);
+        ActionOutcome o = ActClassDelete(index);
+        if (ActionChanged(o)) {
+            clsTab.selectedCls = -1;
+            clsTab.detailScroll = 0.0f;
+        }
+        ShowOutcome(o);
         return;
     }
     case ACT_NONE: return;
@@ -237,34 +203,10 @@ static void CloseModal(void) {
 }
 
 static void AddClassFromModal(void) {
-    const char *name = clsModal.tbNewName.text;
-    if (name[0] == 0) {
-        ShowError("Please enter a class name first.");
-        return;
-    }
-    if (classCount >= MAX_CLASSES) {
-        ShowError("Class list is full.");
-        return;
-    }
-    // The save file separates its fields with '|': such a name would come back as another class.
-    if (strchr(name, '|')) {
-        ShowError("A class name cannot contain '|'.");
-        return;
-    }
-    AppendClass(name, clsModal.newCap);
+    ActionOutcome o = ActClassAdd(clsModal.tbNewName.text, clsModal.newCap);
+    ShowOutcome(o);
+    if (!ActionChanged(o)) return;
     clsTab.sideScroll = (float)(ROW_PITCH * MAX_CLASSES); // the list's clamp brings it to the new row
-    const ClassEntry *c = &classes[classCount - 1];
-    bool fileOk = CreateClassLevelFile(c);
-    bool saved = SaveOrSay();
-    char label[UNDO_LABEL_CAP];
-    snprintf(label, sizeof label, "added class '%s'", c->name);
-    RecordClassChange(CK_CLASS_ADDED, classCount - 1, c, 0, 0, true, label);
-    if (saved) {
-        char path[CLASS_PATH_CAP];
-        ClassLevelPath(c->name, path, sizeof path);
-        if (fileOk) ShowNotifF("'%s' added! Edit %s and click Reload.", c->name, path);
-        else ShowErrorF("'%s' added, but %s could not be created.", c->name, path);
-    }
     CloseModal();
     clsModal.newCap = NEW_CAP_START;
 }

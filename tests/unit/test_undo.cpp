@@ -14,6 +14,7 @@
 #include "quest_journal.h"
 #include "rng.h"
 #include "chain_actions.h"
+#include "class_actions.h"
 #include "quest_actions.h"
 #include "test_support.h"
 #include "undo.h"
@@ -117,25 +118,14 @@ const KindCase KIND_CASES[] = {
     {"quest_deleted", [] { ActQuestDelete(1); }},
     {"quest_completed", [] { ActQuestToggleDone(0, QUEST_FROM_LIST); }},
     {"objective_completed", [] { ActQuestCompleteObjective(2, 0); }},
-    {"class_added",
-     [] {
-         AppendClass("Ranger", 7);
-         SaveClassState();
-         Line(CK_CLASS_ADDED, FileBit(TF_CLASSES));
-     }},
-    {"class_deleted",
-     [] {
-         DeleteClassAt(0);
-         SaveClassState();
-         Line(CK_CLASS_DELETED, FileBit(TF_CLASSES));
-     }},
+    {"class_added", [] { ActClassAdd("Ranger", 7); }},
+    {"class_deleted", [] { ActClassDelete(0); }},
     {"class_xp_given",
      [] {
          UpdateTotalXP(sheet.level, sheet.xp, sheet.levelTable); // lifetime XP to hand out
-         ClassGiveXP(&classes[1], 50);
-         SaveClassState();
-         Line(CK_CLASS_XP_GIVEN, FileBit(TF_CLASSES));
+         ActClassGiveXP(1, "50");
      }},
+    {"class_xp_taken", [] { ActClassTakeXP(0, "30"); }},
     {"chain_created",
      [] {
          StagedStep st = {};

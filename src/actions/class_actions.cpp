@@ -1,0 +1,81 @@
+// class_actions: the class list's changes.
+#include "class_actions.h"
+
+#include "classes.h"
+#include "storage.h"
+#include "undo.h"
+
+#include <cstring>
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------------------------
+
+static bool ValidClass(int index) { return index >= 0 && index < classCount; }
+
+// The history line and undo step of a change of class `index`: its whole line, or its XP's ends.
+static void Record(ChangeKind kind, int index, const ClassEntry *c, bool withRecord, int from, int to) {
+    HistoryLine *h = ChangeBegin(kind);
+    HistoryInt(h, "index", index);
+    HistoryText(h, "name", c->name);
+    if (withRecord) {
+        HistoryText(h, "record", ClassRecord(c));
+    } else {
+        HistoryInt(h, "from", from);
+        HistoryInt(h, "to", to);
+    }
+    ChangeEnd(FileBit(TF_CLASSES), c->name);
+}
+
+static ActionOutcome MoveXP(int index, const char *amountText, bool give) {
+    if (!ValidClass(index)) return ActionIgnored();
+    int amount = ParseLeadingInt(amountText, nullptr);
+    if (amount < 1) return ActionIgnored();
+    ClassEntry *c = &classes[index];
+    int from = c->xp, moved = amount;
+    if (give) moved = ClassGiveXP(c, amount);
+    else ClassTakeXP(c, amount);
+    ActionOutcome o = give ? ActionSaveF(TF_CLASSES, "Added %d XP to %s.", moved, c->name)
+                           : ActionSaveF(TF_CLASSES, "Removed %d XP from %s.", moved, c->name);
+    Record(give ? CK_CLASS_XP_GIVEN : CK_CLASS_XP_TAKEN, index, c, false, from, c->xp);
+    return o;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Public
+// ---------------------------------------------------------------------------------------------
+
+ActionOutcome ActClassAdd(const char *name, int cap) {
+    if (name[0] == 0) return ActionRefused("Please enter a class name first.");
+    if (classCount >= MAX_CLASSES) return ActionRefused("Class list is full.");
+    // The save file separates its fields with '|': such a name would come back as another class.
+    if (strchr(name, '|')) return ActionRefused("A class name cannot contain '|'.");
+    if (!AppendClass(name, cap)) return ActionIgnored();
+    const ClassEntry *c = &classes[classCount - 1];
+    bool fileOk = CreateClassLevelFile(c);
+    ActionOutcome o = ActionSave(TF_CLASSES);
+    Record(CK_CLASS_ADDED, classCount - 1, c, true, 0, 0);
+    if (o.result != ACTION_DONE) return o;
+    char path[CLASS_PATH_CAP];
+    ClassLevelPath(c->name, path, sizeof path);
+    if (fileOk) return ActionDoneF("'%s' added! Edit %s and click Reload.", c->name, path);
+    return ActionWarningF("'%s' added, but %s could not be created.", c->name, path);
+}
+
+ActionOutcome ActClassGiveXP(int index, const char *amountText) { return MoveXP(index, amountText, true); }
+ActionOutcome ActClassTakeXP(int index, const char *amountText) { return MoveXP(index, amountText, false); }
+
+ActionOutcome ActClassReload(int index) {
+    if (!ValidClass(index)) return ActionIgnored();
+    ReloadClassLevels(&classes[index]);
+    return ActionDoneF("Reloaded requirements for %s.", classes[index].name);
+}
+
+ActionOutcome ActClassDelete(int index) {
+    if (!ValidClass(index)) return ActionIgnored();
+    const ClassEntry gone = classes[index];
+    DeleteClassAt(index);
+    ActionOutcome o = ActionSaveF(TF_CLASSES, "Class deleted.");
+    Record(CK_CLASS_DELETED, index, &gone, true, 0, 0);
+    return o;
+}
