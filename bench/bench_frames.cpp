@@ -92,11 +92,11 @@ static void AddNode(void) {
     f->parents[1] = 23;
 }
 static void TreeQuests(void) { quest_tab = SUBTAB_TREE; }
-static void GuildPage(int page) { guild_view = page; }
-static void GuildMenu(void) { GuildPage(0); }
-static void GuildYours(void) { GuildPage(1); }
-static void GuildJoin(void) { GuildPage(2); }
-static void GuildCreate(void) { GuildPage(3); }
+static void OnGuildPage(GuildPage page) { guild_view = page; }
+static void GuildMenu(void) { OnGuildPage(GUILD_MENU); }
+static void GuildYours(void) { OnGuildPage(GUILD_YOURS); }
+static void GuildJoin(void) { OnGuildPage(GUILD_JOIN); }
+static void GuildCreate(void) { OnGuildPage(GUILD_CREATE); }
 static void GuildReqModal(void) {
     GuildPage(2);
     guild_req_modal = 0;

@@ -1,9 +1,9 @@
 // tab_guild: the Guild tab's pages and the requirements modal.
 #include "tab_guild.h"
 
+#include "guild_actions.h"
 #include "guild_register.h"
-#include "storage.h"
-#include "undo.h"
+#include "report.h"
 
 #include <cstdio>
 
@@ -34,7 +34,7 @@ static const Rectangle MODAL_LIST = {170, 164, 560, 298};
 // State
 // ---------------------------------------------------------------------------------------------
 
-int guild_view = GUILD_MENU;
+GuildPage guild_view = GUILD_MENU;
 int guild_req_modal = -1;
 
 static GuildScreen gs = {0.0f, 0.0f, -1, 0.0f, {}, NEW_MEMBERS_RANDOM, {}};
@@ -44,18 +44,6 @@ static GuildScreen gs = {0.0f, 0.0f, -1, 0.0f, {}, NEW_MEMBERS_RANDOM, {}};
 // ---------------------------------------------------------------------------------------------
 
 static bool ShiftDown(void) { return IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT); }
-
-// Every change is reported before it is saved, so a failed save shows its error over the report
-// instead of being hidden by it.
-static void SaveGuilds(void) { SaveAndReport(GuildSave, "ERROR: Could not save guilds!", nullptr); }
-
-// Starts the history line of a change to guild `index` (named `name`).
-static HistoryLine *GuildChange(ChangeKind kind, int index, const char *name) {
-    HistoryLine *h = ChangeBegin(kind);
-    HistoryInt(h, "index", index);
-    HistoryText(h, "name", name);
-    return h;
-}
 
 static bool ModalGuildValid(void) { return guild_req_modal >= 0 && guild_req_modal < guildCount; }
 
@@ -105,7 +93,7 @@ static void DrawMenu(void) {
         if (UiPressed(card)) chosen = k;
     }
     if (chosen >= 0) {
-        guild_view = GUILD_YOURS + chosen; // the cards in page order
+        guild_view = (GuildPage)(GUILD_YOURS + chosen); // the cards in page order
         gs.guildScroll = gs.joinScroll = gs.editor.createScroll = 0.0f;
         gs.deleteConfirmGuild = -1;
     }
@@ -191,35 +179,12 @@ static void DrawJoined(Guild *g) {
     bool leave = Btn(Rectangle{200, 524, 200, 38}, "Leave Guild", C_RED, C_TEXT);
 
     const int index = (int)(g - guilds);
-    if (newLeader != -2) {
-        int from = g->leader;
-        g->leader = newLeader;
-        SaveGuilds();
-        HistoryLine *h = GuildChange(CK_GUILD_LEADER, index, g->name);
-        HistoryInt(h, "from", from);
-        HistoryInt(h, "to", newLeader);
-        ChangeEnd(FileBit(TF_GUILDS), g->name);
-    }
-    if (minus || plus) {
-        // A new roster is drawn: the guild as it was goes into the line whole.
-        HistoryLine *h = GuildChange(CK_GUILD_ROSTER, index, g->name);
-        HistoryInt(h, "from", g->memberCount);
-        HistoryText(h, "record", GuildRecord(g));
-        RosterResize(g, RosterTarget(g, minus ? -1 : 1, ShiftDown()));
-        SaveGuilds();
-        HistoryInt(h, "to", g->memberCount);
-        ChangeEnd(FileBit(TF_GUILDS), g->name);
-    }
+    if (newLeader != -2) ShowOutcome(ActGuildSetLeader(index, newLeader));
+    if (minus || plus) ShowOutcome(ActGuildResizeRoster(index, minus ? -1 : 1, ShiftDown()));
     if (leave) {
-        ShowNotifF("You left %s.", g->name);
-        joinedGuild = -1;
-        gs.guildScroll = 0.0f;
-        SaveGuilds();
-        HistoryLine *h = ChangeBegin(CK_GUILD_LEFT);
-        HistoryText(h, "name", g->name);
-        HistoryInt(h, "from", index);
-        HistoryInt(h, "to", -1);
-        ChangeEnd(FileBit(TF_GUILDS), g->name);
+        ActionOutcome o = ActGuildLeave();
+        if (ActionChanged(o)) gs.guildScroll = 0.0f;
+        ShowOutcome(o);
     }
 }
 
@@ -238,32 +203,6 @@ static void DrawYourGuild(void) {
 static void StatusBox(Rectangle r, const char *word, Color fill, float border, Color borderColor, Color text) {
     RoundedBox(r, 0.2f, 8, fill, border, borderColor);
     DrawText(word, (int)(r.x + (120.0f - (float)MeasureText(word, 15)) * 0.5f), (int)r.y + 10, 15, text);
-}
-
-static void Disband(int i) {
-    ShowNotifF("'%s' has been disbanded.", guilds[i].name);
-    HistoryLine *h = GuildChange(CK_GUILD_DISBANDED, i, guilds[i].name);
-    HistoryText(h, "record", GuildRecord(&guilds[i]));
-    char name[GUILD_NAME_CAP];
-    safe_strncpy(name, guilds[i].name, sizeof name);
-    GuildDisband(i);
-    gs.deleteConfirmGuild = -1;
-    SaveGuilds();
-    ChangeEnd(FileBit(TF_GUILDS), name);
-}
-
-static void JoinOrSwitch(int i) {
-    int from = joinedGuild;
-    bool switching = joinedGuild >= 0 && joinedGuild < guildCount;
-    if (switching) ShowNotifF("Transferred from %s to %s.", guilds[joinedGuild].name, guilds[i].name);
-    else ShowNotifF("You joined %s!", guilds[i].name);
-    joinedGuild = i;
-    SaveGuilds();
-    HistoryLine *h = ChangeBegin(switching ? CK_GUILD_SWITCHED : CK_GUILD_JOINED);
-    HistoryText(h, "name", guilds[i].name);
-    HistoryInt(h, "from", from);
-    HistoryInt(h, "to", i);
-    ChangeEnd(FileBit(TF_GUILDS), guilds[i].name);
 }
 
 // One card; false when the guild was disbanded, which ends the list for this frame.
@@ -287,7 +226,8 @@ static bool DrawGuildCard(int i, int c, const int *attributes, const int *skills
         bool yes = SmallBtn(Rectangle{808, (float)(c + 6), 28, 22}, "Yes", C_RED, C_TEXT);
         bool no = SmallBtn(Rectangle{840, (float)(c + 6), 28, 22}, "No", C_VIOLET, C_TEXT);
         if (yes) {
-            Disband(i);
+            gs.deleteConfirmGuild = -1;
+            ShowOutcome(ActGuildDisband(i));
             return false;
         }
         if (no) gs.deleteConfirmGuild = -1;
@@ -312,7 +252,7 @@ static bool DrawGuildCard(int i, int c, const int *attributes, const int *skills
         StatusBox(box, "Full", C_VIOLET, 0.0f, C_VIOLET, C_MUTED);
     } else if (eligible) {
         bool inGuild = joinedGuild >= 0;
-        if (Btn(box, inGuild ? "Switch" : "Join", C_GOLD, C_INK)) JoinOrSwitch(i);
+        if (Btn(box, inGuild ? "Switch" : "Join", C_GOLD, C_INK)) ShowOutcome(ActGuildJoin(i));
     } else {
         StatusBox(box, "Locked", C_LOCKED_BOX, 1.0f, C_RED, C_RED_L);
     }
@@ -403,18 +343,9 @@ static void DrawReqEditor(const int *attributes, const int *skills, const int *t
 }
 
 static void FoundGuild(void) {
-    switch (GuildFound(gs.tbGuildName.text, &gs.editor, gs.newMemberCount)) {
-    case FOUND_NO_NAME: ShowError("Enter a guild name first."); return;
-    case FOUND_FULL: ShowError("Guild register is full."); return;
-    case FOUND_DUPLICATE: ShowError("A guild with that name exists."); return;
-    case FOUND_OK: break;
-    }
-    const Guild *g = &guilds[guildCount - 1];
-    ShowNotifF("Guild '%s' founded with %d members.", g->name, g->memberCount);
-    SaveGuilds();
-    HistoryLine *h = GuildChange(CK_GUILD_FOUNDED, guildCount - 1, g->name);
-    HistoryText(h, "record", GuildRecord(g));
-    ChangeEnd(FileBit(TF_GUILDS), g->name);
+    ActionOutcome o = ActGuildFound(gs.tbGuildName.text, &gs.editor, gs.newMemberCount);
+    ShowOutcome(o);
+    if (!ActionChanged(o)) return;
     ResetCreateBuffers();
     guild_view = GUILD_MENU;
 }

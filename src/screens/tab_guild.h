@@ -12,7 +12,7 @@
 // The tab's pages, as guild_view holds them.
 enum GuildPage { GUILD_MENU, GUILD_YOURS, GUILD_JOIN, GUILD_CREATE };
 
-extern int guild_view;      // a GuildPage
+extern GuildPage guild_view;
 extern int guild_req_modal; // guild whose requirements are shown, -1 for none
 
 // Everything else the tab keeps between frames, in one place so a test can set it up and look at it.

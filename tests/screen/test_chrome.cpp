@@ -302,7 +302,7 @@ TEST_F(Chrome, EscapeClosesOneQuestThingPerPress) {
 TEST_F(Chrome, GuildPagesHoldTheKeyboardButTheMenuDoesNot) {
     Start();
     Click(SidebarRow(5));
-    guild_view = 2;
+    guild_view = GUILD_JOIN;
     Tap(KEY_O);
     EXPECT_FALSE(AppKeys()->playerEdit) << "a guild page holds the keyboard";
     Tap(KEY_ESCAPE);

@@ -38,7 +38,7 @@ int CardTop(int i) { return 166 + 116 * i; }
 class GuildTab : public ScreenTest {
   protected:
     // The character has STRENGTH 31 and Mining 150; the name pools hold one name each.
-    void Open(const std::string &reg, int view = 0) {
+    void Open(const std::string &reg, GuildPage view = GUILD_MENU) {
         WriteFile("saves/attributes.txt", "31 0 0 0 0 0 ");
         WriteFile("saves/skills.txt", "150 ");
         WriteFile("data/first_names.txt", "Ann\n");
@@ -54,7 +54,7 @@ class GuildTab : public ScreenTest {
     void OpenFiveScrolledTwoNotches(const std::vector<std::string> &reqs) {
         std::vector<std::string> five;
         for (int i = 0; i < 5; i++) five.push_back(Guild("G" + std::to_string(i), -1, reqs, 0));
-        Open(Register(-1, five), 2);
+        Open(Register(-1, five), GUILD_JOIN);
         for (int n = 0; n < 2; n++) {
             MoveMouse(500, 400);
             Wheel(-1);
@@ -109,7 +109,8 @@ TEST_F(GuildTab, PagesFollowTheOriginTheyAreGiven) {
 // ---------------------------------------------------------------------------------------------
 
 TEST_F(GuildTab, CardsShowJoinedLockedAndFull) {
-    Open(Register(0, {Guild("Home", 0, {}, 3), Guild("Strong", -1, {"0 0 40"}, 0), Guild("Crowded", 0, {}, 50)}), 2);
+    Open(Register(0, {Guild("Home", 0, {}, 3), Guild("Strong", -1, {"0 0 40"}, 0), Guild("Crowded", 0, {}, 50)}),
+         GUILD_JOIN);
     int c0 = CardTop(0), c1 = CardTop(1), c2 = CardTop(2);
     EXPECT_TRUE(Near(202, c0 + 52, C_GOLD)) << "joined card border";
     EXPECT_COLOR(Pixel(742, c0 + 74), JOINED_BOX);
@@ -125,7 +126,7 @@ TEST_F(GuildTab, CardsShowJoinedLockedAndFull) {
 }
 
 TEST_F(GuildTab, JoiningAnEligibleGuildSavesAndSays) {
-    Open(Register(-1, {Guild("Open Hall", -1, {}, 0), Guild("Iron", 0, {"0 0 20", "1 0 150"}, 1)}), 2);
+    Open(Register(-1, {Guild("Open Hall", -1, {}, 0), Guild("Iron", 0, {"0 0 20", "1 0 150"}, 1)}), GUILD_JOIN);
     EXPECT_TRUE(Near(202, CardTop(1) + 52, C_GREEN)) << "eligible card border";
     EXPECT_COLOR(Pixel(742, CardTop(1) + 74), C_GOLD) << "Join button";
     Click(796, CardTop(1) + 74);
@@ -142,7 +143,7 @@ TEST_F(GuildTab, JoiningAnEligibleGuildSavesAndSays) {
 }
 
 TEST_F(GuildTab, JoiningFillsTheLastPlace) {
-    Open(Register(-1, {Guild("Nearly", 0, {}, 49)}), 2);
+    Open(Register(-1, {Guild("Nearly", 0, {}, 49)}), GUILD_JOIN);
     Click(796, CardTop(0) + 74);
     ASSERT_EQ(joinedGuild, 0);
     Frames(1);
@@ -151,7 +152,7 @@ TEST_F(GuildTab, JoiningFillsTheLastPlace) {
 }
 
 TEST_F(GuildTab, DisbandAsksFirstAndKeepsThePlayerInTheirGuild) {
-    Open(Register(2, {Guild("A", -1, {}, 0), Guild("B", -1, {}, 0), Guild("C", -1, {}, 0)}), 2);
+    Open(Register(2, {Guild("A", -1, {}, 0), Guild("B", -1, {}, 0), Guild("C", -1, {}, 0)}), GUILD_JOIN);
     Click(855, CardTop(0) + 17);
     EXPECT_EQ(GuildScreenState()->deleteConfirmGuild, 0);
     Click(855, CardTop(1) + 17);
@@ -178,7 +179,7 @@ TEST_F(GuildTab, HiddenPartOfACardDoesNotCatchClicks) {
 }
 
 TEST_F(GuildTab, NoGuildsOffersToCreateOneWithAFreshForm) {
-    Open("", 2);
+    Open("", GUILD_JOIN);
     GuildScreenState()->newMemberCount = 7;
     Click(536, 353);
     EXPECT_EQ(guild_view, 3);
@@ -186,7 +187,7 @@ TEST_F(GuildTab, NoGuildsOffersToCreateOneWithAFreshForm) {
 }
 
 TEST_F(GuildTab, FailedSaveIsReportedAfterTheChange) {
-    Open(Register(-1, {Guild("Open Hall", -1, {}, 0)}), 2);
+    Open(Register(-1, {Guild("Open Hall", -1, {}, 0)}), GUILD_JOIN);
     // Without its folder the register cannot be written.
     std::filesystem::remove_all("saves");
     Click(796, CardTop(0) + 74);
@@ -199,7 +200,7 @@ TEST_F(GuildTab, FailedSaveIsReportedAfterTheChange) {
 // ---------------------------------------------------------------------------------------------
 
 TEST_F(GuildTab, LoneMemberLeadsAndCanOnlyGrow) {
-    Open(Register(0, {Guild("Solo", -1, {}, 0)}), 1);
+    Open(Register(0, {Guild("Solo", -1, {}, 0)}), GUILD_YOURS);
     // No requirements: the member count block starts at 254, the roster at 324.
     EXPECT_COLOR(Pixel(204, 285), C_LIFT) << "\"-\" disabled";
     EXPECT_COLOR(Pixel(242, 285), C_VIOLET) << "\"+\" enabled";
@@ -213,7 +214,7 @@ TEST_F(GuildTab, LoneMemberLeadsAndCanOnlyGrow) {
 }
 
 TEST_F(GuildTab, ShiftStepsRegenerateTheRosterWithinItsCap) {
-    Open(Register(0, {Guild("Big", 44, {}, 45)}), 1);
+    Open(Register(0, {Guild("Big", 44, {}, 45)}), GUILD_YOURS);
     KeyDown(KEY_LEFT_SHIFT);
     Click(254, 285);
     EXPECT_EQ(guilds[0].memberCount, 49);
@@ -228,7 +229,7 @@ TEST_F(GuildTab, ShiftStepsRegenerateTheRosterWithinItsCap) {
 }
 
 TEST_F(GuildTab, MakeLeaderAndLeave) {
-    Open(Register(0, {Guild("Hall", -1, {}, 2)}), 1);
+    Open(Register(0, {Guild("Hall", -1, {}, 2)}), GUILD_YOURS);
     Click(737, 324 + 30 + 13); // member 0's "Make Leader"
     EXPECT_EQ(guilds[0].leader, 0);
     EXPECT_NE(ReadFile(PATH_GUILDS).find("leader=0\n"), std::string::npos);
@@ -244,7 +245,7 @@ TEST_F(GuildTab, MakeLeaderAndLeave) {
 // ---------------------------------------------------------------------------------------------
 
 TEST_F(GuildTab, ModalMarksEachRequirementAndShieldsThePage) {
-    Open(Register(0, {Guild("Ember", -1, {"0 0 30", "1 0 200"}, 0)}), 1);
+    Open(Register(0, {Guild("Ember", -1, {"0 0 30", "1 0 200"}, 0)}), GUILD_YOURS);
     Click(280, 240); // "Show Requirements"
     ASSERT_EQ(guild_req_modal, 0);
     Frames(1);
@@ -263,7 +264,7 @@ TEST_F(GuildTab, ModalMarksEachRequirementAndShieldsThePage) {
 }
 
 TEST_F(GuildTab, ModalShowsUnknownEntriesAndStatsOfOddCategories) {
-    Open(Register(-1, {Guild("Odd", -1, {"1 40 5", "7 3 0"}, 0)}), 2);
+    Open(Register(-1, {Guild("Odd", -1, {"1 40 5", "7 3 0"}, 0)}), GUILD_JOIN);
     Click(300, CardTop(0) + 56);
     ASSERT_EQ(guild_req_modal, 0);
     Frames(1);
@@ -287,7 +288,7 @@ TEST_F(GuildTab, OpeningPressDoesNotCloseTheModal) {
 // ---------------------------------------------------------------------------------------------
 
 TEST_F(GuildTab, FoundingAddsTheGuildAndClearsTheForm) {
-    Open("", 3);
+    Open("", GUILD_CREATE);
     GuildScreen *s = GuildScreenState();
     safe_strncpy(s->tbGuildName.text, "Emberguard", TEXTBOX_CAP);
     s->newMemberCount = 5;
@@ -309,7 +310,7 @@ TEST_F(GuildTab, FoundingAddsTheGuildAndClearsTheForm) {
 }
 
 TEST_F(GuildTab, FoundingRefusals) {
-    Open(Register(-1, {Guild("Ember", -1, {}, 0)}), 3);
+    Open(Register(-1, {Guild("Ember", -1, {}, 0)}), GUILD_CREATE);
     GuildScreen *s = GuildScreenState();
     Click(320, 543);
     EXPECT_STREQ(NotifText(), "Enter a guild name first.");
@@ -326,7 +327,7 @@ TEST_F(GuildTab, FoundingRefusals) {
 }
 
 TEST_F(GuildTab, MemberCountButtons) {
-    Open("", 3);
+    Open("", GUILD_CREATE);
     GuildScreen *s = GuildScreenState();
     KeyDown(KEY_LEFT_SHIFT);
     Click(254, 267);
@@ -349,7 +350,7 @@ TEST_F(GuildTab, MemberCountButtons) {
 }
 
 TEST_F(GuildTab, EditorRowsStepAndShowWhatIsSet) {
-    Open("", 3);
+    Open("", GUILD_CREATE);
     GuildScreen *s = GuildScreenState();
     Click(847, 365); // STRENGTH "+"
     EXPECT_EQ(s->editor.newReqAttr[0], 1);
@@ -373,7 +374,7 @@ TEST_F(GuildTab, EditorRowsStepAndShowWhatIsSet) {
 }
 
 TEST_F(GuildTab, EscapeLeavesTheNameBoxBeforeThePage) {
-    Open("", 3);
+    Open("", GUILD_CREATE);
     GuildScreenState()->tbGuildName.active = true;
     Tap(KEY_ESCAPE);
     EXPECT_EQ(guild_view, 3);
@@ -384,7 +385,7 @@ TEST_F(GuildTab, EscapeLeavesTheNameBoxBeforeThePage) {
 }
 
 TEST_F(GuildTab, PagesHoldTheEditKeys) {
-    Open("", 3);
+    Open("", GUILD_CREATE);
     Tap(KEY_DOWN);
     EXPECT_EQ(AppKeys()->activeTab, 5) << "arrow keys stay with the page";
     Tap(KEY_ESCAPE);

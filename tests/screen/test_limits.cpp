@@ -60,7 +60,7 @@ struct NameCase {
 
 void PrintTo(const NameCase &c, std::ostream *os) { *os << c.name; }
 
-void OnGuildPage(int page) {
+void OnGuildPage(GuildPage page) {
     AppKeys()->activeTab = TAB_GUILD;
     guild_view = page;
 }

@@ -169,7 +169,7 @@ class ScreenFaults : public SaveFaultTest, public ::testing::WithParamInterface<
             break;
         case GUILDS:
             StartOn(TAB_GUILD);
-            guild_view = 2; // Join / Switch
+            guild_view = GUILD_JOIN;
             Frames(1);
             Click(796, 166 + 74); // the first card's "Join"
             break;

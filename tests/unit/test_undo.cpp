@@ -15,6 +15,7 @@
 #include "rng.h"
 #include "chain_actions.h"
 #include "class_actions.h"
+#include "guild_actions.h"
 #include "quest_actions.h"
 #include "test_support.h"
 #include "undo.h"
@@ -102,12 +103,6 @@ void Value(ChangeKind kind, int index, const char *name, int *field, int to) {
     UndoRecordValue(kind, index, name, from, to);
 }
 
-void Line(ChangeKind kind, unsigned files) {
-    HistoryLine *h = ChangeBegin(kind);
-    HistoryText(h, "name", "test");
-    ChangeEnd(files, "test");
-}
-
 const KindCase KIND_CASES[] = {
     {"level", [] { Value(CK_LEVEL, -1, nullptr, &sheet.level, 13); }},
     {"xp", [] { Value(CK_XP, -1, nullptr, &sheet.xp, 999); }},
@@ -144,34 +139,13 @@ const KindCase KIND_CASES[] = {
      [] {
          ReqEditor ed;
          ReqEditorClear(&ed);
-         GuildFound("Larks", &ed, 3);
-         GuildSave();
-         Line(CK_GUILD_FOUNDED, FileBit(TF_GUILDS));
+         ActGuildFound("Larks", &ed, 3);
      }},
-    {"guild_switched",
-     [] {
-         joinedGuild = 1;
-         GuildSave();
-         Line(CK_GUILD_SWITCHED, FileBit(TF_GUILDS));
-     }},
-    {"guild_disbanded",
-     [] {
-         GuildDisband(0); // the joined one: the player is in no guild after
-         GuildSave();
-         Line(CK_GUILD_DISBANDED, FileBit(TF_GUILDS));
-     }},
-    {"guild_roster",
-     [] {
-         RosterResize(&guilds[0], 5); // a new roster is drawn
-         GuildSave();
-         Line(CK_GUILD_ROSTER, FileBit(TF_GUILDS));
-     }},
-    {"guild_leader",
-     [] {
-         guilds[0].leader = 1;
-         GuildSave();
-         Line(CK_GUILD_LEADER, FileBit(TF_GUILDS));
-     }},
+    {"guild_switched", [] { ActGuildJoin(1); }},
+    {"guild_left", [] { ActGuildLeave(); }},
+    {"guild_disbanded", [] { ActGuildDisband(0); }},             // the joined one: the player is in no guild after
+    {"guild_roster", [] { ActGuildResizeRoster(0, 1, false); }}, // a new roster is drawn
+    {"guild_leader", [] { ActGuildSetLeader(0, 1); }},
     {"list_entry_added",
      [] {
          static QuestBuilder qb;
