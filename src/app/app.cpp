@@ -1,15 +1,19 @@
 // app: start-up, the frame, the chrome (header, sidebar, content panel, footer) and shutdown.
 #include "app.h"
 
+#include "actions.h"
 #include "chains.h"
 #include "classes.h"
 #include "common.h"
 #include "guild_register.h"
+#include "history.h"
 #include "history_view.h"
 #include "name_pool.h"
 #include "quest_gen.h"
 #include "quest_journal.h"
+#include "report.h"
 #include "rng.h"
+#include "sheet_actions.h"
 #include "storage.h"
 #include "tab_attributes.h"
 #include "tab_classes.h"
@@ -21,9 +25,6 @@
 #include "tab_register.h"
 #include "tab_skills.h"
 #include "tab_stats.h"
-#include "actions.h"
-#include "report.h"
-#include "undo.h"
 
 #include "raylib.h"
 #include "rlgl.h"
@@ -155,24 +156,6 @@ static bool HistoryKeys(void) {
     return true;
 }
 
-// What a key step changed in the character's values, as history lines and undo steps.
-static void RecordSheetChanges(const CharacterSheet &was) {
-    if (memcmp(&sheet, &was, sizeof sheet) == 0) return;
-    // The frame after the run's two seconds writes its line, even when nothing else happens.
-    WantFrameAt(GetTime() + 2.05);
-    if (sheet.level != was.level) UndoRecordValue(CK_LEVEL, -1, nullptr, was.level, sheet.level);
-    if (sheet.xp != was.xp) UndoRecordValue(CK_XP, -1, nullptr, was.xp, sheet.xp);
-    if (sheet.cp != was.cp) UndoRecordValue(CK_CP, -1, nullptr, was.cp, sheet.cp);
-    for (int i = 0; i < STAT_COUNT; i++)
-        if (sheet.stats[i] != was.stats[i]) UndoRecordValue(CK_STAT, i, stats_names[i], was.stats[i], sheet.stats[i]);
-    for (int i = 0; i < ATTRIBUTE_COUNT; i++)
-        if (sheet.attributes[i] != was.attributes[i])
-            UndoRecordValue(CK_ATTRIBUTE, i, attributes_names[i], was.attributes[i], sheet.attributes[i]);
-    for (int i = 0; i < SKILL_COUNT; i++)
-        if (sheet.skills[i] != was.skills[i])
-            UndoRecordValue(CK_SKILL, i, skill_names[i], was.skills[i], sheet.skills[i]);
-}
-
 // Ctrl+Z undoes this run's last change, Ctrl+Shift+Z and Ctrl+Y do it again: only with no modal open
 // (the caller's) and no text field holding the keys.
 static void UndoKeys(void) {
@@ -189,16 +172,12 @@ static bool KeyboardStep(float dt) {
     if (RouteEscape(keys.activeTab, IsKeyPressed(KEY_ESCAPE))) return false;
     UndoKeys();
     KeyInput in = ReadKeys();
-    const CharacterSheet was = sheet;
-    KeyStepResult r = KeyModesStep(&keys, &sheet, &in, dt);
-    RecordSheetChanges(was);
-    if (r.savePlayer && !SavePlayerStats(sheet.level, sheet.xp, sheet.cp))
-        ShowErrorF("ERROR: Could not save %s!", PATH_PLAYER);
-    const char *failed;
-    if (r.saveData && !SaveData(sheet.attributes, sheet.skills, sheet.stats, &failed))
-        ShowErrorF("ERROR: Could not save %s!", failed);
-    if (r.closeQuestModals) CloseQuestModals();
-    return r.clicksAllowed;
+    SheetStep step = ActSheetKeys(&keys, &in, dt);
+    // The frame after the run's two seconds writes its line, even when nothing else happens.
+    if (step.changed) WantFrameAt(GetTime() + 2.05);
+    ShowOutcome(step.outcome);
+    if (step.keys.closeQuestModals) CloseQuestModals();
+    return step.keys.clicksAllowed;
 }
 
 // ---------------------------------------------------------------------------------------------

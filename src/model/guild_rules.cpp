@@ -13,10 +13,12 @@ const char *const reqCategoryNames[REQ_CATEGORY_COUNT] = {"Attributes", "Skills"
 // ---------------------------------------------------------------------------------------------
 
 // Every category other than attributes and skills is tested as a stat.
-static int CategoryOf(int category) { return category == REQ_ATTRIBUTE || category == REQ_SKILL ? category : REQ_STAT; }
+static ReqCategory CategoryOf(int category) {
+    return category == REQ_ATTRIBUTE ? REQ_ATTRIBUTE : category == REQ_SKILL ? REQ_SKILL : REQ_STAT;
+}
 
 int GuildReqPlayerValue(const GuildRequirement *r, const int *attributes, const int *skills, const int *totalStats) {
-    int cat = CategoryOf(r->category);
+    ReqCategory cat = CategoryOf(r->category);
     if (r->index < 0 || r->index >= ReqCategoryRows(cat)) return 0;
     return ReqCategoryValues(cat, attributes, skills, totalStats)[r->index];
 }
@@ -39,45 +41,53 @@ const char *GuildReqName(const GuildRequirement *r) { return ReqRowName(Category
 
 void ReqEditorClear(ReqEditor *ed) { memset(ed, 0, sizeof *ed); }
 
-int ReqCategoryRows(int cat) {
+int ReqCategoryRows(ReqCategory cat) {
     switch (cat) {
     case REQ_ATTRIBUTE: return ATTRIBUTE_COUNT;
     case REQ_SKILL: return SKILL_COUNT;
-    default: return STAT_COUNT;
+    case REQ_STAT:
+    case REQ_CATEGORY_COUNT: break;
     }
+    return STAT_COUNT;
 }
 
-const int *ReqCategoryValues(int cat, const int *attributes, const int *skills, const int *totalStats) {
+const int *ReqCategoryValues(ReqCategory cat, const int *attributes, const int *skills, const int *totalStats) {
     switch (cat) {
     case REQ_ATTRIBUTE: return attributes;
     case REQ_SKILL: return skills;
-    default: return totalStats;
+    case REQ_STAT:
+    case REQ_CATEGORY_COUNT: break;
     }
+    return totalStats;
 }
 
-int ReqCategoryStep(int cat, bool shift) {
+int ReqCategoryStep(ReqCategory cat, bool shift) {
     int step = cat == REQ_SKILL ? 10 : 1;
     return shift ? step * 10 : step;
 }
 
-int ReqCategoryCap(int cat) { return cat == REQ_ATTRIBUTE ? 100 : 1000; }
+int ReqCategoryCap(ReqCategory cat) { return cat == REQ_ATTRIBUTE ? 100 : 1000; }
 
-const int *ReqEditorValues(const ReqEditor *ed, int cat) {
+const int *ReqEditorValues(const ReqEditor *ed, ReqCategory cat) {
     return ReqCategoryValues(cat, ed->newReqAttr, ed->newReqSkill, ed->newReqStat);
 }
 
-int *ReqEditorValues(ReqEditor *ed, int cat) { return const_cast<int *>(ReqEditorValues((const ReqEditor *)ed, cat)); }
+int *ReqEditorValues(ReqEditor *ed, ReqCategory cat) {
+    return const_cast<int *>(ReqEditorValues((const ReqEditor *)ed, cat));
+}
 
-const char *ReqRowName(int cat, int row) {
+const char *ReqRowName(ReqCategory cat, int row) {
     if (row < 0 || row >= ReqCategoryRows(cat)) return "?";
     switch (cat) {
     case REQ_ATTRIBUTE: return attributes_names[row];
     case REQ_SKILL: return skill_names[row];
-    default: return stats_names[row];
+    case REQ_STAT:
+    case REQ_CATEGORY_COUNT: break;
     }
+    return stats_names[row];
 }
 
-void ReqEditorStep(ReqEditor *ed, int cat, int row, int dir, bool shift) {
+void ReqEditorStep(ReqEditor *ed, ReqCategory cat, int row, int dir, bool shift) {
     if (row < 0 || row >= ReqCategoryRows(cat)) return;
     int *v = &ReqEditorValues(ed, cat)[row];
     int step = ReqCategoryStep(cat, shift);
@@ -87,7 +97,8 @@ void ReqEditorStep(ReqEditor *ed, int cat, int row, int dir, bool shift) {
 
 int ReqEditorSetCount(const ReqEditor *ed) {
     int n = 0;
-    for (int cat = 0; cat < REQ_CATEGORY_COUNT; cat++) {
+    for (int c = 0; c < REQ_CATEGORY_COUNT; c++) {
+        ReqCategory cat = (ReqCategory)c;
         const int *v = ReqEditorValues(ed, cat);
         for (int row = 0; row < ReqCategoryRows(cat); row++) n += v[row] > 0;
     }
@@ -95,7 +106,8 @@ int ReqEditorSetCount(const ReqEditor *ed) {
 }
 
 void ReqEditorBuild(const ReqEditor *ed, Guild *g) {
-    for (int cat = 0; cat < REQ_CATEGORY_COUNT; cat++) {
+    for (int c = 0; c < REQ_CATEGORY_COUNT; c++) {
+        ReqCategory cat = (ReqCategory)c;
         const int *v = ReqEditorValues(ed, cat);
         for (int row = 0; row < ReqCategoryRows(cat); row++)
             if (v[row] > 0 && g->reqCount < MAX_GUILD_REQS) g->reqs[g->reqCount++] = GuildRequirement{cat, row, v[row]};

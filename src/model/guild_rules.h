@@ -30,7 +30,7 @@ const char *GuildReqName(const GuildRequirement *r);
 // ---------------------------------------------------------------------------------------------
 
 struct ReqEditor {
-    int createCat; // a ReqCategory
+    ReqCategory createCat;
     int newReqAttr[ATTRIBUTE_COUNT];
     int newReqSkill[SKILL_COUNT];
     int newReqStat[STAT_COUNT];
@@ -40,18 +40,18 @@ struct ReqEditor {
 extern const char *const reqCategoryNames[REQ_CATEGORY_COUNT];
 
 void ReqEditorClear(ReqEditor *ed);
-// Rows, step and cap of a category; cat outside 0..2 counts as stats.
-int ReqCategoryRows(int cat);
+// Rows, step and cap of a category.
+int ReqCategoryRows(ReqCategory cat);
 // The character's values a category is tested against.
-const int *ReqCategoryValues(int cat, const int *attributes, const int *skills, const int *totalStats);
-int ReqCategoryStep(int cat, bool shift);
-int ReqCategoryCap(int cat);
+const int *ReqCategoryValues(ReqCategory cat, const int *attributes, const int *skills, const int *totalStats);
+int ReqCategoryStep(ReqCategory cat, bool shift);
+int ReqCategoryCap(ReqCategory cat);
 // The minimums of a category and their labels.
-int *ReqEditorValues(ReqEditor *ed, int cat);
-const int *ReqEditorValues(const ReqEditor *ed, int cat);
-const char *ReqRowName(int cat, int row);
+int *ReqEditorValues(ReqEditor *ed, ReqCategory cat);
+const int *ReqEditorValues(const ReqEditor *ed, ReqCategory cat);
+const char *ReqRowName(ReqCategory cat, int row);
 // One press of "-" (dir < 0) or "+" on a row.
-void ReqEditorStep(ReqEditor *ed, int cat, int row, int dir, bool shift);
+void ReqEditorStep(ReqEditor *ed, ReqCategory cat, int row, int dir, bool shift);
 // Minimums above 0 over all three categories.
 int ReqEditorSetCount(const ReqEditor *ed);
 // Appends every minimum above 0 to g: attributes, then skills, then stats, each in index order.

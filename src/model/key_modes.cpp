@@ -31,15 +31,16 @@ constexpr int SKILL_CAP = 1000;
 
 static int Wrap(int value, int count) { return ((value % count) + count) % count; }
 
-// Moves a selection of `count` rows with Up and Down, Up first, wrapping at both ends.
-static void MoveSelection(int *sel, int count, const KeyInput *in) {
-    if (in->upPressed) *sel = Wrap(*sel - 1, count);
-    if (in->downPressed) *sel = Wrap(*sel + 1, count);
+// A selection of `count` rows moved with Up and Down, Up first, wrapping at both ends.
+static int MovedSelection(int sel, int count, const KeyInput *in) {
+    if (in->upPressed) sel = Wrap(sel - 1, count);
+    if (in->downPressed) sel = Wrap(sel + 1, count);
+    return sel;
 }
 
 // Returns whether a save is due.
 static bool PlayerEditKeys(KeyModes *km, CharacterSheet *cs, const KeyInput *in, float dt) {
-    MoveSelection(&km->playerField, FIELD_COUNT, in);
+    km->playerField = (PlayerField)MovedSelection(km->playerField, FIELD_COUNT, in);
     int step = in->ctrl ? 10000 : in->shift ? 100 : 1;
     int dir = in->leftDown ? -1 : in->rightDown ? 1 : 0;
     int *field = km->playerField == FIELD_XP ? &cs->xp : km->playerField == FIELD_CP ? &cs->cp : nullptr;
@@ -74,9 +75,9 @@ static bool PlayerEditKeys(KeyModes *km, CharacterSheet *cs, const KeyInput *in,
 // Returns whether a save is due.
 static bool TabEditKeys(KeyModes *km, CharacterSheet *cs, const KeyInput *in, float dt) {
     int tab = km->activeTab;
-    if (tab == TAB_STATS) MoveSelection(&km->statSel, STAT_COUNT, in);
-    else if (tab == TAB_ATTRIBUTES) MoveSelection(&km->attrSel, ATTRIBUTE_COUNT, in);
-    else if (tab == TAB_SKILLS) MoveSelection(&km->skillSel, SKILL_COUNT, in);
+    if (tab == TAB_STATS) km->statSel = MovedSelection(km->statSel, STAT_COUNT, in);
+    else if (tab == TAB_ATTRIBUTES) km->attrSel = MovedSelection(km->attrSel, ATTRIBUTE_COUNT, in);
+    else if (tab == TAB_SKILLS) km->skillSel = MovedSelection(km->skillSel, SKILL_COUNT, in);
 
     int step = in->shift ? 10 : 1;
     if (tab == TAB_SKILLS) step = in->ctrl ? 100 : in->shift ? 10 : 1;

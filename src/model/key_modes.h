@@ -25,7 +25,7 @@ struct KeyModes {
     int activeTab;
     bool playerEdit;
     bool tabEdit;
-    int playerField; // a PlayerField
+    PlayerField playerField;
     int statSel;
     int attrSel;
     int skillSel;

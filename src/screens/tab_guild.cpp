@@ -302,11 +302,11 @@ static void DrawReqEditor(const int *attributes, const int *skills, const int *t
         DrawText(label, (int)(tab.x + (218.0f - (float)MeasureText(label, 14)) * 0.5f), 296, 14,
                  chosen ? C_GOLD_L : C_MUTED);
         if (UiPressed(tab)) {
-            ed->createCat = k;
+            ed->createCat = (ReqCategory)k;
             ed->createScroll = 0.0f;
         }
     }
-    int cat = ed->createCat;
+    ReqCategory cat = ed->createCat;
     int set = ReqEditorSetCount(ed);
     char buf[96];
     snprintf(buf, sizeof buf, "Requirements set: %d", set);

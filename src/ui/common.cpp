@@ -420,15 +420,6 @@ void ShowErrorF(const char *fmt, ...) {
     va_end(ap);
 }
 
-bool SaveAndReport(bool (*save)(void), const char *error, const char *done) {
-    if (!save()) {
-        ShowError(error);
-        return false;
-    }
-    if (done) ShowNotif(done);
-    return true;
-}
-
 void HideNotif(void) {
     notifMsg[0] = 0;
     notifTimer = 0.0f;

@@ -233,9 +233,6 @@ void ShowErrorF(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void DrawNotifToast(float dt);
 // No toast: the start state.
 void HideNotif(void);
-// Runs a save; on failure shows `error` (so a failed save is never reported as done), on success
-// `done` when given. Returns whether it saved.
-bool SaveAndReport(bool (*save)(void), const char *error, const char *done);
 // What the toast shows now, for tests: the message and the time left (0 or less when hidden).
 const char *NotifText(void);
 float NotifTimeLeft(void);

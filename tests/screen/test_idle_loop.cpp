@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
         HoldCase{"XpInPlayerEdit",
                  [] {
                      AppKeys()->playerEdit = true;
-                     AppKeys()->playerField = 1;
+                     AppKeys()->playerField = FIELD_XP;
                      AppSheet()->xp = 0;
                  },
                  [] { return (double)AppSheet()->xp; }, 48}),

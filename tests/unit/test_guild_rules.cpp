@@ -73,7 +73,8 @@ TEST(Eligibility, EveryRequirementMustBeMet) {
 
 struct StepCase {
     const char *name;
-    int cat, start, dir;
+    ReqCategory cat;
+    int start, dir;
     bool shift;
     int after;
 };
@@ -90,22 +91,22 @@ TEST_P(EditorStep, StepsAndCaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditorStep,
-                         ::testing::Values(StepCase{"attribute_plus", 0, 0, 1, false, 1},
-                                           StepCase{"attribute_shift_plus_capped", 0, 95, 1, true, 100},
-                                           StepCase{"attribute_minus_floor", 0, 0, -1, false, 0},
-                                           StepCase{"attribute_shift_minus_floor", 0, 4, -1, true, 0},
-                                           StepCase{"skill_plus", 1, 0, 1, false, 10},
-                                           StepCase{"skill_shift_plus_capped", 1, 950, 1, true, 1000},
-                                           StepCase{"skill_shift_minus", 1, 950, -1, true, 850},
-                                           StepCase{"stat_plus", 2, 999, 1, false, 1000},
-                                           StepCase{"stat_shift_plus", 2, 5, 1, true, 15},
-                                           StepCase{"stat_cap", 2, 1000, 1, true, 1000}),
+                         ::testing::Values(StepCase{"attribute_plus", REQ_ATTRIBUTE, 0, 1, false, 1},
+                                           StepCase{"attribute_shift_plus_capped", REQ_ATTRIBUTE, 95, 1, true, 100},
+                                           StepCase{"attribute_minus_floor", REQ_ATTRIBUTE, 0, -1, false, 0},
+                                           StepCase{"attribute_shift_minus_floor", REQ_ATTRIBUTE, 4, -1, true, 0},
+                                           StepCase{"skill_plus", REQ_SKILL, 0, 1, false, 10},
+                                           StepCase{"skill_shift_plus_capped", REQ_SKILL, 950, 1, true, 1000},
+                                           StepCase{"skill_shift_minus", REQ_SKILL, 950, -1, true, 850},
+                                           StepCase{"stat_plus", REQ_STAT, 999, 1, false, 1000},
+                                           StepCase{"stat_shift_plus", REQ_STAT, 5, 1, true, 15},
+                                           StepCase{"stat_cap", REQ_STAT, 1000, 1, true, 1000}),
                          [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST(Editor, ShiftStepsShownInTheHint) {
-    EXPECT_EQ(ReqCategoryStep(0, true), 10);
-    EXPECT_EQ(ReqCategoryStep(1, true), 100);
-    EXPECT_EQ(ReqCategoryStep(2, true), 10);
+    EXPECT_EQ(ReqCategoryStep(REQ_ATTRIBUTE, true), 10);
+    EXPECT_EQ(ReqCategoryStep(REQ_SKILL, true), 100);
+    EXPECT_EQ(ReqCategoryStep(REQ_STAT, true), 10);
 }
 
 TEST(Editor, CountsAndBuildsEveryCategoryInOrder) {
@@ -115,7 +116,7 @@ TEST(Editor, CountsAndBuildsEveryCategoryInOrder) {
     ed.newReqSkill[0] = 200;
     ed.newReqAttr[5] = 1;
     ed.newReqAttr[0] = 30;
-    ed.createCat = 2; // the category shown does not matter
+    ed.createCat = REQ_STAT; // the category shown does not matter
     EXPECT_EQ(ReqEditorSetCount(&ed), 4);
     Guild g = {};
     ReqEditorBuild(&ed, &g);
@@ -131,7 +132,7 @@ TEST(Editor, CountsAndBuildsEveryCategoryInOrder) {
 TEST(Editor, EveryRequirementFitsInAGuild) {
     ReqEditor ed;
     ReqEditorClear(&ed);
-    for (int cat = 0; cat < REQ_CATEGORY_COUNT; cat++)
+    for (ReqCategory cat : {REQ_ATTRIBUTE, REQ_SKILL, REQ_STAT})
         for (int row = 0; row < ReqCategoryRows(cat); row++) ReqEditorValues(&ed, cat)[row] = 1;
     Guild g = {};
     ReqEditorBuild(&ed, &g);

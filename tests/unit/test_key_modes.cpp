@@ -142,19 +142,19 @@ TEST(PlayerEdit, UpAndDownWrapOverTheThreeFields) {
     Rig rig;
     rig.km.playerEdit = true;
     rig.Step(Up());
-    EXPECT_EQ(rig.km.playerField, 2) << "Up from the level goes to CP";
+    EXPECT_EQ(rig.km.playerField, FIELD_CP) << "Up from the level goes to CP";
     rig.Step(Down());
-    EXPECT_EQ(rig.km.playerField, 0) << "Down from CP goes to the level";
+    EXPECT_EQ(rig.km.playerField, FIELD_LEVEL) << "Down from CP goes to the level";
     rig.Step(Down());
-    EXPECT_EQ(rig.km.playerField, 1);
+    EXPECT_EQ(rig.km.playerField, FIELD_XP);
     KeyStepResult r = rig.Step(KeyInput{.upPressed = true, .downPressed = true});
-    EXPECT_EQ(rig.km.playerField, 1);
+    EXPECT_EQ(rig.km.playerField, FIELD_XP);
     EXPECT_FALSE(r.savePlayer) << "choosing a field saves nothing";
 }
 
 struct PressCase {
     const char *name;
-    int field;
+    PlayerField field;
     int level, xp, cp; // before
     KeyInput keys;
     int wantLevel, wantXp, wantCp;
@@ -181,25 +181,25 @@ TEST_P(PlayerEditPress, ChangesTheFieldAndSaves) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, PlayerEditPress,
-    ::testing::Values(PressCase{"level_up", 0, 4, 0, 0, PressRight(), 5, 0, 0},
-                      PressCase{"level_100_stays", 0, 100, 0, 0, PressRight(), 100, 0, 0},
-                      PressCase{"level_0_stays", 0, 0, 0, 0, PressLeft(), 0, 0, 0},
-                      PressCase{"level_modifiers_do_not_apply", 0, 4, 0, 0, PressRight(true, true), 5, 0, 0},
-                      PressCase{"level_150_from_file_cannot_go_up", 0, 150, 0, 0, PressRight(), 150, 0, 0},
-                      PressCase{"level_150_from_file_comes_down_by_one", 0, 150, 0, 0, PressLeft(), 149, 0, 0},
-                      PressCase{"negative_level_from_file_becomes_0", 0, -5, 0, 0, PressLeft(), 0, 0, 0},
-                      PressCase{"lowest_level_from_file_becomes_0", 0, INT_MIN, 0, 0, PressLeft(), 0, 0, 0},
-                      PressCase{"xp_plus_1", 1, 4, 10, 0, PressRight(), 4, 11, 0},
-                      PressCase{"xp_shift_plus_100", 1, 4, 10, 0, PressRight(true), 4, 110, 0},
-                      PressCase{"xp_control_wins_over_shift", 1, 4, 10, 0, PressRight(true, true), 4, 10010, 0},
-                      PressCase{"xp_5_control_left_floors_at_0", 1, 4, 5, 7, PressLeft(false, true), 4, 0, 7},
-                      PressCase{"cp_minus_100", 2, 4, 5, 1650, PressLeft(true), 4, 5, 1550},
-                      PressCase{"xp_stops_at_the_largest_int", 1, 4, INT_MAX - 3, 0, PressRight(false, true), 4,
-                                INT_MAX, 0},
-                      PressCase{"cp_stops_at_the_largest_int", 2, 4, 0, INT_MAX, PressRight(), 4, 0, INT_MAX},
-                      PressCase{"lowest_cp_from_file_floors_at_0", 2, 4, 0, INT_MIN, PressLeft(false, true), 4, 0, 0},
-                      PressCase{"left_wins_when_both_are_held", 1, 4, 50, 0,
-                                KeyInput{.rightPressed = true, .leftDown = true, .rightDown = true}, 4, 49, 0}),
+    ::testing::Values(
+        PressCase{"level_up", FIELD_LEVEL, 4, 0, 0, PressRight(), 5, 0, 0},
+        PressCase{"level_100_stays", FIELD_LEVEL, 100, 0, 0, PressRight(), 100, 0, 0},
+        PressCase{"level_0_stays", FIELD_LEVEL, 0, 0, 0, PressLeft(), 0, 0, 0},
+        PressCase{"level_modifiers_do_not_apply", FIELD_LEVEL, 4, 0, 0, PressRight(true, true), 5, 0, 0},
+        PressCase{"level_150_from_file_cannot_go_up", FIELD_LEVEL, 150, 0, 0, PressRight(), 150, 0, 0},
+        PressCase{"level_150_from_file_comes_down_by_one", FIELD_LEVEL, 150, 0, 0, PressLeft(), 149, 0, 0},
+        PressCase{"negative_level_from_file_becomes_0", FIELD_LEVEL, -5, 0, 0, PressLeft(), 0, 0, 0},
+        PressCase{"lowest_level_from_file_becomes_0", FIELD_LEVEL, INT_MIN, 0, 0, PressLeft(), 0, 0, 0},
+        PressCase{"xp_plus_1", FIELD_XP, 4, 10, 0, PressRight(), 4, 11, 0},
+        PressCase{"xp_shift_plus_100", FIELD_XP, 4, 10, 0, PressRight(true), 4, 110, 0},
+        PressCase{"xp_control_wins_over_shift", FIELD_XP, 4, 10, 0, PressRight(true, true), 4, 10010, 0},
+        PressCase{"xp_5_control_left_floors_at_0", FIELD_XP, 4, 5, 7, PressLeft(false, true), 4, 0, 7},
+        PressCase{"cp_minus_100", FIELD_CP, 4, 5, 1650, PressLeft(true), 4, 5, 1550},
+        PressCase{"xp_stops_at_the_largest_int", FIELD_XP, 4, INT_MAX - 3, 0, PressRight(false, true), 4, INT_MAX, 0},
+        PressCase{"cp_stops_at_the_largest_int", FIELD_CP, 4, 0, INT_MAX, PressRight(), 4, 0, INT_MAX},
+        PressCase{"lowest_cp_from_file_floors_at_0", FIELD_CP, 4, 0, INT_MIN, PressLeft(false, true), 4, 0, 0},
+        PressCase{"left_wins_when_both_are_held", FIELD_XP, 4, 50, 0,
+                  KeyInput{.rightPressed = true, .leftDown = true, .rightDown = true}, 4, 49, 0}),
     [](const auto &tc) { return std::string(tc.param.name); });
 
 // Holds Right on a field for `frames` frames (the first is the press) and returns each frame's change.
@@ -220,7 +220,7 @@ std::vector<int> HoldRightDeltas(Rig &rig, int frames, bool shift, bool ctrl, st
 TEST(PlayerEditHold, FourSecondsOfRightOnXp) {
     Rig rig;
     rig.km.playerEdit = true;
-    rig.km.playerField = 1;
+    rig.km.playerField = FIELD_XP;
     rig.cs.xp = 0;
     std::vector<bool> saves;
     std::vector<int> d = HoldRightDeltas(rig, 240, false, false, &saves);
@@ -245,7 +245,7 @@ TEST(PlayerEditHold, FourSecondsOfRightOnXp) {
 TEST(PlayerEditHold, BeyondFiveSecondsStepsAHundredfold) {
     Rig rig;
     rig.km.playerEdit = true;
-    rig.km.playerField = 2;
+    rig.km.playerField = FIELD_CP;
     rig.cs.cp = 0;
     std::vector<int> d = HoldRightDeltas(rig, 302, true, false);
     EXPECT_EQ(d[298], 1000) << "frame 299, under 5 s: 100 x 10";
@@ -267,7 +267,7 @@ TEST(PlayerEditHold, LevelDoesNotRepeat) {
 TEST(PlayerEditHold, ControlHeldForAMinuteStopsAtTheLargestInt) {
     Rig rig;
     rig.km.playerEdit = true;
-    rig.km.playerField = 1;
+    rig.km.playerField = FIELD_XP;
     rig.cs.xp = 0;
     for (int k = 1; k <= 3600; k++) {
         rig.Step(k == 1 ? PressRight(false, true) : HoldRight(false, true));
@@ -281,7 +281,7 @@ TEST(PlayerEditHold, ControlHeldForAMinuteStopsAtTheLargestInt) {
 TEST(PlayerEditHold, PressWhileTheOtherArrowIsHeld) {
     Rig rig;
     rig.km.playerEdit = true;
-    rig.km.playerField = 1;
+    rig.km.playerField = FIELD_XP;
     rig.cs.xp = 1000;
     rig.Step(PressLeft());
     for (int k = 0; k < 59; k++) rig.Step(HoldLeft());
@@ -293,7 +293,7 @@ TEST(PlayerEditHold, PressWhileTheOtherArrowIsHeld) {
 TEST(PlayerEdit, NegativeXpAndCpBecome0WithoutASave) {
     Rig rig;
     rig.km.playerEdit = true;
-    rig.km.playerField = 0;
+    rig.km.playerField = FIELD_LEVEL;
     rig.cs.xp = -40;
     rig.cs.cp = -1;
     KeyStepResult r = rig.Step(NoKeys());

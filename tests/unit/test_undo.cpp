@@ -13,9 +13,11 @@
 #include "quest_gen.h"
 #include "quest_journal.h"
 #include "rng.h"
+#include "sheet_actions.h"
 #include "chain_actions.h"
 #include "class_actions.h"
 #include "guild_actions.h"
+#include "key_modes.h"
 #include "quest_actions.h"
 #include "test_support.h"
 #include "undo.h"
@@ -82,77 +84,114 @@ class Undoing : public ::testing::Test {
         EnsureNamePool();
         GuildRegisterClear();
         GuildLoad();
-        UndoStart(&sheet);
+        ActionsStart(&sheet);
     }
-    void TearDown() override { UndoSetClock(nullptr); }
+    void TearDown() override {
+        ActionsFlushHistory(); // into this test's folder, whatever became of the test
+        UndoSetClock(nullptr);
+    }
     TempDir dir_;
 };
 
 struct KindCase {
     const char *kind;
-    std::function<void()> change; // as the program makes it: the change, its save, its record
+    std::function<void()> change; // the action the program calls
+    const char *undone;           // how the undo toast begins
 };
 
 void PrintTo(const KindCase &c, std::ostream *os) { *os << c.kind; }
 
-void Value(ChangeKind kind, int index, const char *name, int *field, int to) {
-    int from = *field;
-    *field = to;
-    SaveData(sheet.attributes, sheet.skills, sheet.stats);
-    SavePlayerStats(sheet.level, sheet.xp, sheet.cp);
-    UndoRecordValue(kind, index, name, from, to);
+KeyModes keys;
+
+void PlayerEdit(PlayerField f) {
+    KeyModesReset(&keys);
+    keys.playerEdit = true;
+    keys.playerField = f;
+}
+
+void TabEdit(int tab, int row) {
+    KeyModesReset(&keys);
+    keys.tabEdit = true;
+    keys.activeTab = tab;
+    keys.statSel = keys.attrSel = keys.skillSel = row;
+}
+
+// One frame of Right (dir > 0) or Left going down, or of neither, on what the edit mode has selected.
+void Frame(int dir, bool shift = false, bool ctrl = false, bool pressed = true) {
+    KeyInput in;
+    in.rightDown = dir > 0, in.leftDown = dir < 0;
+    in.rightPressed = pressed && dir > 0, in.leftPressed = pressed && dir < 0;
+    in.shift = shift, in.ctrl = ctrl;
+    ActSheetKeys(&keys, &in, 1.0f / 60.0f);
+}
+
+// A tap: down for a frame, then up.
+void Press(int dir, bool shift = false, bool ctrl = false) {
+    Frame(dir, shift, ctrl);
+    Frame(0, shift, ctrl);
 }
 
 const KindCase KIND_CASES[] = {
-    {"level", [] { Value(CK_LEVEL, -1, nullptr, &sheet.level, 13); }},
-    {"xp", [] { Value(CK_XP, -1, nullptr, &sheet.xp, 999); }},
-    {"stat", [] { Value(CK_STAT, 2, stats_names[2], &sheet.stats[2], -40); }},
-    {"skill", [] { Value(CK_SKILL, 21, skill_names[21], &sheet.skills[21], 1000); }},
-    {"quest_created", [] { ActQuestCreate("Herbs", "Pick them", "5", "7", QUEST_TYPE_STORY); }},
-    {"quest_generated", [] { ActQuestGenerate(30); }},
-    {"quest_deleted", [] { ActQuestDelete(1); }},
-    {"quest_completed", [] { ActQuestToggleDone(0, QUEST_FROM_LIST); }},
-    {"objective_completed", [] { ActQuestCompleteObjective(2, 0); }},
-    {"class_added", [] { ActClassAdd("Ranger", 7); }},
-    {"class_deleted", [] { ActClassDelete(0); }},
+    {"level", [] { PlayerEdit(FIELD_LEVEL), Press(1); }, "Undone: level from 12 to 13"},
+    {"xp", [] { PlayerEdit(FIELD_XP), Press(1, false, true); }, "Undone: XP from 340 to 10340"},
+    {"cp", [] { PlayerEdit(FIELD_CP), Press(-1, true); }, "Undone: CP from 50 to 0"},
+    {"stat", [] { TabEdit(TAB_STATS, 2), Press(-1, true); }, "Undone: STRENGTH from 3 to -7"},
+    {"attribute", [] { TabEdit(TAB_ATTRIBUTES, 4), Press(1); }, "Undone: "},
+    {"skill", [] { TabEdit(TAB_SKILLS, 21), Press(1, false, true); }, "Undone: "},
+    {"quest_created", [] { ActQuestCreate("Herbs", "Pick them", "5", "7", QUEST_TYPE_STORY); },
+     "Undone: created quest 'Herbs'"},
+    {"quest_generated", [] { ActQuestGenerate(30); }, "Undone: generated quest 'Quest 4: "},
+    {"quest_deleted", [] { ActQuestDelete(1); }, "Undone: deleted quest 'Quest 2: "},
+    {"quest_completed", [] { ActQuestToggleDone(0, QUEST_FROM_LIST); }, "Undone: completed quest 'Quest 1: "},
+    {"objective_completed", [] { ActQuestCompleteObjective(2, 0); }, "Undone: completed an objective of 'Quest 3: "},
+    {"class_added", [] { ActClassAdd("Ranger", 7); }, "Undone: added class 'Ranger'"},
+    {"class_deleted", [] { ActClassDelete(0); }, "Undone: deleted class 'Knight'"},
     {"class_xp_given",
      [] {
          UpdateTotalXP(sheet.level, sheet.xp, sheet.levelTable); // lifetime XP to hand out
          ActClassGiveXP(1, "50");
-     }},
-    {"class_xp_taken", [] { ActClassTakeXP(0, "30"); }},
+     },
+     "Undone: added XP of class 'Mage'"},
+    {"class_xp_taken", [] { ActClassTakeXP(0, "30"); }, "Undone: removed XP of class 'Knight'"},
     {"chain_created",
      [] {
          StagedStep st = {};
          snprintf(st.name, sizeof st.name, "First");
          ActChainCreate("New road", &st, 1);
-     }},
+     },
+     "Undone: created chain 'New road'"},
     {"chain_step_added",
      [] {
          int parent = 2;
          ActChainAddStep(0, &parent, 1, "D", "", "3", "4");
-     }},
-    {"chain_step_completed", [] { ActChainToggleStep(0, 0); }},
-    {"chain_step_deleted", [] { ActChainDeleteStep(0, 1, false); }},                 // renumbers the step after it
-    {"chain_branch_deleted_with_its_chain", [] { ActChainDeleteStep(0, 0, true); }}, // every step: the chain too
+     },
+     "Undone: added step 'D' to chain 'Road'"},
+    {"chain_step_completed", [] { ActChainToggleStep(0, 0); }, "Undone: completed step 'A' of chain 'Road'"},
+    // Deleting renumbers the steps after the one that goes; the last one going takes the chain.
+    {"chain_step_deleted", [] { ActChainDeleteStep(0, 1, false); }, "Undone: deleted step 'B' of chain 'Road'"},
+    {"chain_branch_deleted_with_its_chain", [] { ActChainDeleteStep(0, 0, true); },
+     "Undone: deleted step 'A' and its branch of chain 'Road'"},
     {"guild_founded",
      [] {
          ReqEditor ed;
          ReqEditorClear(&ed);
          ActGuildFound("Larks", &ed, 3);
-     }},
-    {"guild_switched", [] { ActGuildJoin(1); }},
-    {"guild_left", [] { ActGuildLeave(); }},
-    {"guild_disbanded", [] { ActGuildDisband(0); }},             // the joined one: the player is in no guild after
-    {"guild_roster", [] { ActGuildResizeRoster(0, 1, false); }}, // a new roster is drawn
-    {"guild_leader", [] { ActGuildSetLeader(0, 1); }},
+     },
+     "Undone: founded 'Larks'"},
+    {"guild_switched", [] { ActGuildJoin(1); }, "Undone: switched to 'Owls'"},
+    {"guild_left", [] { ActGuildLeave(); }, "Undone: left 'Ravens'"},
+    // The joined one: the player is in no guild after.
+    {"guild_disbanded", [] { ActGuildDisband(0); }, "Undone: disbanded 'Ravens'"},
+    {"guild_roster", [] { ActGuildResizeRoster(0, 1, false); }, "Undone: changed the roster of 'Ravens'"},
+    {"guild_leader", [] { ActGuildSetLeader(0, 1); }, "Undone: changed the leader of 'Ravens'"},
     {"list_entry_added",
      [] {
          static QuestBuilder qb;
          ResetQuestBuilder(&qb, 5); // "Kill": mobs
          safe_strncpy(qb.newTargetName, "Basilisk", sizeof qb.newTargetName);
          ActListAddEntry(&qb);
-     }},
+     },
+     "Undone: added 'Basilisk' to quests/mobs.txt"},
 };
 
 class EveryKind : public Undoing, public ::testing::WithParamInterface<KindCase> {};
@@ -165,13 +204,15 @@ TEST_P(EveryKind, UndoGivesTheFilesBackAndRedoTheChange) {
     ASSERT_NE(after, before) << "the change changed a file";
     ASSERT_EQ(UndoSteps(), steps + 1);
 
-    UndoOutcome undone = Undo();
-    EXPECT_EQ(undone.result, UNDO_DONE);
+    ActionOutcome undone = ActUndo();
+    EXPECT_EQ(undone.result, ACTION_DONE);
+    EXPECT_EQ(std::string(undone.words).substr(0, strlen(GetParam().undone)), GetParam().undone);
     EXPECT_EQ(Files(), before) << "byte for byte as before the change";
     ExpectMemoryMatchesFiles("after the undo");
 
-    UndoOutcome redone = Redo();
-    EXPECT_EQ(redone.result, UNDO_DONE);
+    ActionOutcome redone = ActRedo();
+    EXPECT_EQ(redone.result, ACTION_DONE);
+    EXPECT_EQ(std::string(redone.words).substr(7), std::string(undone.words).substr(7)) << "Redone: the same";
     EXPECT_EQ(Files(), after) << "byte for byte as after the change";
     ExpectMemoryMatchesFiles("after the redo");
 }
@@ -199,23 +240,27 @@ std::string FieldOf(const std::string &line, const char *key) {
 TEST_F(Undoing, AHeldKeyIsOneStepAndOneLineFromItsFirstValueToItsLast) {
     const size_t lines = HistoryLines().size();
     const std::string before = ReadFile(PATH_PLAYER);
+    PlayerEdit(FIELD_XP);
     for (int i = 0; i < 120; i++) { // two seconds of a held key at 60 frames a second
         fakeNow += 1.0 / 60.0;
-        Value(CK_XP, -1, nullptr, &sheet.xp, sheet.xp + 7);
+        Frame(1, false, false, i == 0);
     }
+    Frame(0);
+    const int held = sheet.xp;
+    ASSERT_GT(held, 341) << "the key repeated";
     EXPECT_EQ(UndoSteps(), 1);
     fakeNow += 2.5;
-    UndoTick();
+    ActionsTick();
     std::vector<std::string> now = HistoryLines();
     ASSERT_EQ(now.size(), lines + 1);
     EXPECT_EQ(FieldOf(now.back(), "from"), "340");
-    EXPECT_EQ(FieldOf(now.back(), "to"), std::to_string(340 + 7 * 120));
+    EXPECT_EQ(FieldOf(now.back(), "to"), std::to_string(held));
 
     // A step more than two seconds later is a run of its own.
-    Value(CK_XP, -1, nullptr, &sheet.xp, 1);
+    Press(-1);
     EXPECT_EQ(UndoSteps(), 2);
-    EXPECT_EQ(Undo().result, UNDO_DONE);
-    EXPECT_EQ(Undo().result, UNDO_DONE);
+    EXPECT_EQ(ActUndo().result, ACTION_DONE);
+    EXPECT_EQ(ActUndo().result, ACTION_DONE);
     EXPECT_EQ(ReadFile(PATH_PLAYER), before);
     EXPECT_EQ(sheet.xp, 340);
     // The undo lines follow the flushed run's line.
@@ -232,36 +277,41 @@ TEST_F(Undoing, TheLogReadsUndoneXpAndLevelAsNotGained) {
     struct tm t = {};
     ASSERT_TRUE(localtime_r(&now, &t));
     auto read = [&] {
-        UndoFlush();
+        ActionsFlushHistory();
         HistoryStatsRead(&stats, PATH_HISTORY, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, sheet.level);
         return std::make_pair(stats.xp[HISTORY_DAYS - 1], stats.level[HISTORY_DAYS - 1]);
     };
-    Value(CK_XP, -1, nullptr, &sheet.xp, sheet.xp + 500);
+    PlayerEdit(FIELD_XP);
+    for (int i = 0; i < 5; i++) Press(1, true); // five steps of 100, one run
     fakeNow += 3;
-    Value(CK_LEVEL, -1, nullptr, &sheet.level, sheet.level + 1);
+    PlayerEdit(FIELD_LEVEL);
+    Press(1);
     EXPECT_EQ(read(), std::make_pair(500LL, 13));
-    EXPECT_EQ(Undo().result, UNDO_DONE);
+    EXPECT_EQ(ActUndo().result, ACTION_DONE);
     EXPECT_EQ(read(), std::make_pair(500LL, 12));
-    EXPECT_EQ(Undo().result, UNDO_DONE);
+    EXPECT_EQ(ActUndo().result, ACTION_DONE);
     EXPECT_EQ(read(), std::make_pair(0LL, 12));
-    EXPECT_EQ(Redo().result, UNDO_DONE);
+    EXPECT_EQ(ActRedo().result, ACTION_DONE);
     EXPECT_EQ(read(), std::make_pair(500LL, 12));
     EXPECT_EQ(stats.skipped, 0);
 }
 
 TEST_F(Undoing, ANewChangeClearsWhatCouldBeDoneAgainAndTheOldestStepsGoLast) {
+    PlayerEdit(FIELD_CP);
     for (int i = 0; i < 300; i++) {
         fakeNow += 3;
-        Value(CK_CP, -1, nullptr, &sheet.cp, sheet.cp + 1);
+        Press(1);
     }
     EXPECT_EQ(UndoSteps(), 300) << "at least 256 steps back";
-    EXPECT_EQ(Undo().result, UNDO_DONE);
+    EXPECT_EQ(ActUndo().result, ACTION_DONE);
     EXPECT_EQ(RedoSteps(), 1);
     fakeNow += 3;
-    Value(CK_CP, -1, nullptr, &sheet.cp, 5);
+    Press(1);
     EXPECT_EQ(RedoSteps(), 0);
-    EXPECT_EQ(Redo().result, UNDO_NOTHING);
-    while (Undo().result == UNDO_DONE) {
+    ActionOutcome none = ActRedo();
+    EXPECT_EQ(none.result, ACTION_REFUSED);
+    EXPECT_STREQ(none.words, "Nothing to redo.");
+    while (ActUndo().result == ACTION_DONE) {
     }
     EXPECT_EQ(sheet.cp, 50) << "back to the start of the run";
     EXPECT_EQ(ReadFile(PATH_PLAYER), "12 340 50");
@@ -273,7 +323,9 @@ TEST_F(Undoing, AFileChangedBehindItsBackIsNotUndoneOver) {
     quests[0].cp += 1000;
     QuestSave();
     const std::string journal = ReadFile(PATH_QUESTS);
-    EXPECT_EQ(Undo().result, UNDO_CHANGED_SINCE);
+    ActionOutcome o = ActUndo();
+    EXPECT_EQ(o.result, ACTION_REFUSED);
+    EXPECT_STREQ(o.words, "Cannot undo: its file has changed since.");
     EXPECT_EQ(ReadFile(PATH_QUESTS), journal);
 }
 
@@ -282,9 +334,9 @@ TEST_F(Undoing, AFailedSaveStillPutsMemoryBack) {
     const int count = questCount;
     std::string why = MakeReadOnly("saves");
     if (!why.empty()) GTEST_SKIP() << why;
-    UndoOutcome o = Undo();
-    EXPECT_EQ(o.result, UNDO_SAVE_FAILED);
-    EXPECT_EQ(o.failedFile, TF_QUESTS);
+    ActionOutcome o = ActUndo();
+    EXPECT_EQ(o.result, ACTION_FAILED);
+    EXPECT_STREQ(o.words, "ERROR: Could not save quests!");
     EXPECT_EQ(questCount, count - 1);
 }
 

@@ -1,0 +1,19 @@
+// sheet_actions: the character sheet's changes from the keyboard.
+//
+// Owns: one frame's keyboard step over the sheet (the edit modes' level, XP, CP, stat, attribute and
+// skill steps): the step's rules are key_modes'; this saves the files it asks for and records every
+// value that moved, a held key's run as one step and one history line. Depends on: actions, undo,
+// key_modes, tracked_files (the sheet in use). No raylib.
+#pragma once
+
+#include "actions.h"
+#include "key_modes.h"
+
+struct SheetStep {
+    KeyStepResult keys;    // what the step asks of the shell
+    bool changed;          // a value moved: its line is written two seconds after the last step
+    ActionOutcome outcome; // failed when a file of the sheet could not be saved
+};
+
+// The keyboard step over the tracked sheet, for a frame in which no modal holds the keyboard.
+SheetStep ActSheetKeys(KeyModes *km, const KeyInput *in, float dt);
