@@ -16,6 +16,7 @@
 #include "list_tidy.h"
 #include "quest_journal.h"
 #include "storage.h"
+#include "text.h"
 
 #include <algorithm>
 #include <chrono>

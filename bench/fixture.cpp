@@ -7,7 +7,7 @@
 #include "name_pool.h"
 #include "quest_gen.h"
 #include "quest_journal.h"
-#include "storage.h"
+#include "text.h"
 
 #include <cstdio>
 #include <cstdlib>

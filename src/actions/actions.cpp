@@ -1,7 +1,7 @@
 // actions: outcomes, and the run's start, timed line, exit saves, undo and redo.
 #include "actions.h"
 
-#include "storage.h"
+#include "text.h"
 #include "undo.h"
 
 #include <cstdarg>

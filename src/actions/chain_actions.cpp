@@ -2,7 +2,7 @@
 #include "chain_actions.h"
 
 #include "chains.h"
-#include "storage.h"
+#include "text.h"
 #include "undo.h"
 
 // ---------------------------------------------------------------------------------------------

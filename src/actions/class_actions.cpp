@@ -2,7 +2,7 @@
 #include "class_actions.h"
 
 #include "classes.h"
-#include "storage.h"
+#include "text.h"
 #include "undo.h"
 
 #include <cstring>

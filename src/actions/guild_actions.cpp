@@ -3,7 +3,7 @@
 
 #include "guild_register.h"
 #include "guild_rules.h"
-#include "storage.h"
+#include "text.h"
 #include "undo.h"
 
 // ---------------------------------------------------------------------------------------------

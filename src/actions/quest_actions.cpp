@@ -4,7 +4,7 @@
 #include "quest_builder.h"
 #include "quest_gen.h"
 #include "quest_journal.h"
-#include "storage.h"
+#include "text.h"
 #include "undo.h"
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "guild_register.h"
 #include "quest_journal.h"
 #include "storage.h"
+#include "text.h"
 
 #include <cstdio>
 
@@ -83,10 +84,7 @@ const TrackedFileRow &TrackedFileOf(TrackedFile f) { return FILES[f]; }
 bool SaveTracked(TrackedFile f) {
     const TrackedFileRow &row = FILES[f];
     if (!row.write || (f <= TF_SKILLS && !sheet)) return false;
-    SafeWriter w;
-    if (!SafeWriterOpen(&w, row.path)) return false;
-    row.write(&w);
-    return SafeWriterCommit(&w);
+    return SaveWith(row.path, row.write);
 }
 
 void SaveErrorText(TrackedFile f, const char *path, char *out, size_t cap) {

@@ -6,6 +6,7 @@
 #include "guild_register.h"
 #include "quest_journal.h"
 #include "storage.h"
+#include "text.h"
 
 #include <cstdarg>
 #include <cstdio>

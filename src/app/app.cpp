@@ -131,8 +131,8 @@ static KeyInput ReadKeys(void) {
     in.rightPressed = IsKeyPressed(KEY_RIGHT);
     in.leftDown = IsKeyDown(KEY_LEFT);
     in.rightDown = IsKeyDown(KEY_RIGHT);
-    in.shift = IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT);
-    in.ctrl = IsKeyDown(KEY_LEFT_CONTROL) || IsKeyDown(KEY_RIGHT_CONTROL);
+    in.shift = UiShiftDown();
+    in.ctrl = UiCtrlDown();
     return in;
 }
 
@@ -159,9 +159,8 @@ static bool HistoryKeys(void) {
 // Ctrl+Z undoes this run's last change, Ctrl+Shift+Z and Ctrl+Y do it again: only with no modal open
 // (the caller's) and no text field holding the keys.
 static void UndoKeys(void) {
-    bool ctrl = IsKeyDown(KEY_LEFT_CONTROL) || IsKeyDown(KEY_RIGHT_CONTROL);
-    if (!ctrl || UiTextFocused()) return;
-    bool shift = IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT);
+    if (!UiCtrlDown() || UiTextFocused()) return;
+    bool shift = UiShiftDown();
     if (IsKeyPressed(KEY_Z) && !shift) ShowOutcome(ActUndo());
     else if ((IsKeyPressed(KEY_Z) && shift) || IsKeyPressed(KEY_Y)) ShowOutcome(ActRedo());
 }

@@ -2,6 +2,7 @@
 #include "chains.h"
 
 #include "storage.h"
+#include "text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -285,9 +286,4 @@ void ChainWrite(SafeWriter *w) {
     for (int c = 0; c < chainCount; c++) ChainWriteBlock(w, &chains[c]);
 }
 
-bool ChainSave(void) {
-    SafeWriter w;
-    if (!SafeWriterOpen(&w, PATH_CHAINS)) return false;
-    ChainWrite(&w);
-    return SafeWriterCommit(&w);
-}
+bool ChainSave(void) { return SaveWith(PATH_CHAINS, ChainWrite); }

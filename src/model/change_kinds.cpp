@@ -1,7 +1,7 @@
 // change_kinds: the table of the kinds of change, and the labels made from it.
 #include "change_kinds.h"
 
-#include "storage.h"
+#include "text.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,6 +2,7 @@
 #include "char_sheet.h"
 
 #include "storage.h"
+#include "text.h"
 
 #include <cstring>
 

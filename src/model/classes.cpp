@@ -3,6 +3,7 @@
 
 #include "char_sheet.h"
 #include "storage.h"
+#include "text.h"
 
 #include <climits>
 #include <cstdio>
@@ -229,9 +230,4 @@ void ClassStateWrite(SafeWriter *w) {
     for (int i = 0; i < classCount && i < MAX_CLASSES; i++) ClassWriteLine(w, &classes[i]);
 }
 
-bool SaveClassState(void) {
-    SafeWriter w;
-    if (!SafeWriterOpen(&w, PATH_CLASS_SAVE)) return false;
-    ClassStateWrite(&w);
-    return SafeWriterCommit(&w);
-}
+bool SaveClassState(void) { return SaveWith(PATH_CLASS_SAVE, ClassStateWrite); }

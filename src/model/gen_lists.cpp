@@ -3,6 +3,7 @@
 
 #include "list_tidy.h"
 #include "storage.h"
+#include "text.h"
 
 #include <cstdio>
 #include <cstring>

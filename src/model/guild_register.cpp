@@ -2,6 +2,7 @@
 #include "guild_register.h"
 
 #include "storage.h"
+#include "text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -127,12 +128,7 @@ void GuildWrite(SafeWriter *w) {
     for (int i = 0; i < guildCount; i++) GuildWriteBlock(w, &guilds[i]);
 }
 
-bool GuildSave(void) {
-    SafeWriter w;
-    if (!SafeWriterOpen(&w, PATH_GUILDS)) return false;
-    GuildWrite(&w);
-    return SafeWriterCommit(&w);
-}
+bool GuildSave(void) { return SaveWith(PATH_GUILDS, GuildWrite); }
 
 bool GuildDisband(int i) {
     if (i < 0 || i >= guildCount) return false;

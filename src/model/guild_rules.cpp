@@ -2,7 +2,7 @@
 #include "guild_rules.h"
 
 #include "name_pool.h"
-#include "storage.h"
+#include "text.h"
 
 #include <cstring>
 

@@ -2,6 +2,7 @@
 #include "history.h"
 
 #include "storage.h"
+#include "text.h"
 
 #include <cstdio>
 #include <cstring>

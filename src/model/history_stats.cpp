@@ -3,6 +3,7 @@
 
 #include "change_kinds.h"
 #include "history.h"
+#include "text.h"
 
 #include <climits>
 #include <cstdio>

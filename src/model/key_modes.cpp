@@ -1,7 +1,7 @@
 // key_modes: tab navigation and the two edit modes.
 #include "key_modes.h"
 
-#include "storage.h"
+#include "text.h"
 
 #include <climits>
 #include <cstring>

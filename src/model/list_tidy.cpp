@@ -2,6 +2,7 @@
 #include "list_tidy.h"
 
 #include "storage.h"
+#include "text.h"
 
 #include <cstdio>
 #include <cstdlib>

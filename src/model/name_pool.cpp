@@ -3,7 +3,7 @@
 
 #include "list_tidy.h"
 #include "rng.h"
-#include "storage.h"
+#include "text.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,7 +2,7 @@
 #include "quest_builder.h"
 
 #include "list_tidy.h"
-#include "storage.h"
+#include "text.h"
 
 #include <cstdio>
 #include <cstring>

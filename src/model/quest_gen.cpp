@@ -2,7 +2,7 @@
 #include "quest_gen.h"
 
 #include "rng.h"
-#include "storage.h"
+#include "text.h"
 
 #include <cmath>
 #include <cstdio>

@@ -2,6 +2,7 @@
 #include "quest_journal.h"
 
 #include "storage.h"
+#include "text.h"
 
 #include <climits>
 #include <cstring>
@@ -169,12 +170,7 @@ void QuestWrite(SafeWriter *w) {
     for (int k = 0; k < questCount; k++) QuestWriteBlock(w, &quests[k]);
 }
 
-bool QuestSave(void) {
-    SafeWriter w;
-    if (!SafeWriterOpen(&w, PATH_QUESTS)) return false;
-    QuestWrite(&w);
-    return SafeWriterCommit(&w);
-}
+bool QuestSave(void) { return SaveWith(PATH_QUESTS, QuestWrite); }
 
 // ---------------------------------------------------------------------------------------------
 // Append and delete

@@ -6,8 +6,8 @@
 // over in this run. The safe writer writes a whole file to a temporary beside it, every write and
 // the close checked, then renames it over the old one; it saves through a symbolic link to the file
 // it names, leaves a file the user may not write alone, and first keeps a file whose reader had to
-// drop some of its content as "<file>.bak". Also the bounded copy, the one leading-integer parser and
-// the line reader. Depends on: the C library and POSIX file calls only.
+// drop some of its content as "<file>.bak". Also the number and line readers of files. Depends on:
+// text, the C library and POSIX file calls.
 #pragma once
 
 #include <cstddef>
@@ -88,8 +88,9 @@ bool SafeWriterCommit(SafeWriter *w);
 // Gives up a save that was opened: removes the temporary file.
 void SafeWriterAbort(SafeWriter *w);
 
-// One-call form for a prepared buffer.
+// One-call forms: a prepared buffer, or what a model's writer writes.
 bool SaveFileSafely(const char *path, const void *data, size_t len);
+bool SaveWith(const char *path, void (*write)(SafeWriter *w));
 
 // Appends bytes to the end of a file (made when missing) in one write, through links, under the same
 // rules as a save: never to a file unreadable in this run, not a regular file, or read-only. For a
@@ -97,43 +98,8 @@ bool SaveFileSafely(const char *path, const void *data, size_t len);
 bool AppendToFile(const char *path, const void *data, size_t len);
 
 // ---------------------------------------------------------------------------------------------
-// Strings and numbers
+// Number and line readers
 // ---------------------------------------------------------------------------------------------
-
-// Copies at most n - 1 bytes of src into dst, zero-fills the rest of those bytes and terminates.
-// Does nothing when n is 0.
-void safe_strncpy(char *dst, const char *src, size_t n);
-
-inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
-inline int Max(int a, int b) { return a > b ? a : b; }
-inline int Min(int a, int b) { return a < b ? a : b; }
-// A wide value stopped at the ends of the int range instead of wrapping.
-inline int ClampToInt(long long v) {
-    return v > 2147483647LL ? 2147483647 : v < -2147483648LL ? (-2147483647 - 1) : (int)v;
-}
-inline int SaturatingAdd(int a, long long b) { return ClampToInt((long long)a + b); }
-
-inline bool IsBlank(int c) { return c == ' ' || c == '\t'; }
-// Whether a line holds nothing but spaces and tabs.
-bool IsBlankLine(const char *s);
-// The rest of line after key when line starts with it, else nullptr.
-const char *After(const char *line, const char *key);
-
-// The length of the longest start of s that is at most n bytes and does not end inside a UTF-8
-// character (a byte that does not start a valid sequence counts as a character of its own).
-size_t Utf8Fit(const char *s, size_t n);
-// safe_strncpy that cuts at a character boundary.
-void CopyUtf8(char *dst, const char *src, size_t cap);
-
-// safe_strncpy that also says whether the whole of src fitted.
-bool CopyWhole(char *dst, const char *src, size_t n);
-
-// atoi-like: skips leading white space, takes an optional sign and the digits that follow. Values
-// beyond the 32-bit range stop at its ends instead of overflowing. *end (when given) points past the
-// last digit taken, or at s when no digit was found; the result is then 0.
-int ParseLeadingInt(const char *s, const char **end);
-// ParseLeadingInt's value in *out; true only when s holds that number and nothing after it but blanks.
-bool ParseWholeInt(const char *s, int *out);
 
 // Reads up to `count` whitespace-separated integers from `path` into out[], stopping at the first
 // token that does not begin as an integer; a token such as 12abc gives 12 and ends the reading.

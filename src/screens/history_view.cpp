@@ -138,7 +138,7 @@ static void DrawDayTip(const HistoryStats *s, int i) {
 
 static void DrawChanges(const HistoryStats *s) {
     float content = (float)(ROW_H * s->changeCount);
-    hv.scroll = ScrollClamp(hv.scroll - 2.0f * ROW_H * UiWheel(LIST), content, LIST.height);
+    hv.scroll = ScrollBy(hv.scroll, LIST, 2.0f * ROW_H, content, LIST.height);
     if (s->changeCount == 0) {
         const char *empty =
             s->state == READ_UNREADABLE ? "saves/history.txt could not be read." : "No changes recorded yet.";

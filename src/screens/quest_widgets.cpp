@@ -1,7 +1,7 @@
 // quest_widgets: text field, typing, buttons, badges and difficulty colours of the quest screens.
 #include "quest_widgets.h"
 
-#include "storage.h"
+#include "text.h"
 
 #include <cstdio>
 #include <cstring>

@@ -81,8 +81,8 @@ static int DrawClassList(int x, int y, int selected) {
 
     Rectangle view = Rect(x, y + LIST_TOP, COLUMN_W, LIST_H);
     // Kept in range every frame, so a shorter list never stays scrolled past its end.
-    clsTab.sideScroll = ScrollClamp(clsTab.sideScroll - LIST_WHEEL_STEP * UiWheel(view),
-                                    (float)(ROW_PITCH * classCount), (float)LIST_H);
+    clsTab.sideScroll =
+        ScrollBy(clsTab.sideScroll, view, LIST_WHEEL_STEP, (float)(ROW_PITCH * classCount), (float)LIST_H);
 
     int clicked = -1;
     int first = y + LIST_TOP - (int)clsTab.sideScroll;
@@ -116,8 +116,8 @@ static DetailAction DrawClassDetail(int x, int y, ClassEntry *c) {
     Rectangle area = Rect(x + COLUMN_W, y, DETAIL_W, AREA_H);
     // The area scrolls until "Delete Class" has risen to DETAIL_REST.
     const int deleteTopUnscrolled = DETAIL_TOP + 246 + CELL_PITCH_Y * RequirementRows(c) + 24;
-    clsTab.detailScroll = ScrollClamp(clsTab.detailScroll - DETAIL_WHEEL_STEP * UiWheel(area),
-                                      (float)deleteTopUnscrolled, (float)DETAIL_REST);
+    clsTab.detailScroll =
+        ScrollBy(clsTab.detailScroll, area, DETAIL_WHEEL_STEP, (float)deleteTopUnscrolled, (float)DETAIL_REST);
 
     const int lx = x + DETAIL_LEFT;
     const int t = y + DETAIL_TOP - (int)clsTab.detailScroll;
@@ -248,9 +248,9 @@ void DrawTabClasses(int x, int y) {
 }
 
 void DrawClassModal(void) {
-    Vector2 mouse = GetMousePosition();
-    if (UiHeld() && mouse.x >= 220.0f && mouse.x <= 680.0f && mouse.y >= 234.0f && mouse.y <= 274.0f) {
-        float f = fminf(fmaxf((mouse.x - SLIDER_X) / SLIDER_W, 0.0f), 1.0f);
+    // A held button over the slider's band puts the knob under the pointer.
+    if (UiHeld() && UiHover(Rect(220, 234, 461, 41))) {
+        float f = fminf(fmaxf((GetMousePosition().x - SLIDER_X) / SLIDER_W, 0.0f), 1.0f);
         clsModal.newCap = (int)roundf((float)CLASS_NEW_CAP_MIN + (float)(CLASS_NEW_CAP_MAX - CLASS_NEW_CAP_MIN) * f);
     }
 

@@ -43,8 +43,6 @@ static GuildScreen gs = {0.0f, 0.0f, -1, 0.0f, {}, NEW_MEMBERS_RANDOM, {}};
 // Helpers
 // ---------------------------------------------------------------------------------------------
 
-static bool ShiftDown(void) { return IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT); }
-
 static bool ModalGuildValid(void) { return guild_req_modal >= 0 && guild_req_modal < guildCount; }
 
 static void OpenReqModal(int i) {
@@ -155,8 +153,8 @@ static void DrawJoined(Guild *g) {
     DrawText("ROSTER", 200, y + 52, 12, C_MUTED);
     int top = y + 70;
     Rectangle viewport = {200, (float)top, 672, (float)(LIST_BOTTOM - top)};
-    gs.guildScroll = ScrollClamp(gs.guildScroll - ROSTER_PITCH * UiWheel(viewport),
-                                 ROSTER_PITCH * (float)(g->memberCount + 1), viewport.height);
+    gs.guildScroll =
+        ScrollBy(gs.guildScroll, viewport, ROSTER_PITCH, ROSTER_PITCH * (float)(g->memberCount + 1), viewport.height);
     int s = (int)gs.guildScroll;
     int newLeader = -2; // -2: unchanged
 
@@ -180,7 +178,7 @@ static void DrawJoined(Guild *g) {
 
     const int index = (int)(g - guilds);
     if (newLeader != -2) ShowOutcome(ActGuildSetLeader(index, newLeader));
-    if (minus || plus) ShowOutcome(ActGuildResizeRoster(index, minus ? -1 : 1, ShiftDown()));
+    if (minus || plus) ShowOutcome(ActGuildResizeRoster(index, minus ? -1 : 1, UiShiftDown()));
     if (leave) {
         ActionOutcome o = ActGuildLeave();
         if (ActionChanged(o)) gs.guildScroll = 0.0f;
@@ -273,8 +271,7 @@ static void DrawJoinPage(const int *attributes, const int *skills, const int *to
         }
         return;
     }
-    gs.joinScroll =
-        ScrollClamp(gs.joinScroll - CARD_WHEEL * UiWheel(JOIN_LIST), CARD_PITCH * (float)guildCount, JOIN_LIST.height);
+    gs.joinScroll = ScrollBy(gs.joinScroll, JOIN_LIST, CARD_WHEEL, CARD_PITCH * (float)guildCount, JOIN_LIST.height);
     int s = (int)gs.joinScroll;
     // The cards are drawn a little wider than the area they take the pointer in.
     BeginClip(197, 166, 678, 402);
@@ -315,8 +312,8 @@ static void DrawReqEditor(const int *attributes, const int *skills, const int *t
     DrawText(buf, 872 - MeasureText(buf, 12), 329, 12, C_MUTED);
 
     int rows = ReqCategoryRows(cat);
-    ed->createScroll = ScrollClamp(ed->createScroll - EDITOR_PITCH * UiWheel(EDITOR_LIST), EDITOR_PITCH * (float)rows,
-                                   EDITOR_LIST.height);
+    ed->createScroll =
+        ScrollBy(ed->createScroll, EDITOR_LIST, EDITOR_PITCH, EDITOR_PITCH * (float)rows, EDITOR_LIST.height);
     const int *player = ReqCategoryValues(cat, attributes, skills, totalStats);
     int *mins = ReqEditorValues(ed, cat);
     int stepRow = -1, stepDir = 0;
@@ -339,7 +336,7 @@ static void DrawReqEditor(const int *attributes, const int *skills, const int *t
         DrawText(buf, 757 + (70 - MeasureText(buf, 16)) / 2, r + 8, 16, on ? C_GOLD_L : C_MUTED);
     }
     EndClip();
-    if (stepRow >= 0) ReqEditorStep(ed, cat, stepRow, stepDir, ShiftDown());
+    if (stepRow >= 0) ReqEditorStep(ed, cat, stepRow, stepDir, UiShiftDown());
 }
 
 static void FoundGuild(void) {
@@ -377,7 +374,7 @@ static void DrawCreatePage(const int *attributes, const int *skills, const int *
     bool found = Btn(Rectangle{200, 524, 240, 38}, "Found Guild", C_GOLD, C_INK);
     bool clear = Btn(Rectangle{456, 524, 160, 38}, "Clear", C_VIOLET, C_TEXT);
 
-    if (minus || plus) gs.newMemberCount = NewMemberCountStep(gs.newMemberCount, minus ? -1 : 1, ShiftDown());
+    if (minus || plus) gs.newMemberCount = NewMemberCountStep(gs.newMemberCount, minus ? -1 : 1, UiShiftDown());
     if (toRandom) gs.newMemberCount = NEW_MEMBERS_RANDOM;
     if (clear) ResetCreateBuffers();
     if (found) FoundGuild();
@@ -429,8 +426,8 @@ void DrawGuildReqModal(const int *attributes, const int *skills, const int *tota
     HDivider(188, 156, 524);
     if (g->reqCount == 0) DrawText("Open charter - no requirements to join.", 188, 172, 14, C_GREEN_L);
 
-    gs.reqModalScroll = ScrollClamp(gs.reqModalScroll - MODAL_PITCH * UiWheel(MODAL_LIST),
-                                    MODAL_PITCH * (float)g->reqCount, MODAL_LIST.height);
+    gs.reqModalScroll =
+        ScrollBy(gs.reqModalScroll, MODAL_LIST, MODAL_PITCH, MODAL_PITCH * (float)g->reqCount, MODAL_LIST.height);
     BeginClip(170, 164, 560, 298);
     for (int i = 0; i < g->reqCount; i++) {
         int r = 164 - (int)gs.reqModalScroll + (int)MODAL_PITCH * i;

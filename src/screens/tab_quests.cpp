@@ -6,7 +6,7 @@
 #include "quest_gen.h"
 #include "quest_widgets.h"
 #include "report.h"
-#include "storage.h"
+#include "text.h"
 #include "tab_quests_builder.h"
 #include "tab_quests_chains.h"
 
@@ -108,9 +108,8 @@ void DrawQuestList(int x, int y, int height, int type) {
     const int content = ROW_STEP * n;
 
     // Kept in range every frame, so a shorter list never stays scrolled past its end.
-    float wheel = UiWheel(Rect(x, y, PAGE_W, height), true);
-    quest_scroll =
-        (int)ScrollClamp((float)(quest_scroll - (int)(wheel * (float)WHEEL_STEP)), (float)content, (float)height);
+    quest_scroll = (int)ScrollBy((float)quest_scroll, Rect(x, y, PAGE_W, height), (float)WHEEL_STEP, (float)content,
+                                 (float)height, true);
     // Rows scrolled past the list's edges are clipped away, and so is their share of the pointer: a
     // click on a sub-tab or a bottom button cannot reach a hidden row's "Delete".
     BeginClip(x, y, PAGE_W, height);

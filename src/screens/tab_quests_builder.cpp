@@ -105,7 +105,7 @@ static void InputField(Rectangle r, const char *label, char *buffer, int capacit
 
 static void DrawLevelRow(void) {
     DrawText("LEVEL", 168, 124, 12, Q_TDIM);
-    int step = (IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT)) ? LEVEL_STEP_SHIFT : 1;
+    int step = UiShiftDown() ? LEVEL_STEP_SHIFT : 1;
     if (SmallBtn(Rect(168, 140, 32, 28), "-", C_VIOLET, C_TEXT)) QBStepLevel(&qb, -step);
     if (SmallBtn(Rect(206, 140, 32, 28), "+", C_VIOLET, C_TEXT)) QBStepLevel(&qb, step);
     DrawText(TextFormat("Lv %d", qb.level), 248, 146, 16, C_GOLD_L);
@@ -254,8 +254,8 @@ static void DrawPicker(float dt) {
     static int shown[GEN_LIST_CAP];
     int n = PickerShownEntries(list, qb.targetSearch, shown);
     int rows = (n + GRID_COLUMNS - 1) / GRID_COLUMNS;
-    qb.targetPickerScroll -= (float)CELL_STEP_Y * UiWheel(Rect(110, 226, 680, GRID_VIEW_H));
-    qb.targetPickerScroll = ScrollClamp(qb.targetPickerScroll, (float)(CELL_STEP_Y * rows), (float)GRID_VIEW_H);
+    qb.targetPickerScroll = ScrollBy(qb.targetPickerScroll, Rect(110, 226, 680, GRID_VIEW_H), (float)CELL_STEP_Y,
+                                     (float)(CELL_STEP_Y * rows), (float)GRID_VIEW_H);
 
     // Cells scrolled past the grid's edges are clipped away, and so is their share of the pointer.
     int s = (int)qb.targetPickerScroll;

@@ -4,7 +4,7 @@
 #include "chain_actions.h"
 #include "quest_widgets.h"
 #include "report.h"
-#include "storage.h"
+#include "text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -74,10 +74,9 @@ static void OpenChain(int i) {
 
 static void DrawChainList(int x, int y) {
     const int top = y + 74, h = LIST_BOTTOM - top;
-    float wheel = UiWheel(Rect(x, top, PAGE_W, h), true);
-    page.listScroll -= (float)(int)(wheel * (float)LIST_WHEEL_STEP);
     // Kept in range every frame, so a removed chain cannot leave the list scrolled past its end.
-    page.listScroll = ScrollClamp(page.listScroll, (float)(CARD_STEP * chainCount), (float)h);
+    page.listScroll = ScrollBy(page.listScroll, Rect(x, top, PAGE_W, h), (float)LIST_WHEEL_STEP,
+                               (float)(CARD_STEP * chainCount), (float)h, true);
 
     // Cards reaching past the list's edges are clipped, and so is their share of the pointer: a click
     // on a sub-tab or on "+ New Chain" cannot open a hidden card.
@@ -247,7 +246,7 @@ void DrawChainGraphView(int x, int y) {
     ChainComputeLayout(c, x, top, 0, &L);
     // Rows of up to four boxes fit the page; a wider one scrolls sideways with Shift and the wheel.
     float wheel = UiWheel(Rect(x, top, PAGE_W, viewH)) * (float)GRAPH_WHEEL_STEP;
-    if (IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT)) page.graphScrollX -= wheel;
+    if (UiShiftDown()) page.graphScrollX -= wheel;
     else page.graphScroll -= wheel;
     page.graphScroll = ScrollClamp(page.graphScroll, (float)L.height, (float)viewH);
     page.graphScrollX = ScrollClamp(page.graphScrollX, (float)L.width, (float)PAGE_W);
@@ -372,10 +371,9 @@ static void CreateChain(void) {
 
 // Returns the index of the step whose "Remove" was pressed, or -1.
 static int DrawStepList(void) {
-    float wheel = UiWheel(Rect(STEP_BAND_X, STEP_BAND_Y, STEP_BAND_W, STEP_BAND_H));
-    if (wheel != 0.0f)
-        ccs.stepScroll = (int)ScrollClamp((float)(ccs.stepScroll - (int)wheel * STEP_ROW_STEP),
-                                          (float)(STEP_BAND_H + StepListMaxScroll()), (float)STEP_BAND_H);
+    ccs.stepScroll =
+        (int)ScrollBy((float)ccs.stepScroll, Rect(STEP_BAND_X, STEP_BAND_Y, STEP_BAND_W, STEP_BAND_H),
+                      (float)STEP_ROW_STEP, (float)(STEP_BAND_H + StepListMaxScroll()), (float)STEP_BAND_H);
     int removed = -1;
     // A row's button reacts only where the band shows it.
     BeginClip(STEP_BAND_X, STEP_BAND_Y, STEP_BAND_W, STEP_BAND_H);

@@ -1,7 +1,7 @@
 // common: palette helpers, widgets, text box and toast.
 #include "common.h"
 
-#include "storage.h"
+#include "text.h"
 
 #include "rlgl.h"
 
@@ -43,6 +43,7 @@ static Vector2 uiOffset = {0, 0}; // UiBeginOffset's shift
 constexpr int CLIP_DEPTH = 4;
 static Rectangle clipStack[CLIP_DEPTH]; // BeginClip's open clips, innermost last
 static int clipDepth = 0;
+static int clipsPastDepth = 0; // clips opened beyond CLIP_DEPTH: each keeps the innermost kept one
 
 // ---------------------------------------------------------------------------------------------
 // Input gate
@@ -58,7 +59,7 @@ void UiBeginFrame(void) {
     textFocusNow = false;
     uiLevel = UI_LIVE;
     uiClipped = false;
-    clipDepth = 0;
+    clipDepth = clipsPastDepth = 0;
     if (!IsMouseButtonDown(MOUSE_BUTTON_LEFT)) uiSwallowed = false;
 }
 
@@ -103,6 +104,9 @@ float UiWheel(Rectangle r, bool strictlyInside) {
                              : CheckCollisionPointRec(m, r);
     return in ? GetMouseWheelMove() : 0.0f;
 }
+
+bool UiShiftDown(void) { return IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT); }
+bool UiCtrlDown(void) { return IsKeyDown(KEY_LEFT_CONTROL) || IsKeyDown(KEY_RIGHT_CONTROL); }
 
 void UiBeginOffset(int dx, int dy) {
     uiOffset = Vector2{(float)dx, (float)dy};
@@ -213,13 +217,22 @@ void BeginClip(int x, int y, int w, int h) {
     // A clip inside another (a text box in a scrolled list) is the part of it inside the outer one.
     Rectangle r = Rect(x, y, w, h);
     if (clipDepth > 0) r = Intersect(r, clipStack[clipDepth - 1]);
-    if (clipDepth < CLIP_DEPTH) clipStack[clipDepth++] = r;
+    if (clipDepth == CLIP_DEPTH) {
+        // Too deep to keep: it clips as the innermost kept one, and its EndClip pops nothing.
+        clipsPastDepth++;
+        return;
+    }
+    clipStack[clipDepth++] = r;
     uiClip = r;
     uiClipped = true;
     Scissor(r);
 }
 
 void EndClip(void) {
+    if (clipsPastDepth > 0) {
+        clipsPastDepth--;
+        return;
+    }
     if (clipDepth > 0) clipDepth--;
     if (clipDepth > 0) {
         uiClip = clipStack[clipDepth - 1];
@@ -291,6 +304,10 @@ int DrawFitText(const char *text, int x, int y, int size, int maxWidth, Color co
 float ScrollClamp(float scroll, float content, float view) {
     float most = content - view > 0.0f ? content - view : 0.0f;
     return scroll < 0.0f ? 0.0f : scroll > most ? most : scroll;
+}
+
+float ScrollBy(float scroll, Rectangle area, float step, float content, float view, bool strictlyInside) {
+    return ScrollClamp(scroll - step * UiWheel(area, strictlyInside), content, view);
 }
 
 void DrawScrollThumb(Rectangle track, float scroll, float content, float minLen) {

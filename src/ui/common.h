@@ -94,6 +94,9 @@ bool UiHeld(void);
 // This frame's wheel movement when the controls are live and the pointer is over r (strictly inside
 // when asked), else 0.
 float UiWheel(Rectangle r, bool strictlyInside = false);
+// Whether either Shift key, or either Control key, is held.
+bool UiShiftDown(void);
+bool UiCtrlDown(void);
 // A text field takes the keyboard in this frame (the quest screens' fields say so themselves).
 void UiTakeTextFocus(void);
 // Whether a text field took the keyboard in the last frame: keys that are also letters (H, Ctrl+Z)
@@ -165,6 +168,8 @@ int DrawFitText(const char *text, int x, int y, int size, int maxWidth, Color co
 
 // The scroll offset kept within 0 .. content - view (0 when everything fits).
 float ScrollClamp(float scroll, float content, float view);
+// A list's offset after this frame's wheel over area (UiWheel), `step` units a notch, then clamped.
+float ScrollBy(float scroll, Rectangle area, float step, float content, float view, bool strictlyInside = false);
 // A list's scroll thumb in Q_BORDER2, along the track's long side (the view) and as thick as its
 // short one, at least minLen long; nothing when the content fits the view. No track is drawn.
 void DrawScrollThumb(Rectangle track, float scroll, float content, float minLen);

@@ -6,7 +6,7 @@
 #include "app.h"
 #include "common.h"
 #include "guild_register.h"
-#include "storage.h"
+#include "text.h"
 #include "tab_guild.h"
 
 #include <filesystem>

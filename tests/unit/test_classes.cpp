@@ -2,7 +2,7 @@
 // and available XP, the level-file path (hostile names included), the template and the writer.
 #include "char_sheet.h"
 #include "classes.h"
-#include "storage.h"
+#include "text.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,7 @@
 #include "quest_gen.h"
 #include "quest_journal.h"
 #include "storage.h"
+#include "text.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The guild register file: what the reader keeps, corrects and ignores, the exact bytes the writer
 // leaves, a failed save, and disbanding with the joined index kept on its guild.
 #include "guild_register.h"
-#include "storage.h"
+#include "text.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

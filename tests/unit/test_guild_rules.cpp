@@ -3,7 +3,7 @@
 #include "guild_rules.h"
 #include "name_pool.h"
 #include "rng.h"
-#include "storage.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // roster generator with scripted draws.
 #include "name_pool.h"
 #include "rng.h"
-#include "storage.h"
+#include "text.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The safe writer, the bounded copy and the leading-integer parser.
 #include "storage.h"
+#include "text.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -21,6 +21,7 @@
 #include "quest_actions.h"
 #include "test_support.h"
 #include "undo.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,45 @@
+// text: the small text and number helpers every layer uses.
+//
+// Owns: the bounded copy (safe_strncpy and its UTF-8 and whole-or-not forms), UTF-8 character
+// boundaries, the one leading-integer parser, integer clamps that never wrap, and blank tests.
+// Depends on: the C library only.
+#pragma once
+
+#include <cstddef>
+
+// Copies at most n - 1 bytes of src into dst, zero-fills the rest of those bytes and terminates.
+// Does nothing when n is 0.
+void safe_strncpy(char *dst, const char *src, size_t n);
+
+inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+inline int Max(int a, int b) { return a > b ? a : b; }
+inline int Min(int a, int b) { return a < b ? a : b; }
+// A wide value stopped at the ends of the int range instead of wrapping.
+inline int ClampToInt(long long v) {
+    return v > 2147483647LL ? 2147483647 : v < -2147483648LL ? (-2147483647 - 1) : (int)v;
+}
+inline int SaturatingAdd(int a, long long b) { return ClampToInt((long long)a + b); }
+
+inline bool IsBlank(int c) { return c == ' ' || c == '\t'; }
+// White space as the C library's isspace sees it in the C locale.
+inline bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+// Whether a line holds nothing but spaces and tabs.
+bool IsBlankLine(const char *s);
+// The rest of line after key when line starts with it, else nullptr.
+const char *After(const char *line, const char *key);
+
+// The length of the longest start of s that is at most n bytes and does not end inside a UTF-8
+// character (a byte that does not start a valid sequence counts as a character of its own).
+size_t Utf8Fit(const char *s, size_t n);
+// safe_strncpy that cuts at a character boundary.
+void CopyUtf8(char *dst, const char *src, size_t cap);
+
+// safe_strncpy that also says whether the whole of src fitted.
+bool CopyWhole(char *dst, const char *src, size_t n);
+
+// atoi-like: skips leading white space, takes an optional sign and the digits that follow. Values
+// beyond the 32-bit range stop at its ends instead of overflowing. *end (when given) points past the
+// last digit taken, or at s when no digit was found; the result is then 0.
+int ParseLeadingInt(const char *s, const char **end);
+// ParseLeadingInt's value in *out; true only when s holds that number and nothing after it but blanks.
+bool ParseWholeInt(const char *s, int *out);
