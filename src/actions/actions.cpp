@@ -1,6 +1,8 @@
 // actions: outcomes, and the run's start, timed line, exit saves, undo and redo.
 #include "actions.h"
 
+#include "outside.h"
+#include "storage.h"
 #include "text.h"
 #include "undo.h"
 
@@ -8,40 +10,8 @@
 #include <cstdio>
 
 // ---------------------------------------------------------------------------------------------
-// Outcomes
+// Saves
 // ---------------------------------------------------------------------------------------------
-
-__attribute__((format(printf, 3, 0))) static ActionOutcome Outcome(ActionResult result, bool warning, const char *fmt,
-                                                                   va_list ap) {
-    ActionOutcome o = {result, warning, {}};
-    vsnprintf(o.words, sizeof o.words, fmt, ap);
-    o.words[Utf8Fit(o.words, sizeof o.words - 1)] = 0;
-    return o;
-}
-
-ActionOutcome ActionDoneF(const char *fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    ActionOutcome o = Outcome(ACTION_DONE, false, fmt, ap);
-    va_end(ap);
-    return o;
-}
-
-ActionOutcome ActionWarningF(const char *fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    ActionOutcome o = Outcome(ACTION_DONE, true, fmt, ap);
-    va_end(ap);
-    return o;
-}
-
-ActionOutcome ActionRefused(const char *words) {
-    ActionOutcome o = {ACTION_REFUSED, false, {}};
-    CopyUtf8(o.words, words, sizeof o.words);
-    return o;
-}
-
-ActionOutcome ActionIgnored(void) { return ActionOutcome{ACTION_REFUSED, false, {}}; }
 
 static ActionOutcome Failed(TrackedFile f, const char *path) {
     ActionOutcome o = {ACTION_FAILED, false, {}};
@@ -49,15 +19,19 @@ static ActionOutcome Failed(TrackedFile f, const char *path) {
     return o;
 }
 
-ActionOutcome ActionSave(TrackedFile f) {
-    return SaveTracked(f) ? ActionOutcome{ACTION_DONE, false, {}} : Failed(f, nullptr);
+static bool Save(TrackedFile f) {
+    if (!SaveTracked(f)) return false;
+    ActionsSavedFile(f);
+    return true;
 }
 
+ActionOutcome ActionSave(TrackedFile f) { return Save(f) ? ActionOutcome{ACTION_DONE, false, {}} : Failed(f, nullptr); }
+
 ActionOutcome ActionSaveF(TrackedFile f, const char *fmt, ...) {
-    if (!SaveTracked(f)) return Failed(f, nullptr);
+    if (!Save(f)) return Failed(f, nullptr);
     va_list ap;
     va_start(ap, fmt);
-    ActionOutcome o = Outcome(ACTION_DONE, false, fmt, ap);
+    ActionOutcome o = ActionDoneV(fmt, ap);
     va_end(ap);
     return o;
 }
@@ -66,7 +40,10 @@ ActionOutcome ActionSaveF(TrackedFile f, const char *fmt, ...) {
 // The run
 // ---------------------------------------------------------------------------------------------
 
-void ActionsStart(CharacterSheet *sheet) { UndoStart(sheet); }
+void ActionsStart(CharacterSheet *sheet) {
+    UndoStart(sheet);
+    ActionsOutsideReset();
+}
 
 void ActionsTick(void) { UndoTick(); }
 
@@ -75,7 +52,13 @@ void ActionsFlushHistory(void) { UndoFlush(); }
 void ActionsExitSave(void) {
     static const TrackedFile ORDER[] = {TF_SKILLS, TF_ATTRIBUTES, TF_STATS, TF_PLAYER, TF_CLASSES, TF_GUILDS};
     ActionsFlushHistory();
-    for (TrackedFile f : ORDER) SaveTracked(f);
+    // Only what differs from the disk is written: a file someone else changed or deleted meanwhile
+    // stays theirs, and one that already holds these bytes is left alone (a sync tool sees no change).
+    for (TrackedFile f : ORDER) {
+        const char *path = TrackedFileOf(f).path;
+        if (ActionsGoneOutside(f) || StorageOutsideChange(path) != OUTSIDE_NONE || TrackedFileMatchesDisk(f)) continue;
+        SaveTracked(f);
+    }
 }
 
 static ActionOutcome UndoReport(const UndoOutcome &u, bool undo) {
@@ -88,8 +71,27 @@ static ActionOutcome UndoReport(const UndoOutcome &u, bool undo) {
     return ActionDoneF("%s: %s", undo ? "Undone" : "Redone", u.label);
 }
 
-ActionOutcome ActUndo(void) { return UndoReport(Undo(), true); }
-ActionOutcome ActRedo(void) { return UndoReport(Redo(), false); }
+// The step's files are compared with the disk, not with memory: one changed outside is read again
+// (which drops the steps that touched it) and the step is not taken.
+static ActionOutcome TakeStep(bool redo) {
+    const char *listPath = nullptr;
+    unsigned files = UndoNextFiles(redo, &listPath);
+    bool changed = false;
+    for (int i = 0; i < TF_COUNT; i++) {
+        if (!(files & FileBit((TrackedFile)i))) continue;
+        const char *path = i == TF_LIST ? listPath : TrackedFileOf((TrackedFile)i).path;
+        if (path && StorageOutsideChange(path) != OUTSIDE_NONE) changed = true;
+    }
+    if (changed) {
+        ActionOutcome told = ActionsNoticeOutside();
+        (void)told; // the refusal below says what the user needs
+        return ActionRefused("Cannot undo: its file has changed since.");
+    }
+    return UndoReport(redo ? Redo() : Undo(), !redo);
+}
+
+ActionOutcome ActUndo(void) { return TakeStep(false); }
+ActionOutcome ActRedo(void) { return TakeStep(true); }
 
 bool ActionsHistoryUntold(void) { return UndoHistoryFailed(); }
 void ActionsHistoryTold(void) { UndoHistoryTold(); }

@@ -5,37 +5,15 @@
 // its file's row (tracked_files), records the change (undo, with its kind from change_kinds), and
 // returns an ActionOutcome for the screen to show. Screens never save, record or undo themselves.
 //
-// Owns: ActionOutcome and its makers; the run's start, its timed history line, the exit saves, undo
-// and redo. Depends on: tracked_files, undo, change_kinds, the models. No raylib.
+// Owns: the saves of a change through its file's row; the run's start, its timed history line, the
+// exit saves, undo and redo. Depends on: outcome, tracked_files, outside, undo, change_kinds, the
+// models. No raylib.
 #pragma once
 
 #include "char_sheet.h"
+#include "outcome.h"
 #include "tracked_files.h"
 
-// What became of an action.
-enum ActionResult {
-    ACTION_DONE,    // changed, saved and recorded
-    ACTION_REFUSED, // its rule said no: nothing changed (the words say why; none: nothing to say)
-    ACTION_FAILED,  // changed in memory and recorded, but its file could not be saved: the words say which
-};
-
-constexpr int ACTION_WORDS_CAP = 256; // the toast's capacity
-
-struct ActionOutcome {
-    ActionResult result;
-    bool warning;                 // done, but its words tell of a part that failed (shown as an error)
-    char words[ACTION_WORDS_CAP]; // what to tell the user; empty: nothing
-};
-
-// Whether the model changed: done, or changed but not saved.
-inline bool ActionChanged(const ActionOutcome &o) { return o.result != ACTION_REFUSED; }
-
-// Outcomes. Words are cut at a character boundary to fit.
-ActionOutcome ActionDoneF(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-ActionOutcome ActionWarningF(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-ActionOutcome ActionRefused(const char *words);
-// Refused with nothing to say (a button that cannot act now).
-ActionOutcome ActionIgnored(void);
 // Saves f through its row: done and silent, or failed with f's save error.
 ActionOutcome ActionSave(TrackedFile f);
 // ActionSave, done with these words.

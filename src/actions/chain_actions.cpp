@@ -2,6 +2,7 @@
 #include "chain_actions.h"
 
 #include "chains.h"
+#include "outside.h"
 #include "text.h"
 #include "undo.h"
 
@@ -25,6 +26,8 @@ static HistoryLine *BeginChainLine(ChangeKind kind, int c, const char *name) {
 // ---------------------------------------------------------------------------------------------
 
 ActionOutcome ActChainCreate(const char *name, const StagedStep *steps, int count) {
+    ActionOutcome stale;
+    if (ActionsStale(FileBit(TF_CHAINS), &stale)) return stale;
     if (name[0] == 0) return ActionRefused("Please enter a chain name.");
     if (chainCount >= MAX_CHAINS) return ActionRefused("Chain register is full.");
     if (count == 0) return ActionRefused("Add at least one step.");
@@ -41,6 +44,8 @@ ActionOutcome ActChainCreate(const char *name, const StagedStep *steps, int coun
 
 ActionOutcome ActChainAddStep(int c, const int *parents, int parentCount, const char *name, const char *desc,
                               const char *cp, const char *xp) {
+    ActionOutcome stale;
+    if (ActionsStale(FileBit(TF_CHAINS), &stale)) return stale;
     if (!ValidChain(c)) return ActionIgnored();
     if (name[0] == 0) return ActionRefused("Please enter a quest name.");
     ChainQuest *chain = &chains[c];
@@ -59,6 +64,8 @@ ActionOutcome ActChainAddStep(int c, const int *parents, int parentCount, const 
 }
 
 ActionOutcome ActChainToggleStep(int c, int step) {
+    ActionOutcome stale;
+    if (ActionsStale(FileBit(TF_CHAINS), &stale)) return stale;
     if (!ValidStep(c, step)) return ActionIgnored();
     ChainQuest *chain = &chains[c];
     bool done = chain->nodes[step].done = !chain->nodes[step].done;
@@ -69,6 +76,8 @@ ActionOutcome ActChainToggleStep(int c, int step) {
 }
 
 ActionOutcome ActChainDeleteStep(int c, int step, bool branch) {
+    ActionOutcome stale;
+    if (ActionsStale(FileBit(TF_CHAINS), &stale)) return stale;
     if (!ValidStep(c, step)) return ActionIgnored();
     ChainQuest *chain = &chains[c];
     // The chain as it was, whole: deleting renumbers the steps after the one that goes.
@@ -88,6 +97,8 @@ ActionOutcome ActChainDeleteStep(int c, int step, bool branch) {
 }
 
 ActionOutcome ActChainDelete(int c) {
+    ActionOutcome stale;
+    if (ActionsStale(FileBit(TF_CHAINS), &stale)) return stale;
     if (!ValidChain(c) || chains[c].nodeCount > 0) return ActionIgnored();
     HistoryLine *h = ChangeBegin(CK_CHAIN_DELETED);
     HistoryInt(h, "index", c);

@@ -2,6 +2,7 @@
 #include "class_actions.h"
 
 #include "classes.h"
+#include "outside.h"
 #include "text.h"
 #include "undo.h"
 
@@ -28,6 +29,8 @@ static void Record(ChangeKind kind, int index, const ClassEntry *c, bool withRec
 }
 
 static ActionOutcome MoveXP(int index, const char *amountText, bool give) {
+    ActionOutcome stale;
+    if (ActionsStale(FileBit(TF_CLASSES), &stale)) return stale;
     if (!ValidClass(index)) return ActionIgnored();
     int amount = ParseLeadingInt(amountText, nullptr);
     if (amount < 1) return ActionIgnored();
@@ -46,6 +49,8 @@ static ActionOutcome MoveXP(int index, const char *amountText, bool give) {
 // ---------------------------------------------------------------------------------------------
 
 ActionOutcome ActClassAdd(const char *name, int cap) {
+    ActionOutcome stale;
+    if (ActionsStale(FileBit(TF_CLASSES), &stale)) return stale;
     if (name[0] == 0) return ActionRefused("Please enter a class name first.");
     if (classCount >= MAX_CLASSES) return ActionRefused("Class list is full.");
     // The save file separates its fields with '|': such a name would come back as another class.
@@ -72,6 +77,8 @@ ActionOutcome ActClassReload(int index) {
 }
 
 ActionOutcome ActClassDelete(int index) {
+    ActionOutcome stale;
+    if (ActionsStale(FileBit(TF_CLASSES), &stale)) return stale;
     if (!ValidClass(index)) return ActionIgnored();
     const ClassEntry gone = classes[index];
     DeleteClassAt(index);

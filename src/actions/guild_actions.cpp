@@ -3,6 +3,7 @@
 
 #include "guild_register.h"
 #include "guild_rules.h"
+#include "outside.h"
 #include "text.h"
 #include "undo.h"
 
@@ -25,6 +26,8 @@ static HistoryLine *BeginGuildLine(ChangeKind kind, int i, const char *name) {
 // ---------------------------------------------------------------------------------------------
 
 ActionOutcome ActGuildSetLeader(int g, int who) {
+    ActionOutcome stale;
+    if (ActionsStale(FileBit(TF_GUILDS), &stale)) return stale;
     if (!ValidGuild(g) || who < -1 || who >= guilds[g].memberCount) return ActionIgnored();
     Guild *guild = &guilds[g];
     int from = guild->leader;
@@ -38,6 +41,8 @@ ActionOutcome ActGuildSetLeader(int g, int who) {
 }
 
 ActionOutcome ActGuildResizeRoster(int g, int dir, bool shift) {
+    ActionOutcome stale;
+    if (ActionsStale(FileBit(TF_GUILDS), &stale)) return stale;
     if (!ValidGuild(g)) return ActionIgnored();
     Guild *guild = &guilds[g];
     if (dir < 0 ? !RosterCanShrink(guild) : !RosterCanGrow(guild)) return ActionIgnored();
@@ -53,6 +58,8 @@ ActionOutcome ActGuildResizeRoster(int g, int dir, bool shift) {
 }
 
 ActionOutcome ActGuildLeave(void) {
+    ActionOutcome stale;
+    if (ActionsStale(FileBit(TF_GUILDS), &stale)) return stale;
     int from = joinedGuild;
     if (!ValidGuild(from)) return ActionIgnored();
     const char *name = guilds[from].name;
@@ -67,6 +74,8 @@ ActionOutcome ActGuildLeave(void) {
 }
 
 ActionOutcome ActGuildJoin(int i) {
+    ActionOutcome stale;
+    if (ActionsStale(FileBit(TF_GUILDS), &stale)) return stale;
     if (!ValidGuild(i) || i == joinedGuild) return ActionIgnored();
     int from = joinedGuild;
     bool switching = ValidGuild(from);
@@ -83,6 +92,8 @@ ActionOutcome ActGuildJoin(int i) {
 }
 
 ActionOutcome ActGuildDisband(int i) {
+    ActionOutcome stale;
+    if (ActionsStale(FileBit(TF_GUILDS), &stale)) return stale;
     if (!ValidGuild(i)) return ActionIgnored();
     HistoryLine *h = BeginGuildLine(CK_GUILD_DISBANDED, i, guilds[i].name);
     HistoryText(h, "record", GuildRecord(&guilds[i]));
@@ -95,6 +106,8 @@ ActionOutcome ActGuildDisband(int i) {
 }
 
 ActionOutcome ActGuildFound(const char *typed, const ReqEditor *ed, int wantedMembers) {
+    ActionOutcome stale;
+    if (ActionsStale(FileBit(TF_GUILDS), &stale)) return stale;
     switch (GuildFound(typed, ed, wantedMembers)) {
     case FOUND_NO_NAME: return ActionRefused("Enter a guild name first.");
     case FOUND_FULL: return ActionRefused("Guild register is full.");

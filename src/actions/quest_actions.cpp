@@ -1,6 +1,7 @@
 // quest_actions: the journal's and the word lists' changes.
 #include "quest_actions.h"
 
+#include "outside.h"
 #include "quest_builder.h"
 #include "quest_gen.h"
 #include "quest_journal.h"
@@ -27,6 +28,8 @@ static void Record(ChangeKind kind, int index, const Quest *q, bool withRecord) 
 // ---------------------------------------------------------------------------------------------
 
 ActionOutcome ActQuestCreate(const char *name, const char *desc, const char *cp, const char *xp, int type) {
+    ActionOutcome stale;
+    if (ActionsStale(FileBit(TF_QUESTS), &stale)) return stale;
     if (name[0] == 0) return ActionRefused("Please enter a quest name!");
     Quest *q = QuestAppend();
     if (!q) return ActionIgnored(); // a full journal: the modal stays open
@@ -41,6 +44,8 @@ ActionOutcome ActQuestCreate(const char *name, const char *desc, const char *cp,
 }
 
 ActionOutcome ActQuestBuild(QuestBuilder *qb) {
+    ActionOutcome stale;
+    if (ActionsStale(FileBit(TF_QUESTS), &stale)) return stale;
     Quest *q;
     switch (QBCreateQuest(qb, &q)) {
     case QB_CREATE_NO_OBJECTIVES: return ActionRefused("Add at least one objective.");
@@ -53,6 +58,8 @@ ActionOutcome ActQuestBuild(QuestBuilder *qb) {
 }
 
 ActionOutcome ActQuestGenerate(int playerLevel) {
+    ActionOutcome stale;
+    if (ActionsStale(FileBit(TF_QUESTS), &stale)) return stale;
     Quest *q = GenerateQuest(playerLevel);
     if (!q) return ActionRefused("Quest log is full.");
     ActionOutcome o = ActionSaveF(TF_QUESTS, "Generated: %s (Lv %d, %s)", q->name, q->lvl, DifficultyName(q->diff));
@@ -61,6 +68,8 @@ ActionOutcome ActQuestGenerate(int playerLevel) {
 }
 
 ActionOutcome ActQuestToggleDone(int index, QuestPlace from) {
+    ActionOutcome stale;
+    if (ActionsStale(FileBit(TF_QUESTS), &stale)) return stale;
     if (!ValidQuest(index)) return ActionIgnored();
     Quest *q = &quests[index];
     q->done = !q->done;
@@ -71,6 +80,8 @@ ActionOutcome ActQuestToggleDone(int index, QuestPlace from) {
 }
 
 ActionOutcome ActQuestDelete(int index) {
+    ActionOutcome stale;
+    if (ActionsStale(FileBit(TF_QUESTS), &stale)) return stale;
     if (!ValidQuest(index)) return ActionIgnored();
     const Quest gone = quests[index];
     QuestDelete(index);
@@ -80,6 +91,8 @@ ActionOutcome ActQuestDelete(int index) {
 }
 
 ActionOutcome ActQuestCompleteObjective(int index, int objective) {
+    ActionOutcome stale;
+    if (ActionsStale(FileBit(TF_QUESTS), &stale)) return stale;
     if (!ValidQuest(index) || objective < 0 || objective >= quests[index].objectiveCount) return ActionIgnored();
     Quest *q = &quests[index];
     QuestObjective *ob = &q->objectives[objective];

@@ -1,6 +1,7 @@
 // sheet_actions: the keyboard step over the character sheet, saved and recorded.
 #include "sheet_actions.h"
 
+#include "outside.h"
 #include "undo.h"
 
 #include <cstring>
@@ -24,6 +25,17 @@ SheetStep ActSheetKeys(KeyModes *km, const KeyInput *in, float dt) {
     s.outcome = ActionIgnored();
     CharacterSheet *sheet = TrackedSheet();
     if (!sheet) return s;
+    // Tried on copies first: the files a step would save are checked against the disk before it
+    // changes anything, so one changed outside is read again instead of written over.
+    KeyModes triedKeys = *km;
+    CharacterSheet tried = *sheet;
+    KeyStepResult would = KeyModesStep(&triedKeys, &tried, in, dt);
+    unsigned files = (would.savePlayer ? FileBit(TF_PLAYER) : 0) |
+                     (would.saveData ? FileBit(TF_SKILLS) | FileBit(TF_ATTRIBUTES) | FileBit(TF_STATS) : 0);
+    if (files && ActionsStale(files, &s.outcome)) {
+        s.keys.clicksAllowed = !km->playerEdit;
+        return s;
+    }
     const CharacterSheet was = *sheet;
     s.keys = KeyModesStep(km, sheet, in, dt);
     s.changed = memcmp(sheet, &was, sizeof was) != 0;

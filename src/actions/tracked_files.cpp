@@ -10,6 +10,7 @@
 #include "text.h"
 
 #include <cstdio>
+#include <cstring>
 
 // ---------------------------------------------------------------------------------------------
 // The character's four files, written from and read into the sheet in use
@@ -25,12 +26,12 @@ static void WriteSkills(SafeWriter *w) { IntArrayWrite(w, sheet->skills, SKILL_C
 // A value the file does not hold keeps what memory has.
 static void ReadPlayer(const char *path) {
     int p[3] = {sheet->level, sheet->xp, sheet->cp};
-    ReadIntFile(path, p, 3);
+    ReadSheetFile(path, p, 3);
     sheet->level = p[0], sheet->xp = p[1], sheet->cp = p[2];
 }
-static void ReadStats(const char *path) { ReadIntFile(path, sheet->stats, STAT_COUNT); }
-static void ReadAttributes(const char *path) { ReadIntFile(path, sheet->attributes, ATTRIBUTE_COUNT); }
-static void ReadSkills(const char *path) { ReadIntFile(path, sheet->skills, SKILL_COUNT); }
+static void ReadStats(const char *path) { ReadSheetFile(path, sheet->stats, STAT_COUNT); }
+static void ReadAttributes(const char *path) { ReadSheetFile(path, sheet->attributes, ATTRIBUTE_COUNT); }
+static void ReadSkills(const char *path) { ReadSheetFile(path, sheet->skills, SKILL_COUNT); }
 
 // ---------------------------------------------------------------------------------------------
 // The register files, whose models are the register arrays
@@ -85,6 +86,22 @@ bool SaveTracked(TrackedFile f) {
     const TrackedFileRow &row = FILES[f];
     if (!row.write || (f <= TF_SKILLS && !sheet)) return false;
     return SaveWith(row.path, row.write);
+}
+
+bool TrackedFileMatchesDisk(TrackedFile f) {
+    const TrackedFileRow &row = FILES[f];
+    if (!row.write || (f <= TF_SKILLS && !sheet)) return false;
+    // As large as the largest file a model writes (a full journal is well under it).
+    static char model[1 << 20], disk[sizeof model];
+    SafeWriter w;
+    SafeWriterOpenMemory(&w, model, sizeof model);
+    row.write(&w);
+    size_t n = SafeWriterMemoryEnd(&w);
+    FileReader r;
+    if (n == (size_t)-1 || !ReaderPeek(&r, row.path)) return false;
+    size_t got = fread(disk, 1, sizeof disk, r.f);
+    bool same = ReaderClose(&r) == READ_OK && got == n && memcmp(model, disk, n) == 0;
+    return same;
 }
 
 void SaveErrorText(TrackedFile f, const char *path, char *out, size_t cap) {

@@ -47,5 +47,8 @@ const TrackedFileRow &TrackedFileOf(TrackedFile f);
 // Writes the whole file from its model with the safe writer. False when it could not be written (the
 // old file stays); never for TF_LIST.
 bool SaveTracked(TrackedFile f);
+// Whether the file on disk holds exactly the bytes its model writes (false for a missing file, or
+// one that cannot be read or compared; never true for TF_LIST).
+bool TrackedFileMatchesDisk(TrackedFile f);
 // The toast of a failed save of f, at path (TF_LIST's path; null: the row's).
 void SaveErrorText(TrackedFile f, const char *path, char *out, size_t cap);

@@ -103,7 +103,7 @@ static size_t Serialize(TrackedFile file, const char *listPath, char *out) {
     const TrackedFileRow &row = TrackedFileOf(file);
     if (!row.write) {
         FileReader r;
-        if (!ReaderOpen(&r, listPath)) return r.state == READ_MISSING ? 0 : (size_t)-1;
+        if (!ReaderPeek(&r, listPath)) return r.state == READ_MISSING ? 0 : (size_t)-1;
         size_t n = fread(out, 1, IMAGE_CAP, r.f);
         bool read = ReaderClose(&r) == READ_OK;
         return read && n < IMAGE_CAP ? n : (size_t)-1;
@@ -319,10 +319,52 @@ void ChangeEnd(unsigned files, const char *name, const char *detail) {
     if (!RecordFiles(s, files, listImagePath) || s->diffCount == 0) DropTopStep();
 }
 
+void ChangeEndLineOnly(void) { AppendLine(&line); }
+
 void UndoWatchList(const char *path) {
     safe_strncpy(listImagePath, path, sizeof listImagePath);
     size_t n = Serialize(TF_LIST, path, image[TF_LIST]);
     imageLen[TF_LIST] = n == (size_t)-1 ? 0 : n;
+}
+
+static bool Touches(const UndoStep *s, TrackedFile f, const char *path) {
+    for (int i = 0; i < s->diffCount; i++)
+        if (s->diffs[i].file == f && (f != TF_LIST || strcmp(s->listPath, path) == 0)) return true;
+    return false;
+}
+
+void UndoForgetFile(TrackedFile f, const char *path) {
+    FlushPending();
+    // Keep the other steps in their order, undo steps first, then redo steps.
+    int kept = 0, keptUndo = 0;
+    for (int i = 0; i < undoCount + redoCount; i++) {
+        UndoStep *s = StepAt(i);
+        if (Touches(s, f, path)) continue;
+        UndoStep *to = StepAt(kept);
+        if (to != s) {
+            memcpy(DataOf(to), DataOf(s), s->used);
+            *to = *s;
+        }
+        if (i < undoCount) keptUndo++;
+        kept++;
+    }
+    redoCount = kept - keptUndo;
+    undoCount = keptUndo;
+    if (f != TF_LIST) {
+        size_t n = Serialize(f, nullptr, image[f]);
+        imageLen[f] = n == (size_t)-1 ? 0 : n;
+    } else if (strcmp(listImagePath, path) == 0) {
+        UndoWatchList(path);
+    }
+}
+
+unsigned UndoNextFiles(bool redo, const char **listPath) {
+    if (redo ? redoCount == 0 : undoCount == 0) return 0;
+    const UndoStep *s = StepAt(redo ? undoCount : undoCount - 1);
+    unsigned files = 0;
+    for (int i = 0; i < s->diffCount; i++) files |= FileBit(s->diffs[i].file);
+    if (listPath) *listPath = s->listPath;
+    return files;
 }
 
 void UndoTick(void) {

@@ -34,6 +34,8 @@ void UndoRecordValue(ChangeKind kind, int index, const char *name, int from, int
 // detail go into the kind's label, which the undo toast shows ("deleted quest 'Quest 2: Herbs'").
 HistoryLine *ChangeBegin(ChangeKind kind);
 void ChangeEnd(unsigned files, const char *name, const char *detail = nullptr);
+// Ends a line that no step goes with (what nothing undoes, such as a file read again).
+void ChangeEndLineOnly(void);
 // Before a change to a word-list file (TF_LIST): the file as it is now.
 void UndoWatchList(const char *path);
 
@@ -48,6 +50,14 @@ const char *ChainRecord(const ChainQuest *c);
 const char *ChainNodeRecord(const ChainNode *n);
 const char *GuildRecord(const Guild *g);
 const char *ClassRecord(const ClassEntry *c);
+
+// A file was read again after a change outside (or found deleted): the steps that touched it no longer
+// fit it and are dropped, undo and redo alike, and its copy is taken afresh from its model. path: the
+// list's, for TF_LIST.
+void UndoForgetFile(TrackedFile f, const char *path);
+// The files the step the next undo (redo) would take touches, as FileBit()s (0 when there is none);
+// *listPath the word list's, for TF_LIST.
+unsigned UndoNextFiles(bool redo, const char **listPath);
 
 // Each frame: writes the pending line once its two seconds are up. UndoFlush writes it at once (exit).
 void UndoTick(void);

@@ -5,12 +5,15 @@
 #include "chains.h"
 #include "classes.h"
 #include "common.h"
+#include "folder_lock.h"
+#include "folder_watch.h"
 #include "guild_register.h"
 #include "history.h"
 #include "history_view.h"
 #include "name_pool.h"
 #include "quest_gen.h"
 #include "quest_journal.h"
+#include "outside.h"
 #include "report.h"
 #include "rng.h"
 #include "sheet_actions.h"
@@ -33,6 +36,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <unistd.h>
 
 // ---------------------------------------------------------------------------------------------
 // Constants
@@ -55,6 +59,17 @@ static KeyModes keys;
 static RenderTexture2D canvas;
 static int rememberedW = WINDOW_W;
 static int rememberedH = WINDOW_H;
+// Another window holds the data folder: this one has read nothing and writes nothing until it goes.
+static bool waitingForFolder = false;
+static double nextLockTry = 0.0;
+// Without a folder watch the files are looked at once a second instead.
+static bool watching = false;
+static double nextFileLook = 0.0;
+constexpr double LOCK_TRY_EVERY = 1.0;
+constexpr double FILE_LOOK_EVERY = 1.0;
+
+static const char *const DATA_FOLDERS[] = {"saves", "levels", "quests", "data"};
+constexpr int DATA_FOLDER_COUNT = (int)(sizeof DATA_FOLDERS / sizeof DATA_FOLDERS[0]);
 
 // ---------------------------------------------------------------------------------------------
 // Canvas and window
@@ -320,13 +335,18 @@ void AppOpenWindow(void) {
 // One toast at start-up for what the user must know about their files, the gravest first.
 static void ReportFiles(void) {
     const char *path;
+    char conflict[512];
     if ((path = StorageFirstUnreadable())) {
         ShowErrorF("ERROR: Could not read %s; it will not be changed.", path);
     } else if (!FolderExists("saves")) {
         ShowError("No saves folder here: changes will not be kept.");
     } else if ((path = StorageFirstDropped())) {
-        const char *slash = strrchr(path, '/');
-        ShowErrorF("Some of %s could not be read; the original is kept as %s.bak.", path, slash ? slash + 1 : path);
+        const char *backup = StorageBackupName(path);
+        const char *slash = backup ? strrchr(backup, '/') : nullptr;
+        const char *name = slash ? slash + 1 : backup ? backup : "a backup";
+        ShowErrorF("Some of %s could not be read; the original is kept as %s.", path, name);
+    } else if (StorageFindConflictCopy(DATA_FOLDERS, DATA_FOLDER_COUNT, conflict, sizeof conflict)) {
+        ShowErrorF("%s holds changes made elsewhere (a sync conflict copy): Kestovar does not read it.", conflict);
     }
 }
 
@@ -342,12 +362,9 @@ static void ResetScreens(void) {
     HistoryViewReset();
 }
 
-void AppStart(void) {
+// Every file read, in start-up order, and the screens in their start state.
+static void LoadFolder(void) {
     StorageForget();
-    FontAddMissingGlyphs();
-    RandomSeed((unsigned)time(nullptr));
-    canvas = LoadRenderTexture(CANVAS_W, CANVAS_H);
-    SetTextureFilter(canvas.texture, TEXTURE_FILTER_BILINEAR);
     ResetClasses();
     GuildRegisterClear();
     CharacterSheetDefaults(&sheet);
@@ -360,9 +377,96 @@ void AppStart(void) {
     GuildLoad();
     ActionsStart(&sheet);
     ResetScreens();
+    ReportFiles();
+    watching = FolderWatchStart(DATA_FOLDERS, DATA_FOLDER_COUNT);
+    nextFileLook = GetTime() + FILE_LOOK_EVERY;
+}
+
+void AppStart(void) {
+    FontAddMissingGlyphs();
+    RandomSeed((unsigned)time(nullptr));
+    canvas = LoadRenderTexture(CANVAS_W, CANVAS_H);
+    SetTextureFilter(canvas.texture, TEXTURE_FILTER_BILINEAR);
     rememberedW = WINDOW_W;
     rememberedH = WINDOW_H;
-    ReportFiles();
+    waitingForFolder = FolderLockTake() == LOCK_BUSY;
+    if (waitingForFolder) {
+        StorageForget();
+        CharacterSheetDefaults(&sheet);
+        ResetScreens();
+        nextLockTry = GetTime() + LOCK_TRY_EVERY;
+        char here[1024];
+        fprintf(stderr,
+                "kestovar: %s is open in another Kestovar window; this one writes nothing and opens the folder "
+                "once that window closes\n",
+                getcwd(here, sizeof here) ? here : "the data folder");
+        return;
+    }
+    LoadFolder();
+}
+
+// Files others changed are read again before this frame's keys and clicks act on them; the screens
+// let go of what they held by index in a file read again.
+static void NoticeOutsideChanges(void) {
+    bool look = FolderWatchDrain();
+    if (!watching && GetTime() >= nextFileLook) {
+        look = true;
+        nextFileLook = GetTime() + FILE_LOOK_EVERY;
+    }
+    if (look) ShowOutcome(ActionsNoticeOutside());
+    unsigned reloaded = ActionsTakeReloaded();
+    if (reloaded & FileBit(TF_QUESTS)) QuestTabOnReload();
+    if (reloaded & FileBit(TF_CHAINS)) ChainPageOnReload();
+    if (reloaded & FileBit(TF_CLASSES)) ClassTabOnReload();
+    if (reloaded & FileBit(TF_GUILDS)) GuildScreenOnReload();
+    if (!watching) WantFrameAt(nextFileLook);
+}
+
+// While another window holds the folder: the lock is asked for once a second, and once it is free the
+// folder is read and this window becomes the one that writes. True while still waiting.
+static bool StillWaitingForFolder(void) {
+    if (!waitingForFolder) return false;
+    if (GetTime() >= nextLockTry) {
+        nextLockTry = GetTime() + LOCK_TRY_EVERY;
+        if (FolderLockTake() == LOCK_HELD) {
+            waitingForFolder = false;
+            LoadFolder();
+            return false;
+        }
+    }
+    WantFrameAt(nextLockTry);
+    return true;
+}
+
+static void DrawWaitingForFolder(void) {
+    DrawRectangle(0, 0, 900, 108, C_HEADER);
+    DrawLine(0, 108, 900, 108, C_BORDER);
+    DrawRectangle(0, 0, 4, 108, C_GOLD);
+    DrawText("ORSIND", 22, 14, 28, C_GOLD_L);
+    Panel(Rect(150, 190, 600, 200), C_PANEL, C_BORDER);
+    DrawText("This folder is open in another Kestovar window", 176, 216, 20, C_GOLD_L);
+    const char *lines[] = {"Two windows on one folder would write over each other's changes,",
+                           "so this one shows and writes nothing while the other one is open.",
+                           "It opens the folder by itself as soon as that window closes."};
+    for (int i = 0; i < 3; i++) DrawText(lines[i], 176, 262 + 24 * i, 14, C_TEXT);
+    char here[1024], shown[FIT_CAP];
+    FitText(getcwd(here, sizeof here) ? here : "", 14, 548, shown, (int)sizeof shown);
+    DrawText(shown, 176, 352, 14, C_MUTED);
+}
+
+// The canvas, scaled and centred, into the window.
+static void PresentCanvas(CanvasFit fit) {
+    BeginDrawing();
+    ClearBackground(WINDOW_CLEAR);
+    // The canvas is an opaque picture: translucent shapes have already been blended into it, but they
+    // also lowered its alpha, which would let the window's clear colour darken them a second time.
+    rlSetBlendFactors(RL_ONE, RL_ZERO, RL_FUNC_ADD);
+    BeginBlendMode(BLEND_CUSTOM);
+    DrawTexturePro(canvas.texture, Rectangle{0, 0, (float)CANVAS_W, -(float)CANVAS_H},
+                   Rectangle{fit.ox, fit.oy, (float)CANVAS_W * fit.s, (float)CANVAS_H * fit.s}, Vector2{0, 0}, 0.0f,
+                   WHITE);
+    EndBlendMode();
+    EndDrawing();
 }
 
 void AppFrame(float dt) {
@@ -372,6 +476,15 @@ void AppFrame(float dt) {
     CanvasFit fit = FitCanvas((float)GetScreenWidth(), (float)GetScreenHeight());
     SetMouseOffset(-(int)fit.ox, -(int)fit.oy);
     SetMouseScale(1.0f / fit.s, 1.0f / fit.s);
+    if (StillWaitingForFolder()) {
+        BeginTextureMode(canvas);
+        ClearBackground(CANVAS_CLEAR);
+        DrawWaitingForFolder();
+        EndTextureMode();
+        PresentCanvas(fit);
+        return;
+    }
+    NoticeOutsideChanges();
     RecomputeStats(&sheet);
     UpdateTotalXP(sheet.level, sheet.xp, sheet.levelTable);
     bool clicksAllowed = KeyboardStep(dt);
@@ -400,22 +513,11 @@ void AppFrame(float dt) {
     }
     DrawNotifToast(dt);
     EndTextureMode();
-
-    BeginDrawing();
-    ClearBackground(WINDOW_CLEAR);
-    // The canvas is an opaque picture: translucent shapes have already been blended into it, but they
-    // also lowered its alpha, which would let the window's clear colour darken them a second time.
-    rlSetBlendFactors(RL_ONE, RL_ZERO, RL_FUNC_ADD);
-    BeginBlendMode(BLEND_CUSTOM);
-    DrawTexturePro(canvas.texture, Rectangle{0, 0, (float)CANVAS_W, -(float)CANVAS_H},
-                   Rectangle{fit.ox, fit.oy, (float)CANVAS_W * fit.s, (float)CANVAS_H * fit.s}, Vector2{0, 0}, 0.0f,
-                   WHITE);
-    EndBlendMode();
-    EndDrawing();
+    PresentCanvas(fit);
 }
 
 void AppStop(void) {
-    ActionsExitSave();
+    if (!waitingForFolder) ActionsExitSave();
     UnloadRenderTexture(canvas);
 }
 

@@ -4,6 +4,7 @@
 // program, and frame_loop sleeps while nothing on screen can change. Any other raylib presents and
 // paces every frame inside EndDrawing, so the program draws every frame, as --version says.
 #include "app.h"
+#include "folder_watch.h"
 #include "frame_loop.h"
 #include "options.h"
 
@@ -60,13 +61,14 @@ static void Present(void) { SwapScreenBuffer(); }
 static void SleepUntil(double t) { SleepSeconds(t - GetTime()); }
 
 static bool PollEvents(void) {
-    // Window events that change no input state (an expose, say) still need the picture drawn again.
+    // Window events that change no input state (an expose, say) still need the picture drawn again,
+    // and so does a file changed in the data folders, which the next frame reads again.
     bool windowEvents = WindowEventsPending();
     PollInputEvents();
-    return AppInputChanged() || windowEvents;
+    return AppInputChanged() || windowEvents || FolderWatchPending();
 }
 
-static void WaitForEvent(double t) { WaitForWindowEvent(t >= NO_TIMED_CHANGE ? -1.0 : t - GetTime()); }
+static void WaitForEvent(double t) { WaitForWindowEvent(t >= NO_TIMED_CHANGE ? -1.0 : t - GetTime(), FolderWatchFd()); }
 
 static void RunLoop(void) {
     const FramePlatform platform = {Now,           ShouldClose, AppFrame,   Present,

@@ -54,6 +54,8 @@ static constexpr ChangeKindRow KINDS[] = {
      "changed the leader of '{name}'"},
     {CK_LIST_ENTRY_ADDED, "list_entry_added", "Added '{entry}' to {file}", "added '{name}' to a list",
      "added '{name}' to {detail}"},
+    {CK_FILE_RELOADED, "file_reloaded", "Read {file} again: it was changed outside Kestovar", nullptr, nullptr},
+    {CK_FILE_DELETED, "file_deleted", "{file} was deleted outside Kestovar", nullptr, nullptr},
     {CK_UNDO, "undo", nullptr, nullptr, nullptr},
     {CK_REDO, "redo", nullptr, nullptr, nullptr},
 };

@@ -44,7 +44,9 @@ enum ChangeKind {
     CK_GUILD_ROSTER,
     CK_GUILD_LEADER,
     CK_LIST_ENTRY_ADDED,
-    CK_UNDO, // the lines an undo and a redo leave; they name the change they took back or did again
+    CK_FILE_RELOADED, // a file changed outside Kestovar was read again
+    CK_FILE_DELETED,  // a file was deleted outside Kestovar (what it held is still shown)
+    CK_UNDO,          // the lines an undo and a redo leave; they name the change they took back or did again
     CK_REDO,
     CK_COUNT
 };

@@ -30,19 +30,24 @@ void CharacterSheetDefaults(CharacterSheet *cs) {
 }
 
 // A save file's values past the ones taken would be gone after its next save: storage keeps a copy.
-static void ReadSaveFile(const char *path, int *out, int count) {
+void ReadSheetFile(const char *path, int *out, int count) {
     bool rest;
     ReadIntFile(path, out, count, &rest);
     if (rest) StorageNoteDropped(path);
 }
 
-void LoadCharacterSheet(CharacterSheet *cs) {
+void LoadLevelTable(CharacterSheet *cs) {
+    memset(cs->levelTable, 0, sizeof cs->levelTable);
     ReadIntFile(PATH_LEVELS, cs->levelTable, LEVEL_TABLE_SIZE); // never written, so nothing to keep
-    ReadSaveFile(PATH_SKILLS, cs->skills, SKILL_COUNT);
-    ReadSaveFile(PATH_ATTRIBUTES, cs->attributes, ATTRIBUTE_COUNT);
-    ReadSaveFile(PATH_STATS, cs->stats, STAT_COUNT);
+}
+
+void LoadCharacterSheet(CharacterSheet *cs) {
+    ReadIntFile(PATH_LEVELS, cs->levelTable, LEVEL_TABLE_SIZE);
+    ReadSheetFile(PATH_SKILLS, cs->skills, SKILL_COUNT);
+    ReadSheetFile(PATH_ATTRIBUTES, cs->attributes, ATTRIBUTE_COUNT);
+    ReadSheetFile(PATH_STATS, cs->stats, STAT_COUNT);
     int player[3] = {cs->level, cs->xp, cs->cp};
-    ReadSaveFile(PATH_PLAYER, player, 3);
+    ReadSheetFile(PATH_PLAYER, player, 3);
     cs->level = player[0];
     cs->xp = player[1];
     cs->cp = player[2];

@@ -40,6 +40,11 @@ void CharacterSheetDefaults(CharacterSheet *cs);
 // Fills the sheet from its files in start-up order; whatever cannot be read keeps its default. A save
 // file with content past the values taken is noted with storage, which keeps it before its next save.
 void LoadCharacterSheet(CharacterSheet *cs);
+// One of the four save files read into `values` (count of them), as start-up reads it: values the file
+// does not hold keep what they were.
+void ReadSheetFile(const char *path, int *values, int count);
+// The level table read again: 0 where the file holds no entry.
+void LoadLevelTable(CharacterSheet *cs);
 // The per-frame derived arrays: gear is a copy of the base stats, total their sum.
 void RecomputeStats(CharacterSheet *cs);
 // The level-table entry of a level; 0 for a level outside 0..100.

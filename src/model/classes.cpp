@@ -223,7 +223,9 @@ void LoadClassState(void) {
     if (dropped) StorageNoteDropped(PATH_CLASS_SAVE);
 }
 
-void ClassWriteLine(SafeWriter *w, const ClassEntry *c) { SafeWriterPrintf(w, "CLASS %s|%d|%d\n", c->name, c->cap, c->xp); }
+void ClassWriteLine(SafeWriter *w, const ClassEntry *c) {
+    SafeWriterPrintf(w, "CLASS %s|%d|%d\n", c->name, c->cap, c->xp);
+}
 
 void ClassStateWrite(SafeWriter *w) {
     SafeWriterPrintf(w, "CLASS_COUNT %d\n", classCount);

@@ -45,7 +45,9 @@ void HistoryTextN(HistoryLine *l, const char *key, const char *value, size_t len
     // The escapes keep one change on one line, and a tab inside a value from ending it.
     size_t run = 0;
     for (size_t i = 0; i < len; i++) {
-        const char *esc = value[i] == '\\' ? "\\\\" : value[i] == '\t' ? "\\t" : value[i] == '\n' ? "\\n"
+        const char *esc = value[i] == '\\'   ? "\\\\"
+                          : value[i] == '\t' ? "\\t"
+                          : value[i] == '\n' ? "\\n"
                           : value[i] == '\r' ? "\\r"
                                              : nullptr;
         if (!esc) continue;
@@ -93,8 +95,7 @@ bool HistoryParse(const char *line, size_t len, HistoryRecord *out) {
         line[19] != '\t')
         return false;
     if (!Digits(line, 4, &out->year) || !Digits(line + 5, 2, &out->month) || !Digits(line + 8, 2, &out->day) ||
-        !Digits(line + 11, 2, &out->hour) || !Digits(line + 14, 2, &out->minute) ||
-        !Digits(line + 17, 2, &out->second))
+        !Digits(line + 11, 2, &out->hour) || !Digits(line + 14, 2, &out->minute) || !Digits(line + 17, 2, &out->second))
         return false;
     if (out->month < 1 || out->month > 12 || out->day < 1 || out->day > 31 || out->hour > 23 || out->minute > 59 ||
         out->second > 60)

@@ -301,7 +301,7 @@ void HistoryStatsRead(HistoryStats *s, const char *path, int year, int month, in
     firstLevelBefore = currentLevel;
 
     FileReader fr;
-    if (ReaderOpen(&fr, path)) {
+    if (ReaderPeek(&fr, path)) {
         // The longest line there is and as much again, so that a line is always whole in it once the
         // rest moves to the front (function-static: 128 KB).
         static char buf[2 * HISTORY_LINE_CAP];

@@ -4,6 +4,8 @@
 #include "text.h"
 
 #include <cerrno>
+#include <csignal>
+#include <dirent.h>
 #include <climits>
 #include <cstdarg>
 #include <cstring>
@@ -12,55 +14,197 @@
 #include <unistd.h>
 
 // ---------------------------------------------------------------------------------------------
-// Files noted in this run
+// Files known in this run
 // ---------------------------------------------------------------------------------------------
 
-// Only files with a problem are noted, so a handful at most; the program's own paths are short.
-constexpr int NOTED_MAX = 64;
-constexpr int NOTED_PATH_CAP = 160;
-enum : unsigned char { NOTE_UNREADABLE = 1, NOTE_DROPPED = 2, NOTE_BACKED_UP = 4 };
+// Every file the program reads or writes is known by the name it uses: a few dozen at most.
+constexpr int KNOWN_MAX = 192;
+constexpr int KNOWN_PATH_CAP = 160;
+// Files up to this size are hashed when read, so that one whose identity changed can be compared by
+// its bytes; larger ones count as changed whenever their identity does.
+constexpr off_t HASH_MAX = 4 << 20;
+constexpr int BACKUP_NUMBER_MAX = 9999;
 
-struct NotedFile {
-    char path[NOTED_PATH_CAP];
-    unsigned char flags;
+enum : unsigned char {
+    NOTE_UNREADABLE = 1, // there, but could not be read: never written over in this run
+    NOTE_DROPPED = 2,    // its reader could not keep all of it: a backup before the first save
+    NOTE_BACKED_UP = 4,
+    NOTE_SWEPT = 8, // leftover temporaries of dead writers beside it removed
+    NOTE_SEEN = 16, // its state on disk, as this run last read or wrote it, is below
 };
 
-static NotedFile noted[NOTED_MAX];
-static int notedCount = 0;
+struct KnownFile {
+    char path[KNOWN_PATH_CAP];
+    unsigned char flags;
+    // With NOTE_SEEN: whether it was there, and then its identity and the hash of its bytes.
+    bool exists, hashed;
+    dev_t dev;
+    ino_t ino;
+    off_t size;
+    long long mtimeNs;
+    unsigned long long hash;
+    char backup[KNOWN_PATH_CAP]; // with NOTE_DROPPED: the name its backup takes
+};
+
+static KnownFile known[KNOWN_MAX];
+static int knownCount = 0;
 // Set when a file could not be noted: from then on every existing file is checked for readability
-// before it is replaced, so the rule still holds, only at a small cost per save.
+// before it is replaced, so the rule still holds, only at a small cost per save. Such a file's
+// outside changes go unseen.
 static bool notesOverflowed = false;
 
-static NotedFile *FindNoted(const char *path) {
-    for (int i = 0; i < notedCount; i++)
-        if (strcmp(noted[i].path, path) == 0) return &noted[i];
+static KnownFile *FindKnown(const char *path) {
+    for (int i = 0; i < knownCount; i++)
+        if (strcmp(known[i].path, path) == 0) return &known[i];
     return nullptr;
+}
+
+// The entry of path, made when there is none; null when the table is full or the name too long.
+static KnownFile *Known(const char *path) {
+    KnownFile *k = FindKnown(path);
+    if (k) return k;
+    if (knownCount >= KNOWN_MAX || strlen(path) >= sizeof k->path) {
+        notesOverflowed = true;
+        return nullptr;
+    }
+    k = &known[knownCount++];
+    memset(k, 0, sizeof *k);
+    safe_strncpy(k->path, path, sizeof k->path);
+    return k;
 }
 
 static void Note(const char *path, unsigned char flag) {
-    NotedFile *n = FindNoted(path);
-    if (!n && notedCount < NOTED_MAX && strlen(path) < sizeof n->path) {
-        n = &noted[notedCount++];
-        safe_strncpy(n->path, path, sizeof n->path);
-        n->flags = 0;
-    }
-    if (n) n->flags |= flag;
-    else notesOverflowed = true;
+    if (KnownFile *k = Known(path)) k->flags |= flag;
 }
 
 static const char *FirstNoted(unsigned char flag) {
-    for (int i = 0; i < notedCount; i++)
-        if (noted[i].flags & flag) return noted[i].path;
+    for (int i = 0; i < knownCount; i++)
+        if (known[i].flags & flag) return known[i].path;
     return nullptr;
 }
 
-void StorageNoteDropped(const char *path) { Note(path, NOTE_DROPPED); }
+static long long MtimeNs(const struct stat *st) {
+    return (long long)st->st_mtim.tv_sec * 1000000000LL + st->st_mtim.tv_nsec;
+}
+
+static bool SameIdentity(const KnownFile *k, const struct stat *st) {
+    return k->dev == st->st_dev && k->ino == st->st_ino && k->size == st->st_size && k->mtimeNs == MtimeNs(st);
+}
+
+// FNV-1a, 64 bits: enough to tell an edited file from the one this run saw.
+constexpr unsigned long long HASH_START = 14695981039346656037ULL;
+static unsigned long long HashBytes(unsigned long long h, const char *p, size_t n) {
+    for (size_t i = 0; i < n; i++) h = (h ^ (unsigned char)p[i]) * 1099511628211ULL;
+    return h;
+}
+
+// The hash of an open file's bytes, read from its start without moving its offset. False on an
+// error or a file larger than HASH_MAX.
+static bool HashFile(int fd, off_t size, unsigned long long *out) {
+    if (size > HASH_MAX) return false;
+    static char chunk[65536];
+    unsigned long long h = HASH_START;
+    off_t at = 0;
+    for (;;) {
+        ssize_t n = pread(fd, chunk, sizeof chunk, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        h = HashBytes(h, chunk, (size_t)n);
+        at += n;
+    }
+    *out = h;
+    return true;
+}
+
+// What this run now knows of path on disk: gone, or the open file fd (its bytes hashed when small).
+static void Seen(const char *path, int fd, const struct stat *st) {
+    KnownFile *k = Known(path);
+    if (!k) return;
+    k->flags |= NOTE_SEEN;
+    k->exists = fd >= 0;
+    if (!k->exists) return;
+    k->dev = st->st_dev, k->ino = st->st_ino, k->size = st->st_size, k->mtimeNs = MtimeNs(st);
+    k->hashed = HashFile(fd, st->st_size, &k->hash);
+}
+
+// The first free backup name of file: "<file>.bak", then "<file>.2.bak", "<file>.3.bak", ...
+static bool FreeBackupName(const char *file, char *out, size_t cap) {
+    for (int n = 1; n <= BACKUP_NUMBER_MAX; n++) {
+        int len = n == 1 ? snprintf(out, cap, "%s.bak", file) : snprintf(out, cap, "%s.%d.bak", file, n);
+        if (len < 0 || (size_t)len >= cap) return false;
+        struct stat st;
+        if (lstat(out, &st) != 0 && errno == ENOENT) return true;
+    }
+    return false;
+}
+
+void StorageNoteDropped(const char *path) {
+    KnownFile *k = Known(path);
+    if (!k) return;
+    if (!(k->flags & NOTE_DROPPED) && !FreeBackupName(path, k->backup, sizeof k->backup)) k->backup[0] = 0;
+    k->flags |= NOTE_DROPPED;
+}
 const char *StorageFirstUnreadable(void) { return FirstNoted(NOTE_UNREADABLE); }
 const char *StorageFirstDropped(void) { return FirstNoted(NOTE_DROPPED); }
 
+int StorageCountDropped(void) {
+    int n = 0;
+    for (int i = 0; i < knownCount; i++) n += (known[i].flags & NOTE_DROPPED) != 0;
+    return n;
+}
+
+const char *StorageBackupName(const char *path) {
+    KnownFile *k = FindKnown(path);
+    return k && (k->flags & NOTE_DROPPED) && k->backup[0] ? k->backup : nullptr;
+}
+
 void StorageForget(void) {
-    notedCount = 0;
+    knownCount = 0;
     notesOverflowed = false;
+}
+
+OutsideChange StorageOutsideChange(const char *path) {
+    KnownFile *k = FindKnown(path);
+    if (!k || !(k->flags & NOTE_SEEN) || (k->flags & NOTE_UNREADABLE)) return OUTSIDE_NONE;
+    struct stat st;
+    if (stat(path, &st) != 0) return k->exists ? OUTSIDE_DELETED : OUTSIDE_NONE;
+    if (!k->exists || !S_ISREG(st.st_mode)) return OUTSIDE_CHANGED;
+    if (SameIdentity(k, &st)) return OUTSIDE_NONE;
+    // Written again (a sync tool, an editor's save without an edit): the same bytes are no change.
+    if (!k->hashed || st.st_size != k->size) return OUTSIDE_CHANGED;
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return OUTSIDE_CHANGED;
+    unsigned long long h;
+    struct stat now;
+    bool same = fstat(fd, &now) == 0 && S_ISREG(now.st_mode) && now.st_size == k->size &&
+                HashFile(fd, now.st_size, &h) && h == k->hash;
+    if (same) k->dev = now.st_dev, k->ino = now.st_ino, k->mtimeNs = MtimeNs(&now);
+    close(fd);
+    return same ? OUTSIDE_NONE : OUTSIDE_CHANGED;
+}
+
+void StorageAcceptGone(const char *path) {
+    KnownFile *k = FindKnown(path);
+    if (k && (k->flags & NOTE_SEEN)) k->exists = false;
+}
+
+static bool IsConflictCopy(const char *name) {
+    return strstr(name, ".sync-conflict-") || strstr(name, "conflicted copy");
+}
+
+bool StorageFindConflictCopy(const char *const *folders, int count, char *out, size_t cap) {
+    for (int i = 0; i < count; i++) {
+        DIR *d = opendir(folders[i]);
+        if (!d) continue;
+        char best[256] = "";
+        while (const dirent *e = readdir(d))
+            if (IsConflictCopy(e->d_name) && (!best[0] || strcmp(e->d_name, best) < 0))
+                safe_strncpy(best, e->d_name, sizeof best);
+        closedir(d);
+        if (best[0] && (size_t)snprintf(out, cap, "%s/%s", folders[i], best) < cap) return true;
+    }
+    return false;
 }
 
 bool FolderExists(const char *path) {
@@ -83,6 +227,12 @@ static bool Unreadable(FileReader *r) {
     return false;
 }
 
+// A missing file, seen as missing when the reader remembers what it saw.
+static bool Missing(FileReader *r, bool remember) {
+    if (remember) Seen(r->path, -1, nullptr);
+    return false;
+}
+
 static const char *memoryPath = nullptr;
 static const void *memoryData = nullptr;
 static size_t memoryLen = 0;
@@ -93,7 +243,8 @@ void ReaderUseMemory(const char *path, const void *data, size_t len) {
     memoryLen = len;
 }
 
-bool ReaderOpen(FileReader *r, const char *path) {
+// Opens path for reading; with `remember`, what it finds is what this run has seen of the file.
+static bool OpenForReading(FileReader *r, const char *path, bool remember) {
     r->f = nullptr;
     r->path = path;
     r->state = READ_MISSING;
@@ -109,20 +260,28 @@ bool ReaderOpen(FileReader *r, const char *path) {
     // Look before opening: opening a pipe waits for a writer, and a device may never end.
     struct stat st;
     if (stat(path, &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return false; // a dangling link is missing too
+        if (errno == ENOENT || errno == ENOTDIR) return Missing(r, remember); // a dangling link too
         return Unreadable(r);
     }
     if (!S_ISREG(st.st_mode)) return Unreadable(r);
     // Non-blocking, and checked again once open, in case something else was put there meanwhile.
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return errno == ENOENT ? false : Unreadable(r);
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(r->f = fdopen(fd, "r"))) {
+    if (fd < 0) return errno == ENOENT ? Missing(r, remember) : Unreadable(r);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return Unreadable(r);
+    }
+    if (remember) Seen(path, fd, &st);
+    if (!(r->f = fdopen(fd, "r"))) {
         close(fd);
         return Unreadable(r);
     }
     r->state = READ_OK;
     return true;
 }
+
+bool ReaderOpen(FileReader *r, const char *path) { return OpenForReading(r, path, true); }
+bool ReaderPeek(FileReader *r, const char *path) { return OpenForReading(r, path, false); }
 
 ReadState ReaderClose(FileReader *r) {
     if (!r->f) return r->state;
@@ -136,6 +295,18 @@ ReadState ReaderClose(FileReader *r) {
 // ---------------------------------------------------------------------------------------------
 // Safe writer
 // ---------------------------------------------------------------------------------------------
+
+// Writes every byte, through interruptions; false on a short write (a full disk).
+static bool WriteFully(int fd, const char *p, size_t len) {
+    size_t done = 0;
+    while (done < len) {
+        ssize_t n = write(fd, p + done, len - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += (size_t)n;
+    }
+    return true;
+}
 
 // Follows symbolic links from path to the name of the file they lead to, which need not exist (a
 // dangling link is saved at its target). False on a loop or a name too long.
@@ -163,18 +334,52 @@ static bool MayWrite(const char *path, const struct stat *st) {
     return geteuid() != 0 || (st->st_mode & 0222) != 0;
 }
 
-// Creates a fresh temporary beside w->path. A save cut short by a crash leaves its temporary behind;
-// reusing it would write through a link put there, or fail for good on one this user may not write:
-// remove it, and when that is not possible (a folder, another user's file) take the next free name.
+// Whether a process with this id runs on this machine.
+static bool ProcessAlive(long pid) { return pid > 0 && (kill((pid_t)pid, 0) == 0 || errno != ESRCH); }
+
+// Removes what saves of `file` cut short left beside it: "<file>.<pid>.tmp" of processes that no longer
+// run (and the "<file>.tmp" of earlier versions). A writer that still runs keeps its temporary.
+static void SweepTemporaries(const char *file) {
+    const char *slash = strrchr(file, '/');
+    char folder[SAFE_PATH_MAX];
+    if (slash) snprintf(folder, sizeof folder, "%.*s", (int)(slash - file), file);
+    else snprintf(folder, sizeof folder, ".");
+    const char *base = slash ? slash + 1 : file;
+    size_t baseLen = strlen(base);
+    DIR *d = opendir(folder);
+    if (!d) return;
+    while (const dirent *e = readdir(d)) {
+        const char *name = e->d_name;
+        if (strncmp(name, base, baseLen) != 0 || name[baseLen] != '.') continue;
+        const char *rest = name + baseLen + 1;
+        const char *end;
+        long pid = 0;
+        if (strcmp(rest, "tmp") != 0) {
+            pid = ParseLeadingInt(rest, &end);
+            if (end == rest || *rest < '0' || *rest > '9' || strcmp(end, ".tmp") != 0 || ProcessAlive(pid)) continue;
+        }
+        char stale[SAFE_PATH_MAX];
+        if ((size_t)snprintf(stale, sizeof stale, "%s/%s", folder, name) >= sizeof stale) continue;
+        struct stat st;
+        if (lstat(stale, &st) == 0 && !S_ISDIR(st.st_mode)) (void)unlink(stale);
+    }
+    closedir(d);
+}
+
+// Creates a temporary beside w->path that is this writer's alone: "<file>.<pid>.tmp", made with O_EXCL,
+// so that no two writers ever share one. One left by an earlier process with this id is not another
+// writer's (a process runs once under its id at a time) and goes; when it cannot, a numbered name follows.
 static bool CreateTemp(SafeWriter *w, mode_t mode) {
+    long pid = (long)getpid();
     for (int k = 0; k < 8; k++) {
-        int n = k == 0 ? snprintf(w->tmpPath, sizeof w->tmpPath, "%s.tmp", w->path)
-                       : snprintf(w->tmpPath, sizeof w->tmpPath, "%s.%d.tmp", w->path, k);
+        int n = k == 0 ? snprintf(w->tmpPath, sizeof w->tmpPath, "%s.%ld.tmp", w->path, pid)
+                       : snprintf(w->tmpPath, sizeof w->tmpPath, "%s.%ld-%d.tmp", w->path, pid, k);
         if (n < 0 || (size_t)n >= sizeof w->tmpPath) return false;
-        (void)unlink(w->tmpPath);
         w->fd = open(w->tmpPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
         if (w->fd >= 0) return true;
         if (errno != EEXIST && errno != EISDIR && errno != EACCES && errno != EPERM) return false;
+        struct stat st;
+        if (errno == EEXIST && lstat(w->tmpPath, &st) == 0 && !S_ISDIR(st.st_mode) && unlink(w->tmpPath) == 0) k--;
     }
     return false;
 }
@@ -195,33 +400,36 @@ static bool OpenResolved(SafeWriter *w, const struct stat *old) {
 
 static bool CanStillRead(const char *path) {
     FileReader r;
-    bool ok = ReaderOpen(&r, path);
+    bool ok = ReaderPeek(&r, path);
     ReaderClose(&r);
     return ok;
 }
 
-// Copies the file as it is now to "<file>.bak" (replacing an older one) through the same safe writer.
-static bool KeepBackup(const char *file) {
-    SafeWriter b;
-    b.fd = -1;
-    b.used = 0;
-    b.mem = nullptr;
-    if ((size_t)snprintf(b.path, sizeof b.path, "%s.bak", file) >= sizeof b.path) return false;
+// Copies the file as it is now to a backup of its own, named as StorageBackupName says (or, when
+// that name has been taken meanwhile, the next free one): created with O_EXCL, never replacing one.
+static bool KeepBackup(KnownFile *k, const char *file) {
     FileReader r;
-    if (!ReaderOpen(&r, file)) return r.state == READ_MISSING; // nothing there to keep
+    if (!ReaderPeek(&r, file)) return r.state == READ_MISSING; // nothing there to keep
     struct stat st;
-    bool ok = fstat(fileno(r.f), &st) == 0 && OpenResolved(&b, &st);
+    bool ok = fstat(fileno(r.f), &st) == 0;
+    int fd = -1;
+    for (int tries = 0; ok && tries < BACKUP_NUMBER_MAX && fd < 0; tries++) {
+        if (!k->backup[0] && !FreeBackupName(k->path, k->backup, sizeof k->backup)) break;
+        fd = open(k->backup, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, st.st_mode & 0666);
+        if (fd < 0 && errno == EEXIST) k->backup[0] = 0;
+        else if (fd < 0) break;
+    }
+    ok = ok && fd >= 0;
     if (ok) {
         char chunk[4096];
         size_t n;
-        while ((n = fread(chunk, 1, sizeof chunk, r.f)) > 0) SafeWriterWrite(&b, chunk, n);
+        while (ok && (n = fread(chunk, 1, sizeof chunk, r.f)) > 0) ok = WriteFully(fd, chunk, n);
+        if (ok && fsync(fd) != 0) ok = false;
     }
     if (ReaderClose(&r) != READ_OK) ok = false;
-    if (!ok) {
-        SafeWriterAbort(&b);
-        return false;
-    }
-    return SafeWriterCommit(&b);
+    if (fd >= 0 && close(fd) != 0) ok = false;
+    if (!ok && fd >= 0) unlink(k->backup);
+    return ok;
 }
 
 bool SafeWriterOpen(SafeWriter *w, const char *path) {
@@ -230,34 +438,31 @@ bool SafeWriterOpen(SafeWriter *w, const char *path) {
     w->used = 0;
     w->mem = nullptr;
     w->tmpPath[0] = 0;
-    NotedFile *n = FindNoted(path);
-    if (n && (n->flags & NOTE_UNREADABLE)) return false; // it may hold what we never saw
+    w->hash = HASH_START;
+    safe_strncpy(w->key, path, sizeof w->key);
+    KnownFile *k = FindKnown(path);
+    if (k && (k->flags & NOTE_UNREADABLE)) return false; // it may hold what we never saw
+    // Changed outside since this run last read or wrote it: what is there now is someone's, never ours
+    // to replace.
+    if (StorageOutsideChange(path) != OUTSIDE_NONE) return false;
     if (!ResolveLinks(path, w->path, sizeof w->path)) return false;
     struct stat st;
     bool hadOld = stat(w->path, &st) == 0;
     if (hadOld) {
         if (!S_ISREG(st.st_mode) || !MayWrite(w->path, &st)) return false;
-        if (notesOverflowed && !n && !CanStillRead(w->path)) return false;
-        if (n && (n->flags & NOTE_DROPPED) && !(n->flags & NOTE_BACKED_UP)) {
-            if (!KeepBackup(w->path)) return false;
-            n->flags |= NOTE_BACKED_UP;
+        if (notesOverflowed && !k && !CanStillRead(w->path)) return false;
+        if (k && (k->flags & NOTE_DROPPED) && !(k->flags & NOTE_BACKED_UP)) {
+            if (!KeepBackup(k, w->path)) return false;
+            k->flags |= NOTE_BACKED_UP;
         }
     } else if (errno != ENOENT) {
         return false;
     }
+    // Once a run: only a writer that has died leaves a temporary, and this run holds the folder.
+    KnownFile *entry = k ? k : Known(path);
+    if (!entry || !(entry->flags & NOTE_SWEPT)) SweepTemporaries(w->path);
+    if (entry) entry->flags |= NOTE_SWEPT;
     return OpenResolved(w, hadOld ? &st : nullptr);
-}
-
-// Writes every byte, through interruptions; false on a short write (a full disk).
-static bool WriteFully(int fd, const char *p, size_t len) {
-    size_t done = 0;
-    while (done < len) {
-        ssize_t n = write(fd, p + done, len - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += (size_t)n;
-    }
-    return true;
 }
 
 // Hands bytes to the temporary file; a short write fails the save.
@@ -269,6 +474,7 @@ static void WriteAll(SafeWriter *w, const char *p, size_t len) {
         return;
     }
     if (!WriteFully(w->fd, p, len)) w->failed = true;
+    w->hash = HashBytes(w->hash, p, len);
 }
 
 static void Flush(SafeWriter *w) {
@@ -364,6 +570,8 @@ bool SafeWriterCommit(SafeWriter *w) {
     // folder is not synced after the rename: that would only make the new name durable sooner, and
     // it doubles the cost of the saves a held arrow makes every frame.
     if (ok && fsync(w->fd) != 0) ok = false;
+    struct stat st;
+    bool stated = ok && fstat(w->fd, &st) == 0;
     if (close(w->fd) != 0) ok = false;
     w->fd = -1;
     if (ok && rename(w->tmpPath, w->path) != 0) ok = false;
@@ -372,12 +580,23 @@ bool SafeWriterCommit(SafeWriter *w) {
         w->failed = true;
         return false;
     }
+    // What is there now is what this run wrote: later saves compare the file with it.
+    KnownFile *k = Known(w->key);
+    if (k && stated) {
+        k->flags |= NOTE_SEEN;
+        k->exists = true;
+        k->dev = st.st_dev, k->ino = st.st_ino, k->size = st.st_size, k->mtimeNs = MtimeNs(&st);
+        k->hashed = st.st_size <= HASH_MAX;
+        k->hash = w->hash;
+    } else if (k) {
+        k->flags &= (unsigned char)~NOTE_SEEN; // unknown: no outside check until it is read again
+    }
     return true;
 }
 
 bool AppendToFile(const char *path, const void *data, size_t len) {
-    NotedFile *n = FindNoted(path);
-    if (n && (n->flags & NOTE_UNREADABLE)) return false;
+    KnownFile *k = FindKnown(path);
+    if (k && (k->flags & NOTE_UNREADABLE)) return false;
     char target[SAFE_PATH_MAX];
     if (!ResolveLinks(path, target, sizeof target)) return false;
     struct stat st;

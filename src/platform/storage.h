@@ -6,8 +6,9 @@
 // over in this run. The safe writer writes a whole file to a temporary beside it, every write and
 // the close checked, then renames it over the old one; it saves through a symbolic link to the file
 // it names, leaves a file the user may not write alone, and first keeps a file whose reader had to
-// drop some of its content as "<file>.bak". Also the number and line readers of files. Depends on:
-// text, the C library and POSIX file calls.
+// drop some of its content as a backup beside it (never replacing an older one). It remembers what
+// it last read or wrote of each file and never replaces one changed outside since. Also the number
+// and line readers of files. Depends on: text, the C library and POSIX file calls.
 #pragma once
 
 #include <cstddef>
@@ -30,8 +31,11 @@ struct FileReader {
 };
 
 // Opens a regular file for reading, without ever waiting on it. False when it is missing or
-// unreadable; r->state says which, and an unreadable file is remembered.
+// unreadable; r->state says which, and an unreadable file is remembered. What it finds (missing, or
+// the file's identity and bytes) is what this run has seen of the file: see StorageOutsideChange.
 bool ReaderOpen(FileReader *r, const char *path);
+// ReaderOpen for a look that loads no model (a log, a copy): what it finds is not remembered as seen.
+bool ReaderPeek(FileReader *r, const char *path);
 // Closes the file; a read error on the way makes it unreadable (remembered as above). The final state.
 ReadState ReaderClose(FileReader *r);
 // The next ReaderOpen of path reads these bytes instead of the file (they must outlive that reading):
@@ -39,13 +43,31 @@ ReadState ReaderClose(FileReader *r);
 void ReaderUseMemory(const char *path, const void *data, size_t len);
 
 // What readers tell storage about a save file: some of its content could not be taken into memory,
-// so its first save keeps the old file as "<file>.bak" before replacing it.
+// so its first save keeps the old file as a backup beside it before replacing it.
 void StorageNoteDropped(const char *path);
-// The first file found unreadable / with dropped content in this run, or null.
+// The first file found unreadable / with dropped content in this run, or null; how many dropped some.
 const char *StorageFirstUnreadable(void);
 const char *StorageFirstDropped(void);
+int StorageCountDropped(void);
+// The name a file's backup takes: "<file>.bak", or "<file>.<n>.bak" with the first n from 2 free. A
+// backup is never replaced. Null for a file that needs none.
+const char *StorageBackupName(const char *path);
 // Forgets everything noted (a new run; tests start each case with it).
 void StorageForget(void);
+// How the file at path stands against what this run last read or wrote of it (device, inode, size and
+// modification time; its bytes when those differ): as seen, changed (or made) by someone else, or
+// deleted. A file this run never read nor wrote counts as seen.
+enum OutsideChange { OUTSIDE_NONE, OUTSIDE_CHANGED, OUTSIDE_DELETED };
+OutsideChange StorageOutsideChange(const char *path);
+// A deletion from outside has been told: from now on the file counts as seen missing, and a save
+// may write it again.
+void StorageAcceptGone(const char *path);
+// The first copy a sync tool kept of a file in conflict (Syncthing's "<name>.sync-conflict-<date>-<time>-
+// <device>.<ext>", Dropbox's "<name> (<who>'s conflicted copy <date>).<ext>", Nextcloud's "<name>
+// (conflicted copy <date>).<ext>") in these folders, in folder order and then name order, as
+// "<folder>/<name>" in out. False when there is none. Such a copy holds another device's changes: it is
+// never read as data.
+bool StorageFindConflictCopy(const char *const *folders, int count, char *out, size_t cap);
 // Whether path names a folder (directly or through a link).
 bool FolderExists(const char *path);
 // Whether anything is there (through links).
@@ -66,13 +88,16 @@ struct SafeWriter {
     size_t used;              // bytes waiting in buf
     char path[SAFE_PATH_MAX]; // the file replaced: the path given, or the file its links lead to
     char tmpPath[SAFE_PATH_MAX];
+    char key[160];           // the path given, as this run knows the file
+    unsigned long long hash; // of the bytes written so far
     char buf[SAFE_BUF_CAP];
 };
 
-// Starts a save of `path`: creates a fresh temporary beside the file it names ("<file>.tmp", or
-// another free name when a leftover there cannot be removed). False, with nothing left behind, when
-// the file must not or cannot be replaced: it was unreadable in this run, it is not a regular file,
-// the user may not write it, its folder is missing or read-only, or its backup could not be kept.
+// Starts a save of `path`: creates a temporary of this writer's own beside the file it names
+// ("<file>.<pid>.tmp", with O_EXCL; the first save of a file in a run removes those of writers that
+// no longer run). False, with nothing left behind, when the file must not or cannot be replaced: it
+// was unreadable in this run, it changed outside since this run read or wrote it, it is not a regular
+// file, the user may not write it, its folder is missing or read-only, or its backup could not be kept.
 bool SafeWriterOpen(SafeWriter *w, const char *path);
 // The same writer into a buffer: a file's bytes as its save would write them. SafeWriterMemoryEnd
 // gives their length, or (size_t)-1 when they did not fit.

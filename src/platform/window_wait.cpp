@@ -27,7 +27,7 @@ bool WindowEventsPending(void) {
     return d && XEventsQueued(d, QueuedAfterReading) > 0;
 }
 
-void WaitForWindowEvent(double seconds) {
+void WaitForWindowEvent(double seconds, int also) {
     Display *d = TheDisplay();
     // XPending also sends what the program asked for (a new window size, say): the answer to a request
     // still in Xlib's buffer would never come to wake the loop.
@@ -36,13 +36,14 @@ void WaitForWindowEvent(double seconds) {
         return;
     }
     if (XPending(d) > 0) return;
-    pollfd fd = {ConnectionNumber(d), POLLIN, 0};
+    pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {also, POLLIN, 0}};
+    nfds_t n = also >= 0 ? 2 : 1;
     if (seconds < 0) {
-        ppoll(&fd, 1, nullptr, nullptr);
+        ppoll(fds, n, nullptr, nullptr);
         return;
     }
     timespec ts = ToTimespec(seconds);
-    ppoll(&fd, 1, &ts, nullptr);
+    ppoll(fds, n, &ts, nullptr);
 }
 
 void SleepSeconds(double seconds) {

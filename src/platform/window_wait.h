@@ -6,8 +6,8 @@
 
 // Whether the X server has sent events that raylib's next poll will take (reads without blocking).
 bool WindowEventsPending(void);
-// Sleeps until the X server sends an event or `seconds` have passed; a negative time waits only for
-// an event.
-void WaitForWindowEvent(double seconds);
+// Sleeps until the X server sends an event, `also` (another descriptor, -1 for none) becomes readable,
+// or `seconds` have passed; a negative time waits only for an event.
+void WaitForWindowEvent(double seconds, int also = -1);
 // Sleeps for `seconds` (nothing when it is 0 or less), without spinning.
 void SleepSeconds(double seconds);

@@ -4,6 +4,7 @@
 #include "class_actions.h"
 #include "classes.h"
 #include "report.h"
+#include "text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -46,6 +47,8 @@ constexpr int NEW_CAP_START = 10;
 bool showModal = false;
 ClassTabState clsTab = {-1, 0.0f, 0.0f, {}};
 ClassModalState clsModal = {{}, NEW_CAP_START};
+// The selected class's name, so that the selection can find its class again in a list read anew.
+static char selectedName[CLASS_NAME_CAP];
 
 // ---------------------------------------------------------------------------------------------
 // Helpers
@@ -222,6 +225,7 @@ void DrawTabClasses(int x, int y) {
     bool openModal = Btn(Rect(x, y + 132, 172, 40), "+ Add New Class", C_GOLD, C_INK);
 
     int selected = clsTab.selectedCls >= 0 && clsTab.selectedCls < classCount ? clsTab.selectedCls : -1;
+    safe_strncpy(selectedName, selected >= 0 ? classes[selected].name : "", sizeof selectedName);
     int clickedRow = DrawClassList(x, y, selected);
 
     DetailAction act = ACT_NONE;
@@ -289,6 +293,14 @@ void DrawClassModal(void) {
 }
 
 void CancelClassModal(void) { CloseModal(); }
+
+void ClassTabOnReload(void) {
+    int found = -1;
+    for (int i = 0; i < classCount && selectedName[0]; i++)
+        if (strcmp(classes[i].name, selectedName) == 0) found = i;
+    if (found != clsTab.selectedCls) clsTab.detailScroll = 0.0f;
+    clsTab.selectedCls = found;
+}
 
 void ResetClassTab(void) {
     showModal = false;

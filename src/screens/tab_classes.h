@@ -29,3 +29,5 @@ void CancelClassModal(void);
 
 // The start state of the tab and the modal, for tests.
 void ResetClassTab(void);
+// The class list was read again (changed outside): the selection follows its class by name, or ends.
+void ClassTabOnReload(void);

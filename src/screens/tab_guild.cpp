@@ -392,6 +392,11 @@ void ResetCreateBuffers(void) {
     gs.newMemberCount = NEW_MEMBERS_RANDOM;
 }
 
+void GuildScreenOnReload(void) {
+    guild_req_modal = -1;
+    gs.deleteConfirmGuild = -1;
+}
+
 void GuildScreenReset(void) {
     guild_view = GUILD_MENU;
     guild_req_modal = -1;

@@ -29,6 +29,9 @@ struct GuildScreen {
 GuildScreen *GuildScreenState(void);
 // The start state of the whole tab: the menu, no modal, an empty form.
 void GuildScreenReset(void);
+// The register was read again (changed outside): the requirements modal and a delete confirmation,
+// which name their guild by index, close.
+void GuildScreenOnReload(void);
 // Empties the founding form: name, member count (Random) and the requirement editor.
 void ResetCreateBuffers(void);
 

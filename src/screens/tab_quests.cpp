@@ -260,6 +260,8 @@ void QuestTabReset(void) {
     memset(&qc, 0, sizeof qc);
 }
 
+void QuestTabOnReload(void) { quest_view = -1; }
+
 static void CreateStoryQuest(int type) {
     ActionOutcome o = ActQuestCreate(qc.name, qc.desc, qc.cp, qc.xp, type);
     ShowOutcome(o);

@@ -33,6 +33,8 @@ QuestCreateForm *QuestCreateFormState(void);
 
 // The start state of the tab: the "Quests" sub-tab at the top, no modal, an empty create form.
 void QuestTabReset(void);
+// The journal was read again (changed outside): the view modal, which names its quest by index, closes.
+void QuestTabOnReload(void);
 
 // ---------------------------------------------------------------------------------------------
 // Rules of these screens, apart from raylib

@@ -60,6 +60,13 @@ void ChainPageReset(void) {
 
 static void ClearSelection(void) { memset(page.mergeSelected, 0, sizeof page.mergeSelected); }
 
+void ChainPageOnReload(void) {
+    page.deleteConfirmNode = -1;
+    page.mergeMode = false;
+    ClearSelection();
+    an.open = false;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Chain list
 // ---------------------------------------------------------------------------------------------

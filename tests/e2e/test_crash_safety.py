@@ -4,9 +4,9 @@ Quest" rewrite the journal), and after every kill each data file must be whole: 
 a new one that follows from it. The change log only grows, by whole lines of the two kinds being
 made. Other files must not change at all.
 
-A kill between creating a save's temporary and renaming it leaves "<file>.tmp" behind. Nothing reads
-it: the next start loads the real file, and the next save of that file removes the leftover and
-writes a fresh one. The test counts those kills to show it really hit saves in flight.
+A kill between creating a save's temporary and renaming it leaves "<file>.<pid>.tmp" behind. Nothing
+reads it: the next start loads the real file, and its first save of that file removes the leftover of
+the process that no longer runs. The test counts those kills to show it really hit saves in flight.
 
 KV_CRASH_KILLS sets the number of kills (30 by default; a few hundred for a long run) and
 KV_CRASH_SEED the random seed, which is printed so that a failure can be replayed.
@@ -154,13 +154,13 @@ class CrashSafetyTest(E2ETest):
         for rel, data in others.items():
             self.assertEqual(now.get(rel), data, f"{rel} changed")
         leftovers = sorted(set(now) - set(others) - {PLAYER, JOURNAL, HISTORY})
-        self.assertTrue(set(leftovers) <= {PLAYER + ".tmp", JOURNAL + ".tmp"}, f"unexpected files {leftovers}")
-        # A leftover stays until its file is saved again: count only those this kill made.
+        temporary = re.compile(rf"({re.escape(PLAYER)}|{re.escape(JOURNAL)})\.\d+\.tmp")
+        self.assertTrue(all(temporary.fullmatch(rel) for rel in leftovers), f"unexpected files {leftovers}")
+        # A leftover stays until the next run saves its file: count only those this kill made.
         for rel in leftovers:
-            stamp = os.stat(self.k.path(rel)).st_mtime_ns
-            if self.leftover_stamps.get(rel) != stamp:
-                self.caught[rel] += 1
-            self.leftover_stamps[rel] = stamp
+            if rel not in self.leftovers_seen:
+                self.caught[temporary.fullmatch(rel).group(1)] += 1
+                self.leftovers_seen.add(rel)
 
     def test_killed_while_saving_loses_nothing(self):
         seed = int(os.environ.get("KV_CRASH_SEED", str(int(time.time()))))
@@ -178,8 +178,8 @@ class CrashSafetyTest(E2ETest):
         self.log = self.snapshot().get(HISTORY, b"").decode("utf-8")
         self.quests = journal_blocks(self.k.read(JOURNAL))
         self.generated = 0
-        self.caught = {PLAYER + ".tmp": 0, JOURNAL + ".tmp": 0}
-        self.leftover_stamps = {}
+        self.caught = {PLAYER: 0, JOURNAL: 0}
+        self.leftovers_seen = set()
 
         kills = misses = 0
         while kills < KILLS:
@@ -214,8 +214,8 @@ class CrashSafetyTest(E2ETest):
 
         sys.stderr.write(f"\ncrash safety: {KILLS} kills while saving survived, and {misses} before the first "
                          f"save (seed {seed}); "
-                         f"{self.caught[PLAYER + '.tmp']} left a player-file temporary and "
-                         f"{self.caught[JOURNAL + '.tmp']} a journal temporary behind; "
+                         f"{self.caught[PLAYER]} left a player-file temporary and "
+                         f"{self.caught[JOURNAL]} a journal temporary behind; "
                          f"XP reached {self.xp}, {self.generated} quests generated, "
                          f"{self.log.count(chr(10))} change-log lines\n")
 

@@ -216,6 +216,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, ScreenFaults,
 // Start-up: one toast says what the user must know about their files
 // ---------------------------------------------------------------------------------------------
 
+const char *const CONFLICT_COPY = "saves/quest_save.sync-conflict-20260413-091523-ABC1234.txt";
+
 struct StartCase {
     const char *name;
     void (*prepare)();
@@ -235,6 +237,15 @@ const StartCase START_CASES[] = {
     {"no_saves_folder", [] { rmdir("saves"); }, "No saves folder here: changes will not be kept."},
     {"dropped_content", [] { WriteFile(PATH_GUILDS, "GUILD\nname=G\nstray\n---\n"); },
      "Some of saves/guild_save.txt could not be read; the original is kept as guild_save.txt.bak."},
+    {"dropped_content_beside_an_older_backup",
+     [] {
+         WriteFile(PATH_GUILDS, "GUILD\nname=G\nstray\n---\n");
+         WriteFile(PATH_GUILDS ".bak", "an earlier run's");
+     },
+     "Some of saves/guild_save.txt could not be read; the original is kept as guild_save.txt.2.bak."},
+    {"a_sync_conflict_copy", [] { WriteFile(CONFLICT_COPY, "QUEST\nname=From the laptop\n---\n"); },
+     "saves/quest_save.sync-conflict-20260413-091523-ABC1234.txt holds changes made elsewhere (a sync conflict "
+     "copy): Kestovar does not read it."},
 };
 
 class StartToast : public ScreenTest, public ::testing::WithParamInterface<StartCase> {};
@@ -247,6 +258,17 @@ TEST_P(StartToast, NamesTheGravestProblemFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartToast, ::testing::ValuesIn(START_CASES),
                          [](const auto &tc) { return std::string(tc.param.name); });
+
+// A conflict copy is never read as data nor changed: the other device's changes wait in it for the user.
+TEST_F(SaveFaultTest, AConflictCopyIsLeftAlone) {
+    const std::string theirs = "QUEST\nname=From the laptop\n---\n";
+    WriteFile(CONFLICT_COPY, theirs);
+    StartOn(TAB_QUESTS);
+    Click(697, 547); // "Generate Quest"
+    Stop();
+    EXPECT_EQ(questCount, 1) << "only the generated quest";
+    EXPECT_EQ(ReadFile(CONFLICT_COPY), theirs);
+}
 
 // The journal could not be read: a new quest stays in memory and the old file is not replaced by it.
 TEST_F(SaveFaultTest, AGeneratedQuestNeverReplacesAJournalThatCouldNotBeRead) {

@@ -262,30 +262,54 @@ TEST_P(Dropped, TheFirstSaveKeepsTheOriginalAsBakOnlyWhenSomethingWasDropped) {
     f.load();
     const char *noted = StorageFirstDropped();
     EXPECT_EQ(noted != nullptr && strcmp(noted, f.path) == 0, c.dropped);
-    EXPECT_EQ(ReadFile(Bak(f.path)), "an older backup") << "nothing is kept before a save needs it";
+    EXPECT_FALSE(FileExists(std::string(f.path) + ".2.bak")) << "nothing is kept before a save needs it";
     ASSERT_TRUE(f.save());
+    EXPECT_EQ(ReadFile(Bak(f.path)), "an older backup") << "a backup is never replaced";
     if (!c.dropped) {
-        EXPECT_EQ(ReadFile(Bak(f.path)), "an older backup") << "a file read whole keeps no backup";
+        EXPECT_FALSE(FileExists(std::string(f.path) + ".2.bak")) << "a file read whole keeps no backup";
+        EXPECT_EQ(StorageBackupName(f.path), nullptr);
         return;
     }
-    EXPECT_EQ(ReadFile(Bak(f.path)), c.content) << "the original, replacing the older backup";
+    const std::string kept = std::string(f.path) + ".2.bak";
+    EXPECT_EQ(ReadFile(kept), c.content) << "the original, beside the older backup";
+    ASSERT_NE(StorageBackupName(f.path), nullptr);
+    EXPECT_EQ(StorageBackupName(f.path), kept) << "the name the start-up toast gives";
     ASSERT_TRUE(f.save());
-    EXPECT_EQ(ReadFile(Bak(f.path)), c.content) << "only the first save of the run keeps one";
+    EXPECT_FALSE(FileExists(std::string(f.path) + ".3.bak")) << "only the first save of the run keeps one";
     EXPECT_EQ(TempLeftovers("saves"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Dropped, ::testing::ValuesIn(DROP_CASES),
                          [](const auto &tc) { return std::string(tc.param.name); });
 
-// A backup that cannot be made stops the save: the dropped content must not go without it.
+// A backup that cannot be made stops the save: the dropped content must not go without it, and no
+// half-made backup stays.
 TEST(Dropped, ASaveIsRefusedWhenTheBackupCannotBeMade) {
     TempDir dir;
-    WriteFile(PATH_GUILDS, "GUILD\nname=G\nstray\n---\n");
-    ASSERT_EQ(mkdir(PATH_GUILDS ".bak", 0755), 0);
-    WriteFile(PATH_GUILDS ".bak/inside", "x"); // a folder rename cannot replace
+    std::string why = MountTinyDisk("saves", 4);
+    if (!why.empty()) GTEST_SKIP() << why;
+    const std::string content = "GUILD\nname=G\nstray " + std::string(3000, 'x') + "\n---\n";
+    WriteFile(PATH_GUILDS, content); // the disk's one block: no room for its copy
     LoadGuilds();
+    ASSERT_NE(StorageFirstDropped(), nullptr);
     EXPECT_FALSE(GuildSave());
-    EXPECT_EQ(ReadFile(PATH_GUILDS), "GUILD\nname=G\nstray\n---\n");
+    EXPECT_EQ(ReadFile(PATH_GUILDS), content);
+    EXPECT_FALSE(FileExists(PATH_GUILDS ".bak"));
+    EXPECT_EQ(TempLeftovers("saves"), "");
+}
+
+// Each run that drops something keeps a backup of its own: the second never replaces the first.
+TEST(Dropped, EveryRunKeepsItsOwnBackup) {
+    TempDir dir;
+    const char *runs[] = {"GUILD\nname=First\nstray\n---\n", "GUILD\nname=Second\nstray\n---\n"};
+    for (const char *content : runs) {
+        StorageForget(); // a new run
+        WriteFile(PATH_GUILDS, content);
+        LoadGuilds();
+        ASSERT_TRUE(GuildSave());
+    }
+    EXPECT_EQ(ReadFile(PATH_GUILDS ".bak"), runs[0]);
+    EXPECT_EQ(ReadFile(PATH_GUILDS ".2.bak"), runs[1]);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -76,8 +76,8 @@ TEST(SafeWriter, AbortRemovesTheTemporary) {
     EXPECT_EQ(TempLeftovers("saves"), "");
 }
 
-// A kill between creating the temporary and renaming it leaves "<name>.tmp" behind; the next save
-// must neither reuse it nor be stopped by it.
+// A kill between creating the temporary and renaming it leaves "<name>.<pid>.tmp" behind (earlier
+// versions: "<name>.tmp"); the next run's save must neither reuse it nor be stopped by it.
 struct StaleTempCase {
     const char *name;
     void (*leave)();     // puts the leftover in place
@@ -112,6 +112,17 @@ INSTANTIATE_TEST_SUITE_P(
                                     ""},
                       StaleTempCase{"link_to_another_file",
                                     [] { ASSERT_EQ(symlink("../levels/other.txt", "saves/a.txt.tmp"), 0); }, ""},
+                      StaleTempCase{"of_a_writer_that_died",
+                                    [] {
+                                        pid_t dead = fork();
+                                        if (dead == 0) _exit(0);
+                                        ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+                                        WriteFile("saves/a.txt." + std::to_string(dead) + ".tmp", "ne");
+                                    },
+                                    ""},
+                      // A writer that still runs (pid 1 always does) keeps its own.
+                      StaleTempCase{"of_a_writer_that_runs", [] { WriteFile("saves/a.txt.1.tmp", "ne"); },
+                                    "a.txt.1.tmp "},
                       // Not removable: the save takes another name beside it.
                       StaleTempCase{"folder",
                                     [] {
@@ -207,6 +218,7 @@ TEST(SafeWriter, KilledAtRandomMomentsLeavesOldOrNewContent) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             close(ready[0]);
+            StorageForget(); // a run of its own, after the one killed before it
             for (int n = 0;; n++) {
                 SafeWriter w;
                 if (!SafeWriterOpen(&w, "saves/a.txt")) _exit(1);
@@ -230,7 +242,8 @@ TEST(SafeWriter, KilledAtRandomMomentsLeavesOldOrNewContent) {
         ASSERT_TRUE(now == contents[0] || now == contents[1]) << "kill " << k << " left " << now.size() << " bytes";
         if (!TempLeftovers("saves").empty()) caughtMidSave++;
     }
-    // The next save clears what the last kill left.
+    // The next run's first save clears what the last kill left.
+    StorageForget();
     ASSERT_TRUE(SaveFileSafely("saves/a.txt", "done", 4));
     EXPECT_EQ(TempLeftovers("saves"), "");
     EXPECT_GT(caughtMidSave, 0) << "no kill landed inside a save: nothing was tested";

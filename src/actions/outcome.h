@@ -1,0 +1,33 @@
+// outcome: what became of a user's change, for the screen to show.
+//
+// Owns: ActionOutcome and the functions that make one. Depends on: text (a cut that keeps whole
+// characters). No raylib.
+#pragma once
+
+#include <cstdarg>
+
+// What became of an action.
+enum ActionResult {
+    ACTION_DONE,    // changed, saved and recorded
+    ACTION_REFUSED, // its rule said no: nothing changed (the words say why; none: nothing to say)
+    ACTION_FAILED,  // changed in memory and recorded, but its file could not be saved: the words say which
+};
+
+constexpr int ACTION_WORDS_CAP = 256; // the toast's capacity
+
+struct ActionOutcome {
+    ActionResult result;
+    bool warning;                 // done, but its words tell of a part that failed (shown as an error)
+    char words[ACTION_WORDS_CAP]; // what to tell the user; empty: nothing
+};
+
+// Whether the model changed: done, or changed but not saved.
+inline bool ActionChanged(const ActionOutcome &o) { return o.result != ACTION_REFUSED; }
+
+// Outcomes. Words are cut at a character boundary to fit.
+ActionOutcome ActionDoneF(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+ActionOutcome ActionWarningF(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+ActionOutcome ActionDoneV(const char *fmt, va_list ap) __attribute__((format(printf, 1, 0)));
+ActionOutcome ActionRefused(const char *words);
+// Refused with nothing to say (a button that cannot act now).
+ActionOutcome ActionIgnored(void);

@@ -1,0 +1,40 @@
+// folder_lock: flock on the data folder's lock file.
+#include "folder_lock.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static int lockFd = -1;
+static dev_t lockDev;
+static ino_t lockIno; // the folder the lock is held on
+
+FolderLock FolderLockTake(void) {
+    struct stat here;
+    bool sameFolder = stat(".", &here) == 0 && here.st_dev == lockDev && here.st_ino == lockIno;
+    if (lockFd >= 0 && sameFolder) return LOCK_HELD;
+    FolderLockRelease();
+    int fd = open(PATH_FOLDER_LOCK, O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0644);
+    // A folder one may not write still holds a lock file another window made: it locks all the same.
+    if (fd < 0) fd = open(PATH_FOLDER_LOCK, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+    if (fd < 0) return LOCK_UNAVAILABLE;
+    int r;
+    while ((r = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (r != 0) {
+        bool busy = errno == EWOULDBLOCK;
+        close(fd);
+        return busy ? LOCK_BUSY : LOCK_UNAVAILABLE;
+    }
+    lockFd = fd;
+    lockDev = here.st_dev, lockIno = here.st_ino;
+    return LOCK_HELD;
+}
+
+void FolderLockRelease(void) {
+    if (lockFd < 0) return;
+    close(lockFd);
+    lockFd = -1;
+}
