@@ -103,6 +103,23 @@ def startup(build, fixture, work, runs=15):
         result("start-up to the first presented frame with full data, against a minimal raylib program",
                f"{ours / base:.2f}x ({ours:.0f} ms against {base:.0f} ms, median of {runs})", "at most 1.2x",
                ours / base <= 1.2)
+        # The second font, loaded by a first frame that shows a name the default font lacks.
+        anyl, plain, atlas = [], [], None
+        for i in range(runs + 1):
+            for sample, args in ((plain, []), (anyl, ["any-language"])):
+                t0 = time.perf_counter()
+                out = subprocess.run([progs["kestovar"], *args], cwd=data, env=env, stdin=subprocess.DEVNULL,
+                                     capture_output=True, text=True, check=True).stdout
+                if i:
+                    sample.append((time.perf_counter() - t0) * 1000)
+                if args and out.split():
+                    atlas = [int(v) for v in out.split()[:2]]
+        extra = statistics.median(anyl) - statistics.median(plain)
+        result("start-up when the first frame shows text the default font lacks (the second font loaded), "
+               "against one that does not", f"{extra:+.1f} ms (median of {runs})", "at most 15 ms more", extra <= 15)
+        if atlas:
+            result("the second font's glyph atlas", f"{atlas[0] / 1048576:.2f} MiB for {atlas[1]} glyphs",
+                   "at most 4 MiB", atlas[0] <= 4 << 20)
     finally:
         xvfb.terminate()
         xvfb.wait()

@@ -7,9 +7,9 @@ set -eu
 pkgs=""
 for group in "$@"; do
     case $group in
-    build) pkgs="$pkgs build-essential cmake ca-certificates debian-archive-keyring
+    build) pkgs="$pkgs build-essential cmake ca-certificates debian-archive-keyring fonts-dejavu-core
                  libx11-dev libxrandr-dev libxinerama-dev libxi-dev libxcursor-dev libgl-dev libgl1-mesa-dri" ;;
-    test) pkgs="$pkgs googletest libgtest-dev python3 xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev
+    test) pkgs="$pkgs googletest libgtest-dev python3 xvfb xdotool x11-utils x11-xkb-utils imagemagick clang libclang-rt-14-dev
                 libxdamage-dev dpkg-dev lintian desktop-file-utils" ;;
     fuzz) pkgs="$pkgs clang libclang-rt-14-dev" ;;
     bench) pkgs="$pkgs valgrind python3 xvfb xdotool" ;;

@@ -49,6 +49,16 @@ printf 'kestovar (%s) unstable; urgency=medium\n\n  * Built from the Kestovar so
         printf '\nraylib, linked into the program (its bundled libraries keep their own notices in its\nsource, src/external):\n\n'
         sed 's/^/  /; s/^  $/  ./' "$raylib_src/LICENSE"
     fi
+    # DejaVu Sans is built into the program for the characters raylib's font lacks.
+    font=$(sed -n 's/^\(KESTOVAR_FALLBACK_FONT\|KV_DEJAVU_SANS\):FILEPATH=\(..*\)$/\2/p' "$build/CMakeCache.txt" | head -n 1)
+    if [ -n "$font" ] && [ -f /usr/share/doc/fonts-dejavu-core/copyright ]; then
+        printf '
+DejaVu Sans (%s), built into the program, as Debian'"'"'s fonts-dejavu-core gives it:
+
+' \
+            "$(basename "$font")"
+        sed 's/^/  /; s/^  $/  ./' /usr/share/doc/fonts-dejavu-core/copyright
+    fi
 } > "$doc/copyright"
 find "$stage" -type d -exec chmod 0755 {} +
 find "$stage" -type f -exec chmod go-w {} +

@@ -48,21 +48,32 @@ static ActionOutcome MoveXP(int index, const char *amountText, bool give) {
 // Public
 // ---------------------------------------------------------------------------------------------
 
-ActionOutcome ActClassAdd(const char *name, int cap) {
+ActionOutcome ActClassAdd(const char *typed, int cap) {
     ActionOutcome stale;
     if (ActionsStale(FileBit(TF_CLASSES), &stale)) return stale;
+    // Blanks before a name would be read back as part of the space after "CLASS".
+    const char *name = typed;
+    while (IsBlank(*name)) name++;
     if (name[0] == 0) return ActionRefused("Please enter a class name first.");
     if (classCount >= MAX_CLASSES) return ActionRefused("Class list is full.");
     // The save file separates its fields with '|': such a name would come back as another class.
     if (strchr(name, '|')) return ActionRefused("A class name cannot contain '|'.");
+    // Names that differ only in case, or in a space against an underscore, name one level file: each
+    // class keeps its own.
+    char path[CLASS_PATH_CAP], other[CLASS_PATH_CAP];
+    ClassLevelPath(name, path, sizeof path);
+    for (int i = 0; i < classCount; i++) {
+        ClassLevelPath(classes[i].name, other, sizeof other);
+        if (strcmp(path, other) == 0)
+            return ActionRefusedF("Class '%s' keeps its levels in %s: choose another name.", classes[i].name, path);
+    }
     if (!AppendClass(name, cap)) return ActionIgnored();
     const ClassEntry *c = &classes[classCount - 1];
     bool fileOk = CreateClassLevelFile(c);
     ActionOutcome o = ActionSave(TF_CLASSES);
     Record(CK_CLASS_ADDED, classCount - 1, c, true, 0, 0);
     if (o.result != ACTION_DONE) return o;
-    char path[CLASS_PATH_CAP];
-    ClassLevelPath(c->name, path, sizeof path);
+    ClassLevelPath(c->name, path, sizeof path); // of the name as kept, which may have been cut
     if (fileOk) return ActionDoneF("'%s' added! Edit %s and click Reload.", c->name, path);
     return ActionWarningF("'%s' added, but %s could not be created.", c->name, path);
 }

@@ -7,8 +7,9 @@
 
 #include "actions.h"
 
-// A class named `name` (needed; no '|', which separates the save file's fields) with a level cap.
-ActionOutcome ActClassAdd(const char *name, int cap);
+// A class named as typed (needed, blanks before it left out; no '|', which separates the save file's
+// fields) with a level cap.
+ActionOutcome ActClassAdd(const char *typed, int cap);
 // The amount is the leading number of the text; nothing happens below 1. Giving hands out at most
 // the lifetime XP still available; taking leaves the class no less than 0.
 ActionOutcome ActClassGiveXP(int index, const char *amountText);

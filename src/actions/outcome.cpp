@@ -38,4 +38,12 @@ ActionOutcome ActionRefused(const char *words) {
     return o;
 }
 
+ActionOutcome ActionRefusedF(const char *fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    ActionOutcome o = Outcome(ACTION_REFUSED, false, fmt, ap);
+    va_end(ap);
+    return o;
+}
+
 ActionOutcome ActionIgnored(void) { return ActionOutcome{ACTION_REFUSED, false, {}}; }

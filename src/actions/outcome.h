@@ -29,5 +29,6 @@ ActionOutcome ActionDoneF(const char *fmt, ...) __attribute__((format(printf, 1,
 ActionOutcome ActionWarningF(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 ActionOutcome ActionDoneV(const char *fmt, va_list ap) __attribute__((format(printf, 1, 0)));
 ActionOutcome ActionRefused(const char *words);
+ActionOutcome ActionRefusedF(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 // Refused with nothing to say (a button that cannot act now).
 ActionOutcome ActionIgnored(void);

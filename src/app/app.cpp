@@ -202,8 +202,8 @@ static void DrawHeader(void) {
     DrawRectangle(0, 0, 900, 108, C_HEADER);
     DrawLine(0, 108, 900, 108, C_BORDER);
     DrawRectangle(0, 0, 4, 108, C_GOLD);
-    DrawText("ORSIND", 22, 14, 28, C_GOLD_L);
-    DrawText("\"N_Hale\"", 22, 46, 14, C_MUTED);
+    DrawUiText("ORSIND", 22, 14, 28, C_GOLD_L);
+    DrawUiText("\"N_Hale\"", 22, 46, 14, C_MUTED);
 
     char buf[32];
     bool lvlHi = keys.playerEdit && keys.playerField == FIELD_LEVEL;
@@ -213,7 +213,7 @@ static void DrawHeader(void) {
     int need = LevelRequirement(&sheet, sheet.level);
     if (need < 0) need = 0;
     snprintf(buf, sizeof buf, "XP  %d / %d", sheet.xp, need);
-    DrawText(buf, 200, 46, 14, (keys.playerEdit && keys.playerField == FIELD_XP) ? C_GOLD_L : C_TEXT);
+    DrawUiText(buf, 200, 46, 14, (keys.playerEdit && keys.playerField == FIELD_XP) ? C_GOLD_L : C_TEXT);
     float frac = need > 0 ? (float)sheet.xp / (float)need : 0.0f;
     ProgBar(Rectangle{200, 68, 340, 8}, frac, C_GOLD);
 
@@ -244,12 +244,12 @@ static void DrawSidebar(void) {
             DrawRectangleRec(row, C_VIOLET);
             DrawRectangle(0, top, 4, 38, C_GOLD);
             if (editing) DrawRectangle(188, top, 4, 38, C_GOLD);
-            DrawText(tab_names[i], 18, ly, 18, C_GOLD_L);
-            if (keys.tabEdit) Badge(26 + MeasureText(tab_names[i], 18), ly - 1, "EDIT", C_GOLD_D, C_GOLD_L);
+            DrawUiText(tab_names[i], 18, ly, 18, C_GOLD_L);
+            if (keys.tabEdit) Badge(26 + MeasureUiText(tab_names[i], 18), ly - 1, "EDIT", C_GOLD_D, C_GOLD_L);
             continue;
         }
         DrawRectangleRec(row, UiHover(row) ? C_LIFT : C_PANEL);
-        DrawText(tab_names[i], 18, ly, 18, C_TEXT);
+        DrawUiText(tab_names[i], 18, ly, 18, C_TEXT);
         if (UiPressed(row)) {
             keys.activeTab = i;
             if (i != TAB_QUESTS) CloseQuestModals();
@@ -269,7 +269,7 @@ static void DrawFooter(void) {
     const char *hint = keys.playerEdit ? "[ p ] TAB EDIT   |   [ O ] EXIT PLAYER EDIT   |   [ F11 ] FULLSCREEN"
                        : keys.tabEdit  ? "[ P ] EXIT TAB EDIT   |   [ O ] PLAYER EDIT   |   [ F11 ] FULLSCREEN"
                                        : "[ P ] TAB EDIT   |   [ O ] PLAYER EDIT   |   [ F11 ] FULLSCREEN";
-    DrawText(hint, 14, 578, 13, C_MUTED);
+    DrawUiText(hint, 14, 578, 13, C_MUTED);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -344,7 +344,11 @@ static void ReportFiles(void) {
         const char *backup = StorageBackupName(path);
         const char *slash = backup ? strrchr(backup, '/') : nullptr;
         const char *name = slash ? slash + 1 : backup ? backup : "a backup";
-        ShowErrorF("Some of %s could not be read; the original is kept as %s.", path, name);
+        int more = StorageCountDropped() - 1;
+        if (more > 0)
+            ShowErrorF("Some of %s and %d more file%s could not be read; the originals are kept beside them (%s, ...).",
+                       path, more, more > 1 ? "s" : "", name);
+        else ShowErrorF("Some of %s could not be read; the original is kept as %s.", path, name);
     } else if (StorageFindConflictCopy(DATA_FOLDERS, DATA_FOLDER_COUNT, conflict, sizeof conflict)) {
         ShowErrorF("%s holds changes made elsewhere (a sync conflict copy): Kestovar does not read it.", conflict);
     }
@@ -383,7 +387,7 @@ static void LoadFolder(void) {
 }
 
 void AppStart(void) {
-    FontAddMissingGlyphs();
+    UiTextStart();
     RandomSeed((unsigned)time(nullptr));
     canvas = LoadRenderTexture(CANVAS_W, CANVAS_H);
     SetTextureFilter(canvas.texture, TEXTURE_FILTER_BILINEAR);
@@ -442,16 +446,16 @@ static void DrawWaitingForFolder(void) {
     DrawRectangle(0, 0, 900, 108, C_HEADER);
     DrawLine(0, 108, 900, 108, C_BORDER);
     DrawRectangle(0, 0, 4, 108, C_GOLD);
-    DrawText("ORSIND", 22, 14, 28, C_GOLD_L);
+    DrawUiText("ORSIND", 22, 14, 28, C_GOLD_L);
     Panel(Rect(150, 190, 600, 200), C_PANEL, C_BORDER);
-    DrawText("This folder is open in another Kestovar window", 176, 216, 20, C_GOLD_L);
+    DrawUiText("This folder is open in another Kestovar window", 176, 216, 20, C_GOLD_L);
     const char *lines[] = {"Two windows on one folder would write over each other's changes,",
                            "so this one shows and writes nothing while the other one is open.",
                            "It opens the folder by itself as soon as that window closes."};
-    for (int i = 0; i < 3; i++) DrawText(lines[i], 176, 262 + 24 * i, 14, C_TEXT);
+    for (int i = 0; i < 3; i++) DrawUiText(lines[i], 176, 262 + 24 * i, 14, C_TEXT);
     char here[1024], shown[FIT_CAP];
     FitText(getcwd(here, sizeof here) ? here : "", 14, 548, shown, (int)sizeof shown);
-    DrawText(shown, 176, 352, 14, C_MUTED);
+    DrawUiText(shown, 176, 352, 14, C_MUTED);
 }
 
 // The canvas, scaled and centred, into the window.
@@ -518,6 +522,7 @@ void AppFrame(float dt) {
 
 void AppStop(void) {
     if (!waitingForFolder) ActionsExitSave();
+    UiTextStop();
     UnloadRenderTexture(canvas);
 }
 

@@ -15,6 +15,7 @@
 #endif
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -103,6 +104,9 @@ int main(int argc, char **argv) {
         return 1;
     }
 
+    // The X input method types what the keyboard layout gives (dead keys, compose) only in the user's
+    // character set; what the program stores is UTF-8 whatever it is.
+    setlocale(LC_CTYPE, "");
     AppOpenWindow();
     AppStart();
     RunLoop();

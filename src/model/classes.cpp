@@ -55,7 +55,7 @@ static bool ParseClassLine(const char *rest, ClassEntry *c) {
     if (!bar2) return false;
     size_t len = (size_t)(bar1 - rest);
     bool whole = len <= CLASS_NAME_CAP - 1;
-    if (!whole) len = CLASS_NAME_CAP - 1;
+    if (!whole) len = Utf8Fit(rest, CLASS_NAME_CAP - 1); // never inside a character
     memcpy(c->name, rest, len);
     c->name[len] = 0;
     const char *end;
@@ -206,9 +206,11 @@ void LoadClassState(void) {
     bool cut, dropped = false;
     while (ReadTextLine(r.f, line, sizeof line, &cut)) {
         dropped = dropped || cut;
-        if (strncmp(line, "CLASS ", 6) != 0) {
+        // An editor may have turned the space after the word into a tab, or into several.
+        const char *rest = AfterWord(line, "CLASS");
+        if (!rest) {
             // What the writer puts there, blank lines and comments hold nothing to lose.
-            if (strncmp(line, "CLASS_COUNT ", 12) != 0 && line[0] != '#' && !OnlySpaceLeft(line)) dropped = true;
+            if (!AfterWord(line, "CLASS_COUNT") && line[0] != '#' && !OnlySpaceLeft(line)) dropped = true;
             continue;
         }
         if (classCount >= MAX_CLASSES) {
@@ -216,7 +218,7 @@ void LoadClassState(void) {
             continue;
         }
         ClassEntry *c = &classes[classCount++];
-        if (!ParseClassLine(line + 6, c)) dropped = true;
+        if (!ParseClassLine(rest, c)) dropped = true;
         LoadClassLevels(c);
     }
     ReaderClose(&r);

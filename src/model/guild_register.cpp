@@ -92,7 +92,7 @@ void GuildLoad(void) {
         while (len > 0 && line[len - 1] == '\r') line[--len] = 0; // CRLF files
         if (line[0] == '#') continue;
         const char *v;
-        if ((v = After(line, "JOINED "))) {
+        if ((v = AfterWord(line, "JOINED"))) {
             joinedGuild = ParseLeadingInt(v, nullptr);
         } else if (strcmp(line, "GUILD") == 0) {
             cur = nullptr;

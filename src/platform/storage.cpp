@@ -243,8 +243,11 @@ void ReaderUseMemory(const char *path, const void *data, size_t len) {
     memoryLen = len;
 }
 
-// Opens path for reading; with `remember`, what it finds is what this run has seen of the file.
-static bool OpenForReading(FileReader *r, const char *path, bool remember) {
+static bool OpenFile(FileReader *r, const char *path, bool remember);
+
+// Opens path for reading; with `remember`, what it finds is what this run has seen of the file. A
+// UTF-8 byte-order mark at its start (some editors write one) is passed over unless `raw`.
+static bool OpenForReading(FileReader *r, const char *path, bool remember, bool raw = false) {
     r->f = nullptr;
     r->path = path;
     r->state = READ_MISSING;
@@ -257,6 +260,15 @@ static bool OpenForReading(FileReader *r, const char *path, bool remember) {
         r->state = r->f ? READ_OK : READ_MISSING;
         return r->f != nullptr;
     }
+    bool opened = OpenFile(r, path, remember);
+    if (opened && !raw) {
+        unsigned char mark[3];
+        if (fread(mark, 1, 3, r->f) != 3 || mark[0] != 0xEF || mark[1] != 0xBB || mark[2] != 0xBF) rewind(r->f);
+    }
+    return opened;
+}
+
+static bool OpenFile(FileReader *r, const char *path, bool remember) {
     // Look before opening: opening a pipe waits for a writer, and a device may never end.
     struct stat st;
     if (stat(path, &st) != 0) {
@@ -409,7 +421,7 @@ static bool CanStillRead(const char *path) {
 // that name has been taken meanwhile, the next free one): created with O_EXCL, never replacing one.
 static bool KeepBackup(KnownFile *k, const char *file) {
     FileReader r;
-    if (!ReaderPeek(&r, file)) return r.state == READ_MISSING; // nothing there to keep
+    if (!OpenForReading(&r, file, false, true)) return r.state == READ_MISSING; // nothing there to keep
     struct stat st;
     bool ok = fstat(fileno(r.f), &st) == 0;
     int fd = -1;

@@ -22,6 +22,13 @@ const char *After(const char *line, const char *key) {
     return strncmp(line, key, n) == 0 ? line + n : nullptr;
 }
 
+const char *AfterWord(const char *line, const char *word) {
+    const char *p = After(line, word);
+    if (!p || !IsBlank(*p)) return nullptr;
+    while (IsBlank(*p)) p++;
+    return p;
+}
+
 // The length of the UTF-8 sequence that starts with byte c, or 1 when c starts none.
 static size_t Utf8Length(unsigned char c) { return c >= 0xF0 && c < 0xF8 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1; }
 
@@ -48,9 +55,77 @@ void CopyUtf8(char *dst, const char *src, size_t cap) {
     dst[n] = 0;
 }
 
+bool Utf8Storable(int c) {
+    return c >= 32 && c != 127 && !(c >= 128 && c <= 159) && !(c >= 0xD800 && c <= 0xDFFF) && c <= 0x10FFFF;
+}
+
+int Utf8Encode(int c, char *out) {
+    if (c < 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    if (c < 0x80) {
+        out[0] = (char)c;
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = (char)(0xC0 | (c >> 6));
+        out[1] = (char)(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = (char)(0xE0 | (c >> 12));
+        out[1] = (char)(0x80 | ((c >> 6) & 0x3F));
+        out[2] = (char)(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = (char)(0xF0 | (c >> 18));
+    out[1] = (char)(0x80 | ((c >> 12) & 0x3F));
+    out[2] = (char)(0x80 | ((c >> 6) & 0x3F));
+    out[3] = (char)(0x80 | (c & 0x3F));
+    return 4;
+}
+
+int Utf8Decode(const char *s, int *length) {
+    const unsigned char *u = (const unsigned char *)s;
+    *length = 1;
+    if (u[0] < 0x80) return u[0];
+    int n = u[0] >= 0xC2 && u[0] <= 0xDF ? 2 : u[0] >= 0xE0 && u[0] <= 0xEF ? 3 : u[0] >= 0xF0 && u[0] <= 0xF4 ? 4 : 0;
+    if (n == 0) return -1;
+    int c = u[0] & (0xFF >> (n + 1));
+    for (int k = 1; k < n; k++) {
+        if ((u[k] & 0xC0) != 0x80) return -1;
+        c = (c << 6) | (u[k] & 0x3F);
+    }
+    // Overlong forms, surrogates and what lies past U+10FFFF are no characters.
+    if ((n == 3 && c < 0x800) || (n == 4 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF)) return -1;
+    *length = n;
+    return c;
+}
+
+size_t Utf8Back(const char *s, size_t len) {
+    if (len == 0) return 0;
+    // The last character is the one that the walk from a boundary ends with.
+    size_t start = len - 1;
+    for (int k = 0; k < 3 && start > 0 && ((unsigned char)s[start] & 0xC0) == 0x80; k++) start--;
+    int n;
+    if (Utf8Decode(s + start, &n) >= 0 && start + (size_t)n == len) return start;
+    return len - 1;
+}
+
+bool Utf8Append(char *text, size_t cap, int codepoint) {
+    char bytes[4];
+    int n = Utf8Storable(codepoint) ? Utf8Encode(codepoint, bytes) : 0;
+    size_t len = strlen(text);
+    if (n == 0 || len + (size_t)n + 1 > cap) return false;
+    memcpy(text + len, bytes, (size_t)n);
+    text[len + (size_t)n] = 0;
+    return true;
+}
+
 bool CopyWhole(char *dst, const char *src, size_t n) {
-    safe_strncpy(dst, src, n);
-    return n > 0 && strnlen(src, n) < n;
+    if (n == 0) return false;
+    bool whole = strnlen(src, n) < n;
+    if (whole) safe_strncpy(dst, src, n);
+    else CopyUtf8(dst, src, n);
+    return whole;
 }
 
 int ParseLeadingInt(const char *s, const char **end) {

@@ -27,6 +27,9 @@ inline bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '
 bool IsBlankLine(const char *s);
 // The rest of line after key when line starts with it, else nullptr.
 const char *After(const char *line, const char *key);
+// The rest of line after a word and the run of spaces and tabs that separates it from what follows,
+// when line starts so; else nullptr.
+const char *AfterWord(const char *line, const char *word);
 
 // The length of the longest start of s that is at most n bytes and does not end inside a UTF-8
 // character (a byte that does not start a valid sequence counts as a character of its own).
@@ -34,7 +37,22 @@ size_t Utf8Fit(const char *s, size_t n);
 // safe_strncpy that cuts at a character boundary.
 void CopyUtf8(char *dst, const char *src, size_t cap);
 
-// safe_strncpy that also says whether the whole of src fitted.
+// Whether a typed character is kept by a text field: every code point from 32 up but 127, the C1
+// controls 128..159, the surrogates and what lies past U+10FFFF.
+bool Utf8Storable(int codepoint);
+// The UTF-8 bytes of a code point into out (4 bytes); their number, 0 for one that has none.
+int Utf8Encode(int codepoint, char *out);
+// The code point at s and its length in bytes (1..4); a byte that starts no valid sequence is a
+// character of one byte, and its code point is -1. s must not be at its end.
+int Utf8Decode(const char *s, int *length);
+// Where the last character of s[0..len) starts: len less one whole character (0 when len is 0).
+size_t Utf8Back(const char *s, size_t len);
+// Appends the UTF-8 of a storable code point to a text of cap bytes (terminator included) when the
+// whole character fits; false, with nothing changed, otherwise.
+bool Utf8Append(char *text, size_t cap, int codepoint);
+
+// Copies src into dst (n bytes), a text too long cut at a character boundary, and says whether the
+// whole of it fitted.
 bool CopyWhole(char *dst, const char *src, size_t n);
 
 // atoi-like: skips leading white space, takes an optional sign and the digits that follow. Values

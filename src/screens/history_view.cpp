@@ -80,8 +80,8 @@ static void DrawXpBars(const HistoryStats *s, int hot) {
     long long most = MostXp(s);
     char label[32];
     snprintf(label, sizeof label, "%lld", most);
-    DrawText(label, COL_X - 8 - MeasureText(label, 12), XP_TOP - 2, 12, C_MUTED);
-    DrawText("0", COL_X - 8 - MeasureText("0", 12), XP_TOP + XP_H - 10, 12, C_MUTED);
+    DrawUiText(label, COL_X - 8 - MeasureUiText(label, 12), XP_TOP - 2, 12, C_MUTED);
+    DrawUiText("0", COL_X - 8 - MeasureUiText("0", 12), XP_TOP + XP_H - 10, 12, C_MUTED);
     for (int i = 0; i < HISTORY_DAYS; i++) {
         int x = COL_X + COL_PITCH * i + BAR_INSET, w = COL_PITCH - 2 * BAR_INSET;
         DrawRectangle(x, XP_TOP, w, XP_H, i == hot ? COLUMN_HOT : BAR_TRACK);
@@ -93,10 +93,10 @@ static void DrawXpBars(const HistoryStats *s, int hot) {
         int y, m, d;
         HistoryDate(s->firstDay + i, &y, &m, &d);
         snprintf(label, sizeof label, "%02d-%02d", m, d);
-        DrawText(label, COL_X + COL_PITCH * i + 2, XP_TOP + XP_H + 6, 11, C_MUTED);
+        DrawUiText(label, COL_X + COL_PITCH * i + 2, XP_TOP + XP_H + 6, 11, C_MUTED);
     }
-    int todayX = COL_X + COL_PITCH * HISTORY_DAYS - MeasureText("today", 11) - 2;
-    DrawText("today", todayX, XP_TOP + XP_H + 6, 11, C_MUTED);
+    int todayX = COL_X + COL_PITCH * HISTORY_DAYS - MeasureUiText("today", 11) - 2;
+    DrawUiText("today", todayX, XP_TOP + XP_H + 6, 11, C_MUTED);
 }
 
 // The level at the end of each day: flat across the day, a riser where it changed.
@@ -110,10 +110,10 @@ static void DrawLevelLine(const HistoryStats *s) {
     DrawRectangle(COL_X, LEVEL_TOP - 4, COL_PITCH * HISTORY_DAYS, LEVEL_H + 8, C_LIFT);
     char label[16];
     snprintf(label, sizeof label, "%d", hi);
-    DrawText(label, COL_X - 8 - MeasureText(label, 12), (int)yOf(hi) - 6, 12, C_MUTED);
+    DrawUiText(label, COL_X - 8 - MeasureUiText(label, 12), (int)yOf(hi) - 6, 12, C_MUTED);
     if (lo != hi) {
         snprintf(label, sizeof label, "%d", lo);
-        DrawText(label, COL_X - 8 - MeasureText(label, 12), (int)yOf(lo) - 6, 12, C_MUTED);
+        DrawUiText(label, COL_X - 8 - MeasureUiText(label, 12), (int)yOf(lo) - 6, 12, C_MUTED);
     }
     for (int i = 0; i < HISTORY_DAYS; i++) {
         float x0 = (float)(COL_X + COL_PITCH * i), y = yOf(s->level[i]);
@@ -129,11 +129,11 @@ static void DrawDayTip(const HistoryStats *s, int i) {
     HistoryDate(s->firstDay + i, &y, &m, &d);
     char tip[96];
     snprintf(tip, sizeof tip, "%04d-%02d-%02d: %lld XP, level %d", y, m, d, s->xp[i], s->level[i]);
-    int w = MeasureText(tip, 13) + 16;
+    int w = MeasureUiText(tip, 13) + 16;
     int x = i < HISTORY_DAYS / 2 ? COL_X + COL_PITCH * (i + 1) + 4 : COL_X + COL_PITCH * i - 4 - w;
     Rectangle box = Rect(x, XP_TOP + 6, w, 24);
     RoundedBox(box, 0.3f, 6, C_PICKER_BAND, 1.0f, Q_BORDER2);
-    DrawText(tip, x + 8, XP_TOP + 12, 13, C_TEXT);
+    DrawUiText(tip, x + 8, XP_TOP + 12, 13, C_TEXT);
 }
 
 static void DrawChanges(const HistoryStats *s) {
@@ -142,7 +142,7 @@ static void DrawChanges(const HistoryStats *s) {
     if (s->changeCount == 0) {
         const char *empty =
             s->state == READ_UNREADABLE ? "saves/history.txt could not be read." : "No changes recorded yet.";
-        DrawText(empty, (int)LIST.x + 8, (int)LIST.y + 8, 14, C_MUTED);
+        DrawUiText(empty, (int)LIST.x + 8, (int)LIST.y + 8, 14, C_MUTED);
         return;
     }
     BeginClip((int)LIST.x, (int)LIST.y, (int)LIST.width, (int)LIST.height);
@@ -153,7 +153,7 @@ static void DrawChanges(const HistoryStats *s) {
         const HistoryChange *c = HistoryStatsChange(s, i);
         Rectangle row = Rect((int)LIST.x, top, (int)LIST.width - 10, ROW_H);
         if (UiHover(row)) DrawRectangleRec(row, C_LIFT);
-        DrawText(c->when, (int)LIST.x + 8, top + 5, 12, C_MUTED);
+        DrawUiText(c->when, (int)LIST.x + 8, top + 5, 12, C_MUTED);
         DrawFitText(c->text, (int)LIST.x + 8 + WHEN_W, top + 4, 14, (int)LIST.width - 26 - WHEN_W, C_TEXT);
     }
     EndClip();
@@ -173,15 +173,15 @@ void DrawHistoryView(void) {
     for (int i = 0; i < HISTORY_DAYS; i++)
         if (UiHover(Column(i))) hot = i;
 
-    DrawText("XP gained per day, last 30 days", (int)PANEL.x + 20, XP_TOP - 22, 13, C_MUTED);
+    DrawUiText("XP gained per day, last 30 days", (int)PANEL.x + 20, XP_TOP - 22, 13, C_MUTED);
     DrawXpBars(s, hot);
-    DrawText("Level at the end of each day", (int)PANEL.x + 20, LEVEL_TOP - 24, 13, C_MUTED);
+    DrawUiText("Level at the end of each day", (int)PANEL.x + 20, LEVEL_TOP - 24, 13, C_MUTED);
     DrawLevelLine(s);
-    DrawText("Latest changes, newest first", (int)PANEL.x + 20, (int)LIST.y - 20, 13, C_MUTED);
+    DrawUiText("Latest changes, newest first", (int)PANEL.x + 20, (int)LIST.y - 20, 13, C_MUTED);
     if (s->skipped > 0) {
         char note[64];
         snprintf(note, sizeof note, "%ld unreadable line%s skipped", s->skipped, s->skipped == 1 ? "" : "s");
-        DrawText(note, (int)(LIST.x + LIST.width) - MeasureText(note, 12), (int)LIST.y - 19, 12, C_MUTED);
+        DrawUiText(note, (int)(LIST.x + LIST.width) - MeasureUiText(note, 12), (int)LIST.y - 19, 12, C_MUTED);
     }
     DrawChanges(s);
     if (hot >= 0) DrawDayTip(s, hot);
@@ -196,7 +196,7 @@ bool DrawHistoryButton(Rectangle r) {
     bool hot = UiHover(r);
     RoundedBox(r, 0.3f, 6, hot ? C_CARD_HOT : C_VIOLET, 1.0f, hot ? C_GOLD : Q_BORDER2);
     const char *label = "History";
-    DrawText(label, (int)(r.x + (r.width - (float)MeasureText(label, 14)) / 2), (int)(r.y + (r.height - 14) / 2), 14,
-             hot ? C_GOLD_L : C_TEXT);
+    DrawUiText(label, (int)(r.x + (r.width - (float)MeasureUiText(label, 14)) / 2), (int)(r.y + (r.height - 14) / 2),
+               14, hot ? C_GOLD_L : C_TEXT);
     return UiPressed(r);
 }

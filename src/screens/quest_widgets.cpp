@@ -36,7 +36,7 @@ Color DifficultyColor(int diff) {
 // ---------------------------------------------------------------------------------------------
 
 void QInputBox(Rectangle r, const char *label, const char *text, bool active) {
-    DrawText(label, (int)r.x, (int)r.y - 16, 12, Q_TDIM);
+    DrawUiText(label, (int)r.x, (int)r.y - 16, 12, Q_TDIM);
     DrawRectangleRec(r, C_FIELD_FILL);
     if (active) {
         DrawRectangleLinesEx(r, 1.5f, C_GOLD);
@@ -47,37 +47,36 @@ void QInputBox(Rectangle r, const char *label, const char *text, bool active) {
     // The field shows the beginning of its text, as much as fits; while it has the keyboard, the end,
     // where the caret is.
     char shown[FIELD_SHOWN_MAX + 1];
-    safe_strncpy(shown, text, sizeof shown);
+    CopyUtf8(shown, text, sizeof shown);
     size_t len = strlen(shown);
     int room = (int)r.width - 11;
     if (active) {
         size_t from = 0;
-        while (from < len && MeasureText(shown + from, 14) >= room) from++;
+        while (from < len && MeasureUiText(shown + from, 14) >= room) {
+            int n;
+            Utf8Decode(shown + from, &n);
+            from += (size_t)n;
+        }
         memmove(shown, shown + from, len - from + 1);
         len -= from;
     }
-    while (len > 0 && MeasureText(shown, 14) >= room) shown[--len] = 0;
-    DrawText(shown, (int)r.x + 6, (int)(r.y + r.height / 2 - 7), 14, C_TEXT);
+    while (len > 0 && MeasureUiText(shown, 14) >= room) shown[len = Utf8Back(shown, len)] = 0;
+    DrawUiText(shown, (int)r.x + 6, (int)(r.y + r.height / 2 - 7), 14, C_TEXT);
     if (active) WantBlinkFrame();
     if (active && ((long long)(GetTime() * 2.0)) % 2 == 0) {
-        float cx = r.x + 6 + (float)MeasureText(shown, 14);
+        float cx = r.x + 6 + (float)MeasureUiText(shown, 14);
         DrawLineEx(Vector2{cx, r.y + 5}, Vector2{cx, r.y + r.height - 5}, 1.0f, C_GOLD);
     }
 }
 
 bool TypeIntoChar(char *buffer, int capacity, bool digitsOnly, int codepoint) {
-    bool ok = digitsOnly ? (codepoint >= '0' && codepoint <= '9') : (codepoint >= 32 && codepoint <= 125);
-    if (!ok || capacity < 1) return false;
-    size_t len = strlen(buffer);
-    if ((int)len >= capacity - 1) return false;
-    buffer[len] = (char)codepoint;
-    buffer[len + 1] = 0;
-    return true;
+    if (capacity < 1 || (digitsOnly && (codepoint < '0' || codepoint > '9'))) return false;
+    return Utf8Append(buffer, (size_t)capacity, codepoint);
 }
 
 static void RemoveLast(char *buffer) {
     size_t len = strlen(buffer);
-    if (len > 0) buffer[len - 1] = 0;
+    if (len > 0) buffer[Utf8Back(buffer, len)] = 0;
 }
 
 void TypeIntoBackspace(char *buffer, float *timer, bool pressed, bool down, float dt) {
@@ -135,18 +134,18 @@ Color QButtonFill(Color fill, bool hot) {
 void QButton(Rectangle r, const char *label, Color fill, Color accent, bool hot) {
     DrawRectangleRounded(r, 0.35f, 6, QButtonFill(fill, hot));
     DrawRectangleRoundedLinesEx(r, 0.35f, 6, 1.0f, accent);
-    int tx = (int)(r.x + r.width / 2 - (float)(MeasureText(label, 12) / 2));
+    int tx = (int)(r.x + r.width / 2 - (float)(MeasureUiText(label, 12) / 2));
     int ty = (int)(r.y + r.height / 2 - 6);
-    DrawText(label, tx, ty, 12, accent);
+    DrawUiText(label, tx, ty, 12, accent);
 }
 
 void QBadge(int x, int y, const char *label, int value, Color fill, Color accent) {
     char text[32];
     snprintf(text, sizeof text, "%s %d", label, value);
-    Rectangle pill = {(float)x, (float)y, (float)(MeasureText(text, 11) + 10), 18.0f};
+    Rectangle pill = {(float)x, (float)y, (float)(MeasureUiText(text, 11) + 10), 18.0f};
     DrawRectangleRounded(pill, 0.5f, 6, fill);
     DrawRectangleRoundedLinesEx(pill, 0.5f, 6, 1.0f, accent);
-    DrawText(text, x + 5, y + 3, 11, accent);
+    DrawUiText(text, x + 5, y + 3, 11, accent);
 }
 
 void QuestLevelBadges(int x, int y, int lvl, int diff) {
@@ -154,18 +153,18 @@ void QuestLevelBadges(int x, int y, int lvl, int diff) {
     snprintf(level, sizeof level, "Lv %d", lvl);
     Badge(x, y, level, C_VIOLET, C_GOLD_L);
     Color c = DifficultyColor(diff);
-    Badge(x + MeasureText(level, 12) + 22, y, DifficultyName(diff), WithAlpha(c, 40), c);
+    Badge(x + MeasureUiText(level, 12) + 22, y, DifficultyName(diff), WithAlpha(c, 40), c);
 }
 
 int QuestLevelBadgesWidth(int lvl, int diff) {
     char level[16];
     snprintf(level, sizeof level, "Lv %d", lvl);
-    return MeasureText(level, 12) + 22 + MeasureText(DifficultyName(diff), 12) + 16;
+    return MeasureUiText(level, 12) + 22 + MeasureUiText(DifficultyName(diff), 12) + 16;
 }
 
 void QuestPageButton(Rectangle r, const char *label, Color fill, Color hotOutline, Color hotLabel, bool hot) {
     DrawRectangleRounded(r, 0.2f, 6, fill);
     DrawRectangleRoundedLinesEx(r, 0.2f, 6, 1.0f, hot ? hotOutline : Q_BORDER2);
-    int tx = (int)r.x + (int)r.width / 2 - MeasureText(label, 15) / 2;
-    DrawText(label, tx, (int)r.y + 11, 15, hot ? hotLabel : Q_TDIM);
+    int tx = (int)r.x + (int)r.width / 2 - MeasureUiText(label, 15) / 2;
+    DrawUiText(label, tx, (int)r.y + 11, 15, hot ? hotLabel : Q_TDIM);
 }

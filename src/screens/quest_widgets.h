@@ -24,8 +24,8 @@ void QInputBox(Rectangle r, const char *label, const char *text, bool active);
 void TypeInto(char *buffer, int capacity, bool digitsOnly, float dt);
 
 // TypeInto's rules apart from raylib's queues. A character is taken when digitsOnly and it is
-// '0'..'9', or when not digitsOnly and its code is 32..125, and there is room; returns whether
-// it was appended.
+// '0'..'9', or when not digitsOnly and a field keeps it (Utf8Storable), and all of its UTF-8 bytes fit;
+// returns whether it was appended. Backspace removes one whole character.
 bool TypeIntoChar(char *buffer, int capacity, bool digitsOnly, int codepoint);
 // Backspace for one frame: removes a character at the press, again once the key has been held
 // more than half a second, then every further 0.08 s. timer is the repeat timer.

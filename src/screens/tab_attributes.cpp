@@ -7,7 +7,7 @@
 #include <cstdio>
 
 void DrawTabAttributes(int x, int y, const int *attributes, int selected, bool editing) {
-    DrawText("ATTRIBUTES", x, y, 22, C_GOLD_L);
+    DrawUiText("ATTRIBUTES", x, y, 22, C_GOLD_L);
     HDivider(x, y + 28, 640);
 
     char buf[16];
@@ -16,11 +16,11 @@ void DrawTabAttributes(int x, int y, const int *attributes, int selected, bool e
         bool marked = editing && i == selected;
         Panel(Rectangle{(float)x, (float)ry, 460.0f, 40.0f}, marked ? C_VIOLET : C_LIFT, marked ? C_GOLD : C_BORDER);
         if (marked) DrawRectangle(x, ry, 4, 40, C_GOLD);
-        DrawText(attributes_names[i], x + 16, ry + 11, 17, marked ? C_GOLD_L : C_TEXT);
+        DrawUiText(attributes_names[i], x + 16, ry + 11, 17, marked ? C_GOLD_L : C_TEXT);
 
         int v = attributes[i];
         snprintf(buf, sizeof buf, "%d", v);
-        DrawText(buf, x + 460 - MeasureText(buf, 20) - 18, ry + 10, 20, SignColor(v));
+        DrawUiText(buf, x + 460 - MeasureUiText(buf, 20) - 18, ry + 10, 20, SignColor(v));
 
         ProgBar(Rectangle{(float)(x + 480), (float)(ry + 12), 140.0f, 8.0f}, (float)v / 100.0f, C_GOLD);
     }

@@ -66,21 +66,21 @@ static int RequirementRows(const ClassEntry *c) {
 static void DrawSummary(int x, int y) {
     Panel(Rect(x, y, 172, 118), C_LIFT, C_BORDER);
     char buf[32];
-    DrawText("TOTAL XP", x + 12, y + 10, 11, C_MUTED);
+    DrawUiText("TOTAL XP", x + 12, y + 10, 11, C_MUTED);
     snprintf(buf, sizeof buf, "%d", cls_totalXP);
-    DrawText(buf, x + 12, y + 26, 26, C_GOLD_L);
+    DrawUiText(buf, x + 12, y + 26, 26, C_GOLD_L);
     DrawLine(x + 12, y + 62, x + 160, y + 62, C_BORDER);
-    DrawText("AVAILABLE", x + 12, y + 70, 11, C_MUTED);
+    DrawUiText("AVAILABLE", x + 12, y + 70, 11, C_MUTED);
     int avail = AvailableClassXP();
     snprintf(buf, sizeof buf, "%d", avail);
-    DrawText(buf, x + 12, y + 86, 22, avail > 0 ? C_GREEN : C_RED);
+    DrawUiText(buf, x + 12, y + 86, 22, avail > 0 ? C_GREEN : C_RED);
 }
 
 // Draws the class list; returns the row clicked in this frame, or -1.
 static int DrawClassList(int x, int y, int selected) {
     char buf[32];
     snprintf(buf, sizeof buf, "CLASSES  (%d)", classCount);
-    DrawText(buf, x, y + 180, 11, C_MUTED);
+    DrawUiText(buf, x, y + 180, 11, C_MUTED);
 
     Rectangle view = Rect(x, y + LIST_TOP, COLUMN_W, LIST_H);
     // Kept in range every frame, so a shorter list never stays scrolled past its end.
@@ -134,24 +134,24 @@ static DetailAction DrawClassDetail(int x, int y, ClassEntry *c) {
     bool atMax = level == c->cap;
     snprintf(buf, sizeof buf, "Lv %d / %d", level, c->cap);
     // The name leaves room for the level badges within the detail's width.
-    int badges = MeasureText(buf, 13) + 16 + (atMax ? 20 + MeasureText("MAX LEVEL", 13) + 16 : 0);
+    int badges = MeasureUiText(buf, 13) + 16 + (atMax ? 20 + MeasureUiText("MAX LEVEL", 13) + 16 : 0);
     int bx = lx + DrawFitText(c->name, lx, t, 28, DETAIL_CONTENT_W - 14 - badges, C_GOLD_L) + 14;
     ClsBadge(bx, t + 6, buf, atMax ? C_GREEN : C_VIOLET, atMax ? C_GREEN_L : C_MUTED);
-    if (atMax) ClsBadge(bx + MeasureText(buf, 13) + 36, t + 6, "MAX LEVEL", C_GREEN, C_GREEN_L);
+    if (atMax) ClsBadge(bx + MeasureUiText(buf, 13) + 36, t + 6, "MAX LEVEL", C_GREEN, C_GREEN_L);
 
     snprintf(buf, sizeof buf, "Allocated XP:  %d", c->xp);
-    DrawText(buf, lx, t + 48, 16, C_TEXT);
+    DrawUiText(buf, lx, t + 48, 16, C_TEXT);
     ProgBar(Rect(lx, t + 74, 456, 8), c->cap > 0 ? (float)level / (float)c->cap : 0.0f, C_GOLD);
 
     Panel(Rect(lx, t + 96, 456, 100), C_LIFT, C_BORDER);
-    DrawText("Distribute XP", x + 236, t + 107, 14, C_MUTED);
+    DrawUiText("Distribute XP", x + 236, t + 107, 14, C_MUTED);
     Rectangle amountBox = Rect(x + 236, t + 130, 172, 38);
     TBoxTick(&clsTab.tbDistXP, amountBox);
     TBoxDraw(&clsTab.tbDistXP, amountBox, "Amount...");
     if (Btn(Rect(x + 494, t + 130, 88, 38), "+ Add", C_GOLD, C_INK)) act = ACT_ADD;
     if (Btn(Rect(x + 588, t + 130, 80, 38), "- Sub", C_VIOLET, C_TEXT)) act = ACT_SUB;
 
-    DrawText("Level Requirements", lx, t + 212, 15, C_TEXT);
+    DrawUiText("Level Requirements", lx, t + 212, 15, C_TEXT);
     if (SmallBtn(Rect(x + 536, t + 210, 136, 26), "Reload from file", C_VIOLET, C_MUTED)) act = ACT_RELOAD;
 
     int levels = ClassLevelCount(c);
@@ -162,12 +162,12 @@ static DetailAction DrawClassDetail(int x, int y, ClassEntry *c) {
         bool reached = need >= 0 && c->xp >= need;
         RoundedBox(Rect(cx, cy, 108, 58), 0.1f, 8, reached ? REACHED_FILL : C_LIFT, 1.5f, reached ? C_GREEN : C_BORDER);
         snprintf(buf, sizeof buf, "Lv %d", j + 1);
-        DrawText(buf, cx + 8, cy + 6, 12, C_MUTED);
+        DrawUiText(buf, cx + 8, cy + 6, 12, C_MUTED);
         if (need >= 0) {
             snprintf(buf, sizeof buf, "%d XP", need);
-            DrawText(buf, cx + 8, cy + 24, 14, C_TEXT);
+            DrawUiText(buf, cx + 8, cy + 24, 14, C_TEXT);
         } else {
-            DrawText("\u2014 XP", cx + 8, cy + 24, 14, C_MUTED);
+            DrawUiText("\u2014 XP", cx + 8, cy + 24, 14, C_MUTED);
         }
     }
 
@@ -231,7 +231,7 @@ void DrawTabClasses(int x, int y) {
     DetailAction act = ACT_NONE;
     if (selected < 0) {
         const char *hint = "<-- Select a class or add a new one.";
-        DrawText(hint, x + COLUMN_W + (DETAIL_W - MeasureText(hint, 14)) / 2, y + 217, 14, C_MUTED);
+        DrawUiText(hint, x + COLUMN_W + (DETAIL_W - MeasureUiText(hint, 14)) / 2, y + 217, 14, C_MUTED);
     } else {
         act = DrawClassDetail(x, y, &classes[selected]);
     }
@@ -267,24 +267,24 @@ void DrawClassModal(void) {
                                          .titleSize = 22,
                                          .titleColor = C_GOLD_L});
     DrawLineEx(Vector2{230, 134}, Vector2{670, 134}, 1.0f, C_BORDER);
-    DrawText("Class Name", 232, 146, 13, C_MUTED);
+    DrawUiText("Class Name", 232, 146, 13, C_MUTED);
     Rectangle nameBox = Rect(232, 164, 436, 40);
     TBoxTick(&clsModal.tbNewName, nameBox, CLASS_NAME_CAP - 1);
     TBoxDraw(&clsModal.tbNewName, nameBox, "e.g.  Warrior,  Mage,  Ranger ...");
 
     char buf[40];
     snprintf(buf, sizeof buf, "Level Cap  \u2014  %d", clsModal.newCap);
-    DrawText(buf, 232, 220, 13, C_MUTED);
+    DrawUiText(buf, 232, 220, 13, C_MUTED);
     float t = (float)(clsModal.newCap - CLASS_NEW_CAP_MIN) / (float)(CLASS_NEW_CAP_MAX - CLASS_NEW_CAP_MIN);
     DrawRectangleRounded(Rectangle{SLIDER_X, 248, SLIDER_W, 6}, 0.5f, 8, C_BORDER);
     if (t > 0.0f) DrawRectangleRounded(Rectangle{SLIDER_X, 248, SLIDER_W * t, 6}, 0.5f, 8, C_GOLD);
     int knobX = (int)SLIDER_X + (int)(SLIDER_W * t);
     DrawCircle(knobX, 251, 11, C_VIOLET);
     DrawCircle(knobX, 251, 9, C_GOLD_L);
-    DrawText("5", 232, 264, 12, C_MUTED);
-    DrawText("20", 656, 264, 12, C_MUTED);
-    DrawText("A .txt file is created automatically. Open it in any", 232, 296, 13, C_MUTED);
-    DrawText("text editor, fill in XP values, then click Reload.", 232, 314, 13, C_MUTED);
+    DrawUiText("5", 232, 264, 12, C_MUTED);
+    DrawUiText("20", 656, 264, 12, C_MUTED);
+    DrawUiText("A .txt file is created automatically. Open it in any", 232, 296, 13, C_MUTED);
+    DrawUiText("text editor, fill in XP values, then click Reload.", 232, 314, 13, C_MUTED);
 
     bool cancel = Btn(Rect(232, 360, 200, 42), "Cancel", C_VIOLET, C_TEXT);
     bool add = Btn(Rect(468, 360, 200, 42), "Add Class + Create File", C_GOLD, C_INK);

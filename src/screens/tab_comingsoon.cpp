@@ -7,10 +7,10 @@
 void DrawComingSoon(int x, int y, int index) {
     // The shell never passes another index; a stray one still draws, untitled.
     const char *title = (index >= 0 && index < TAB_COUNT) ? tab_names[index] : "";
-    DrawText(title, x, y, 22, C_GOLD_L);
+    DrawUiText(title, x, y, 22, C_GOLD_L);
     HDivider(x, y + 28, 640);
     Panel(Rectangle{(float)x, (float)(y + 50), 640.0f, 380.0f}, C_LIFT, C_BORDER);
     const char *msg = "Coming soon...";
-    int w = MeasureText(msg, 22);
-    DrawText(msg, x + (640 - w) / 2, y + 220, 22, C_MUTED);
+    int w = MeasureUiText(msg, 22);
+    DrawUiText(msg, x + (640 - w) / 2, y + 220, 22, C_MUTED);
 }

@@ -53,7 +53,7 @@ static void OpenReqModal(int i) {
 
 // Text centred in a span: left edge = left + (width - text width) / 2.
 static void TextCentred(const char *text, int left, int width, int top, int size, Color c) {
-    DrawText(text, left + (width - MeasureText(text, size)) / 2, top, size, c);
+    DrawUiText(text, left + (width - MeasureUiText(text, size)) / 2, top, size, c);
 }
 
 // Title, "< Back" and divider, shared by the three pages; true when "< Back" was pressed.
@@ -69,7 +69,7 @@ static bool PageHeader(const char *title) {
 // ---------------------------------------------------------------------------------------------
 
 static void DrawMenu(void) {
-    DrawText("GUILD", 200, 122, 22, C_GOLD_L);
+    DrawUiText("GUILD", 200, 122, 22, C_GOLD_L);
     HDivider(200, 150, 672);
     bool joined = joinedGuild >= 0 && joinedGuild < guildCount;
     char title0[GUILD_NAME_CAP + 16];
@@ -86,8 +86,8 @@ static void DrawMenu(void) {
         RoundedBox(card, 0.05f, 8, hover ? C_VIOLET : C_LIFT, 1.5f, hover ? C_GOLD : C_BORDER);
         DrawRectangle(200, top + 10, 4, 96, C_GOLD);
         DrawFitText(titles[k], 226, top + 30, 24, 838 - 12 - 226, hover ? C_GOLD_L : C_TEXT); // up to ">"
-        DrawText(subtitles[k], 226, top + 68, 14, C_MUTED);
-        DrawText(">", 838, top + 42, 30, hover ? C_GOLD_L : C_MUTED);
+        DrawUiText(subtitles[k], 226, top + 68, 14, C_MUTED);
+        DrawUiText(">", 838, top + 42, 30, hover ? C_GOLD_L : C_MUTED);
         if (UiPressed(card)) chosen = k;
     }
     if (chosen >= 0) {
@@ -126,20 +126,20 @@ static void DrawJoined(Guild *g) {
     char buf[64];
     snprintf(buf, sizeof buf, "%d / %d MEMBERS", total, GUILD_CAP_SHOWN);
     // The name leaves room for its badge before the page's right edge.
-    int nameW = DrawFitText(g->name, 200, 166, 28, 872 - 200 - 18 - (MeasureText(buf, 12) + 16), C_GOLD_L);
+    int nameW = DrawFitText(g->name, 200, 166, 28, 872 - 200 - 18 - (MeasureUiText(buf, 12) + 16), C_GOLD_L);
     Badge(200 + nameW + 18, 174, buf, C_VIOLET, C_GREEN_L);
 
-    DrawText("REQUIREMENTS", 200, 210, 12, C_MUTED);
+    DrawUiText("REQUIREMENTS", 200, 210, 12, C_MUTED);
     int y;
     if (g->reqCount == 0) {
-        DrawText("Open charter - no requirements to join.", 200, 228, 14, C_GREEN_L);
+        DrawUiText("Open charter - no requirements to join.", 200, 228, 14, C_GREEN_L);
         y = 254;
     } else {
         if (SmallBtn(Rectangle{200, 228, 176, 24}, "Show Requirements", C_VIOLET, C_MUTED)) OpenReqModal(joinedGuild);
         y = 262;
     }
 
-    DrawText("MEMBER COUNT", 200, y, 12, C_MUTED);
+    DrawUiText("MEMBER COUNT", 200, y, 12, C_MUTED);
     bool canShrink = RosterCanShrink(g), canGrow = RosterCanGrow(g);
     bool minus = SmallBtn(Rectangle{200, (float)(y + 18), 32, 26}, "-", canShrink ? C_VIOLET : C_LIFT,
                           canShrink ? C_TEXT : C_MUTED);
@@ -148,9 +148,9 @@ static void DrawJoined(Guild *g) {
     minus = minus && canShrink;
     plus = plus && canGrow;
     snprintf(buf, sizeof buf, "%d / %d", total, GUILD_CAP_SHOWN);
-    DrawText(buf, 280, y + 23, 16, C_TEXT);
+    DrawUiText(buf, 280, y + 23, 16, C_TEXT);
 
-    DrawText("ROSTER", 200, y + 52, 12, C_MUTED);
+    DrawUiText("ROSTER", 200, y + 52, 12, C_MUTED);
     int top = y + 70;
     Rectangle viewport = {200, (float)top, 672, (float)(LIST_BOTTOM - top)};
     gs.guildScroll =
@@ -161,7 +161,7 @@ static void DrawJoined(Guild *g) {
     BeginClip(200, top, 672, LIST_BOTTOM - top);
     int rowTop = top - s;
     RoundedBox(Rectangle{200, (float)rowTop, 672, 26}, 0.15f, 6, C_ROSTER, 1.0f, C_GOLD_D);
-    DrawText("You  (N_Hale)", 212, rowTop + 5, 15, C_GOLD_L);
+    DrawUiText("You  (N_Hale)", 212, rowTop + 5, 15, C_GOLD_L);
     if (LeaderControl(rowTop, g->leader == -1)) newLeader = -1;
     for (int i = 0; i < g->memberCount; i++) {
         rowTop = top - s + 30 * (i + 1);
@@ -170,7 +170,7 @@ static void DrawJoined(Guild *g) {
         DrawFitText(g->members[i], 212, rowTop + 5, 15, 682 - 10 - 212, C_TEXT); // up to "Make Leader"
         if (LeaderControl(rowTop, g->leader == i)) newLeader = i;
         snprintf(buf, sizeof buf, "#%d", i + 2);
-        DrawText(buf, 858 - MeasureText(buf, 13), rowTop + 7, 13, C_MUTED);
+        DrawUiText(buf, 858 - MeasureUiText(buf, 13), rowTop + 7, 13, C_MUTED);
     }
     EndClip();
 
@@ -200,7 +200,7 @@ static void DrawYourGuild(void) {
 // A rounded status box with its word centred.
 static void StatusBox(Rectangle r, const char *word, Color fill, float border, Color borderColor, Color text) {
     RoundedBox(r, 0.2f, 8, fill, border, borderColor);
-    DrawText(word, (int)(r.x + (120.0f - (float)MeasureText(word, 15)) * 0.5f), (int)r.y + 10, 15, text);
+    DrawUiText(word, (int)(r.x + (120.0f - (float)MeasureUiText(word, 15)) * 0.5f), (int)r.y + 10, 15, text);
 }
 
 // One card; false when the guild was disbanded, which ends the list for this frame.
@@ -220,7 +220,7 @@ static bool DrawGuildCard(int i, int c, const int *attributes, const int *skills
         DrawXMark(del, 1.5f, C_RED);
         if (UiPressed(del)) gs.deleteConfirmGuild = i;
     } else {
-        DrawText("Delete?", 800 - MeasureText("Delete?", 12), c + 9, 12, C_RED_L);
+        DrawUiText("Delete?", 800 - MeasureUiText("Delete?", 12), c + 9, 12, C_RED_L);
         bool yes = SmallBtn(Rectangle{808, (float)(c + 6), 28, 22}, "Yes", C_RED, C_TEXT);
         bool no = SmallBtn(Rectangle{840, (float)(c + 6), 28, 22}, "No", C_VIOLET, C_TEXT);
         if (yes) {
@@ -234,11 +234,11 @@ static bool DrawGuildCard(int i, int c, const int *attributes, const int *skills
     char buf[32];
     snprintf(buf, sizeof buf, "%d/%d", total, GUILD_CAP_SHOWN);
     // Name and badge end before "Delete?" and its buttons.
-    int nameW =
-        DrawFitText(g->name, 216, c + 12, 20, 752 - 216 - 12 - (MeasureText(buf, 12) + 16), joined ? C_GOLD_L : C_TEXT);
+    int nameW = DrawFitText(g->name, 216, c + 12, 20, 752 - 216 - 12 - (MeasureUiText(buf, 12) + 16),
+                            joined ? C_GOLD_L : C_TEXT);
     Badge(216 + nameW + 12, c + 15, buf, C_VIOLET, total <= GUILD_CAP_SHOWN - 1 ? C_MUTED : C_RED_L);
     if (g->reqCount == 0) {
-        DrawText("No requirements - open to all.", 216, c + 48, 13, C_GREEN_L);
+        DrawUiText("No requirements - open to all.", 216, c + 48, 13, C_GREEN_L);
     } else if (SmallBtn(Rectangle{216, (float)(c + 44), 176, 24}, "Show Requirements", C_VIOLET, C_MUTED)) {
         OpenReqModal(i);
     }
@@ -296,8 +296,8 @@ static void DrawReqEditor(const int *attributes, const int *skills, const int *t
         bool hover = UiHover(tab);
         RoundedBox(tab, 0.25f, 8, chosen ? C_VIOLET : hover ? C_LIFT : C_PANEL, 1.0f, chosen ? C_GOLD : C_BORDER);
         const char *label = reqCategoryNames[k];
-        DrawText(label, (int)(tab.x + (218.0f - (float)MeasureText(label, 14)) * 0.5f), 296, 14,
-                 chosen ? C_GOLD_L : C_MUTED);
+        DrawUiText(label, (int)(tab.x + (218.0f - (float)MeasureUiText(label, 14)) * 0.5f), 296, 14,
+                   chosen ? C_GOLD_L : C_MUTED);
         if (UiPressed(tab)) {
             ed->createCat = (ReqCategory)k;
             ed->createScroll = 0.0f;
@@ -307,9 +307,9 @@ static void DrawReqEditor(const int *attributes, const int *skills, const int *t
     int set = ReqEditorSetCount(ed);
     char buf[96];
     snprintf(buf, sizeof buf, "Requirements set: %d", set);
-    DrawText(buf, 200, 328, 13, set > 0 ? C_GREEN_L : C_MUTED);
+    DrawUiText(buf, 200, 328, 13, set > 0 ? C_GREEN_L : C_MUTED);
     snprintf(buf, sizeof buf, "Set a minimum > 0 to require it. Hold SHIFT for +%d.", ReqCategoryStep(cat, true));
-    DrawText(buf, 872 - MeasureText(buf, 12), 329, 12, C_MUTED);
+    DrawUiText(buf, 872 - MeasureUiText(buf, 12), 329, 12, C_MUTED);
 
     int rows = ReqCategoryRows(cat);
     ed->createScroll =
@@ -327,13 +327,13 @@ static void DrawReqEditor(const int *attributes, const int *skills, const int *t
                    : j % 2 == 0 ? C_LIFT
                                 : C_PANEL,
                    1.0f, on ? C_GOLD : C_BORDER);
-        DrawText(ReqRowName(cat, j), 212, r + 7, 15, on ? C_GOLD_L : C_TEXT);
+        DrawUiText(ReqRowName(cat, j), 212, r + 7, 15, on ? C_GOLD_L : C_TEXT);
         snprintf(buf, sizeof buf, "you: %d", player[j]);
-        DrawText(buf, 420, r + 9, 12, C_MUTED);
+        DrawUiText(buf, 420, r + 9, 12, C_MUTED);
         if (SmallBtn(Rectangle{722, (float)(r + 3), 30, 24}, "-", C_VIOLET, C_TEXT)) stepRow = j, stepDir = -1;
         if (SmallBtn(Rectangle{832, (float)(r + 3), 30, 24}, "+", C_VIOLET, C_TEXT)) stepRow = j, stepDir = 1;
         snprintf(buf, sizeof buf, "%d", mins[j]);
-        DrawText(buf, 757 + (70 - MeasureText(buf, 16)) / 2, r + 8, 16, on ? C_GOLD_L : C_MUTED);
+        DrawUiText(buf, 757 + (70 - MeasureUiText(buf, 16)) / 2, r + 8, 16, on ? C_GOLD_L : C_MUTED);
     }
     EndClip();
     if (stepRow >= 0) ReqEditorStep(ed, cat, stepRow, stepDir, UiShiftDown());
@@ -350,21 +350,21 @@ static void FoundGuild(void) {
 static void DrawCreatePage(const int *attributes, const int *skills, const int *totalStats) {
     if (PageHeader("Create Guild")) guild_view = GUILD_MENU;
 
-    DrawText("GUILD NAME", 200, 166, 12, C_MUTED);
+    DrawUiText("GUILD NAME", 200, 166, 12, C_MUTED);
     Rectangle nameBox = {200, 184, 672, 38};
     TBoxTick(&gs.tbGuildName, nameBox, GUILD_NAME_CAP - 1);
     TBoxDraw(&gs.tbGuildName, nameBox, "e.g.  Emberguard,  The Silver Pact ...");
 
-    DrawText("MEMBER COUNT", 200, 236, 12, C_MUTED);
+    DrawUiText("MEMBER COUNT", 200, 236, 12, C_MUTED);
     bool minus = SmallBtn(Rectangle{200, 254, 32, 26}, "-", C_VIOLET, C_TEXT);
     bool plus = SmallBtn(Rectangle{238, 254, 32, 26}, "+", C_VIOLET, C_TEXT);
     bool random = gs.newMemberCount < 0;
     if (random) {
-        DrawText("Random", 280, 259, 16, C_MUTED);
+        DrawUiText("Random", 280, 259, 16, C_MUTED);
     } else {
         char buf[32];
         snprintf(buf, sizeof buf, "%d / %d", gs.newMemberCount, MAX_GUILD_MEMBERS);
-        DrawText(buf, 280, 259, 16, C_GOLD_L);
+        DrawUiText(buf, 280, 259, 16, C_GOLD_L);
     }
     bool toRandom =
         SmallBtn(Rectangle{762, 254, 110, 26}, "Random", random ? C_GOLD_D : C_VIOLET, random ? C_GOLD_L : C_MUTED);
@@ -425,11 +425,11 @@ void DrawGuildReqModal(const int *attributes, const int *skills, const int *tota
     FitText(buf, 18, 730 - 16 - 188, title, (int)sizeof title);
     ModalFrame(Rectangle{170, 80, 560, 440},
                {.band = Rectangle{170, 80, 560, 46}, .title = title, .titleX = 188, .titleY = 93});
-    DrawText("REQUIREMENT", 188, 138, 12, C_MUTED);
-    DrawText("REQUIRED", 488, 138, 12, C_MUTED);
-    DrawText("YOU", 608, 138, 12, C_MUTED);
+    DrawUiText("REQUIREMENT", 188, 138, 12, C_MUTED);
+    DrawUiText("REQUIRED", 488, 138, 12, C_MUTED);
+    DrawUiText("YOU", 608, 138, 12, C_MUTED);
     HDivider(188, 156, 524);
-    if (g->reqCount == 0) DrawText("Open charter - no requirements to join.", 188, 172, 14, C_GREEN_L);
+    if (g->reqCount == 0) DrawUiText("Open charter - no requirements to join.", 188, 172, 14, C_GREEN_L);
 
     gs.reqModalScroll =
         ScrollBy(gs.reqModalScroll, MODAL_LIST, MODAL_PITCH, MODAL_PITCH * (float)g->reqCount, MODAL_LIST.height);
@@ -441,7 +441,7 @@ void DrawGuildReqModal(const int *attributes, const int *skills, const int *tota
         bool met = GuildReqMet(req, attributes, skills, totalStats);
         DrawRectangleRounded(Rectangle{188, (float)r, 524, 26}, 0.08f, 6, i % 2 == 0 ? C_LIFT : C_PANEL);
         DrawRectangle(188, r, 3, 26, met ? C_GREEN : C_RED);
-        DrawText(GuildReqName(req), 200, r + 7, 14, C_TEXT);
+        DrawUiText(GuildReqName(req), 200, r + 7, 14, C_TEXT);
         snprintf(buf, sizeof buf, "%d", req->minimum);
         TextCentred(buf, 488, 90, r + 7, 14, C_MUTED);
         snprintf(buf, sizeof buf, "%d", GuildReqPlayerValue(req, attributes, skills, totalStats));

@@ -48,7 +48,7 @@ static QuestCreateForm qc;
 // ---------------------------------------------------------------------------------------------
 
 static void DrawCentred(const char *text, int x, int w, int y, int size, Color c) {
-    DrawText(text, x + (w - MeasureText(text, size)) / 2, y, size, c);
+    DrawUiText(text, x + (w - MeasureUiText(text, size)) / 2, y, size, c);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -56,8 +56,16 @@ static void DrawCentred(const char *text, int x, int w, int y, int size, Color c
 // ---------------------------------------------------------------------------------------------
 
 void QuestListDescLine(const char *desc, char *out) {
-    if (strlen(desc) > (size_t)DESC_LINE_SHOWN) snprintf(out, QUEST_DESC_LINE_CAP, "%.44s...", desc);
-    else safe_strncpy(out, desc, QUEST_DESC_LINE_CAP);
+    size_t at = 0;
+    int chars = 0;
+    while (desc[at] && chars < DESC_LINE_SHOWN) {
+        int n;
+        Utf8Decode(desc + at, &n);
+        at += (size_t)n, chars++;
+    }
+    memcpy(out, desc, at);
+    if (desc[at]) memcpy(out + at, "...", 4);
+    else out[at] = 0;
 }
 
 void WrapDescription(const char *text, int maxWidth, int fontSize, TextWidthFn measure, WrapLineFn emit, void *ctx) {
@@ -65,12 +73,24 @@ void WrapDescription(const char *text, int maxWidth, int fontSize, TextWidthFn m
     char cand[WRAP_LINE_CAP];
     const char *p = text;
     for (;;) {
-        char word[WORD_MAX + 1];
+        // Words and their breaks go by whole characters.
+        char word[WORD_MAX + 4];
         int wl = 0;
-        while (*p && *p != ' ' && *p != '\n' && wl < WORD_MAX) word[wl++] = *p++;
+        while (*p && *p != ' ' && *p != '\n' && wl < WORD_MAX) {
+            int n;
+            Utf8Decode(p, &n);
+            if (wl + n > WORD_MAX && wl > 0) break;
+            memcpy(word + wl, p, (size_t)n);
+            wl += n, p += n;
+        }
         word[wl] = 0;
         // A word wider than a whole line is broken where it stops fitting.
-        while (wl > 1 && measure(word, fontSize) > maxWidth) word[--wl] = 0, p--;
+        while (Utf8Back(word, (size_t)wl) > 0 && measure(word, fontSize) > maxWidth) {
+            int back = (int)Utf8Back(word, (size_t)wl);
+            p -= wl - back;
+            wl = back;
+            word[wl] = 0;
+        }
         // Empty words keep doubled spaces inside a line and vanish at its start.
         if (line[0]) snprintf(cand, sizeof cand, "%s %s", line, word);
         else snprintf(cand, sizeof cand, "%s", word);
@@ -114,7 +134,7 @@ void DrawQuestList(int x, int y, int height, int type) {
     // click on a sub-tab or a bottom button cannot reach a hidden row's "Delete".
     BeginClip(x, y, PAGE_W, height);
     if (n == 0) {
-        DrawText("No quests yet \u2014 create one below.", x + 16, y + 20, 14, Q_TDARK);
+        DrawUiText("No quests yet \u2014 create one below.", x + 16, y + 20, 14, Q_TDARK);
         EndClip();
         return;
     }
@@ -151,7 +171,7 @@ void DrawQuestList(int x, int y, int height, int type) {
         if (q->gen) QuestLevelBadges(x + 50 + titleW, r + 6, q->lvl, q->diff);
         char descLine[QUEST_DESC_LINE_CAP];
         QuestListDescLine(q->desc, descLine);
-        DrawText(descLine, x + 40, r + 28, 12, Q_TDIM);
+        DrawUiText(descLine, x + 40, r + 28, 12, Q_TDIM);
         QBadge(x + 476, r + 8, "CP", q->cp, Q_CP_DIM, Q_CP);
         QBadge(x + 566, r + 8, "XP", q->xp, Q_XP_DIM, Q_XP);
 
@@ -221,7 +241,7 @@ static void DrawSubTabs(int x, int y) {
 
 void DrawTabQuests(int x, int y, float dt, int level) {
     (void)dt;
-    DrawText("QUESTS", x, y, 22, C_GOLD_L);
+    DrawUiText("QUESTS", x, y, 22, C_GOLD_L);
     HDivider(x, y + 34, PAGE_W);
     DrawSubTabs(x, y);
 
@@ -357,18 +377,18 @@ struct WrapPen {
     int x, y;
 };
 
-static int MeasureDefault(const char *text, int size) { return MeasureText(text, size); }
+static int MeasureDefault(const char *text, int size) { return MeasureUiText(text, size); }
 
 static void DrawWrappedLine(const char *line, void *ctx) {
     WrapPen *pen = (WrapPen *)ctx;
-    DrawText(line, pen->x, pen->y, 14, C_TEXT);
+    DrawUiText(line, pen->x, pen->y, 14, C_TEXT);
     pen->y += 18;
 }
 
 // Returns the objective whose "Complete" was pressed, or -1.
 static int DrawObjectives(const Quest *q, const ViewLayout &L) {
     int clicked = -1;
-    DrawText("OBJECTIVES", L.left, L.sectionY, 12, Q_TDIM);
+    DrawUiText("OBJECTIVES", L.left, L.sectionY, 12, Q_TDIM);
     for (int i = 0; i < q->objectiveCount; i++) {
         const QuestObjective *o = &q->objectives[i];
         int r = L.firstLineY + 32 * i;
@@ -379,9 +399,9 @@ static int DrawObjectives(const Quest *q, const ViewLayout &L) {
         char counts[32];
         snprintf(counts, sizeof counts, "%d / %d", o->progress, o->amount);
         DrawFitText(text, 218, r + 7, 13, 542 - 10 - 218, complete ? C_GREEN_L : C_TEXT); // up to the counts
-        DrawText(counts, 542, r + 7, 13, complete ? C_GREEN_L : C_MUTED);
+        DrawUiText(counts, 542, r + 7, 13, complete ? C_GREEN_L : C_MUTED);
         if (complete) {
-            DrawText("Done", 630, r + 7, 13, C_GREEN_L);
+            DrawUiText("Done", 630, r + 7, 13, C_GREEN_L);
             continue;
         }
         Rectangle btn = Rect(608, r + 3, 76, 22);
@@ -390,14 +410,14 @@ static int DrawObjectives(const Quest *q, const ViewLayout &L) {
     }
     if (q->rewardItemCount > 0) {
         int b = L.firstLineY + 32 * q->objectiveCount;
-        DrawText("ITEM REWARDS", 208, b + 6, 12, Q_TDIM);
+        DrawUiText("ITEM REWARDS", 208, b + 6, 12, Q_TDIM);
         int px = 208;
         // Three badges share the panel's width.
         for (int i = 0; i < q->rewardItemCount; i++) {
             char item[FIT_CAP];
             FitText(q->rewardItems[i], 12, REWARD_ITEM_MAX_W, item, (int)sizeof item);
             Badge(px, b + 22, item, Q_XP_DIM, Q_XP);
-            px += MeasureText(item, 12) + 24;
+            px += MeasureUiText(item, 12) + 24;
         }
     }
     return clicked;
@@ -409,7 +429,7 @@ void DrawQuestViewModal(void) {
     const ViewLayout &L = q->gen ? VIEW_LARGE : VIEW_SMALL;
     Rectangle p = L.panel;
     const char *status = q->done ? "Completed" : "Active";
-    int statusX = L.statusRight - MeasureText(status, 13) - 16;
+    int statusX = L.statusRight - MeasureUiText(status, 13) - 16;
     char title[FIT_CAP];
     FitText(q->name, 17, statusX - 12 - L.left, title, (int)sizeof title);
     ModalFrame(p, {.fill = C_PICKER_FILL,
@@ -424,7 +444,7 @@ void DrawQuestViewModal(void) {
                    .titleSize = 17,
                    .titleColor = q->done ? Q_TDIM : Q_GPALE});
 
-    DrawText(status, statusX, L.statusY, 13, q->done ? C_GREEN : C_RED);
+    DrawUiText(status, statusX, L.statusY, 13, q->done ? C_GREEN : C_RED);
     QBadge(L.left, L.badgeY, "CP", q->cp, Q_CP_DIM, Q_CP);
     QBadge(L.xpBadgeX, L.badgeY, "XP", q->xp, Q_XP_DIM, Q_XP);
     if (q->gen) QuestLevelBadges((int)p.x + 222, L.badgeY, q->lvl, q->diff);
@@ -434,9 +454,9 @@ void DrawQuestViewModal(void) {
     if (q->gen) {
         objectiveClicked = DrawObjectives(q, L);
     } else {
-        DrawText("Description:", L.left, L.sectionY, 12, Q_TDIM);
+        DrawUiText("Description:", L.left, L.sectionY, 12, Q_TDIM);
         if (q->desc[0] == 0) {
-            DrawText("No description.", L.left, L.firstLineY, 14, Q_TDARK);
+            DrawUiText("No description.", L.left, L.firstLineY, 14, Q_TDARK);
         } else {
             WrapPen pen = {L.left, L.firstLineY};
             WrapDescription(q->desc, 456, 14, MeasureDefault, DrawWrappedLine, &pen);

@@ -41,7 +41,7 @@ void QuestTabOnReload(void);
 // ---------------------------------------------------------------------------------------------
 
 // The list row's description line: the whole text up to 44 characters, else its first 44 and "...".
-constexpr int QUEST_DESC_LINE_CAP = 48;
+constexpr int QUEST_DESC_LINE_CAP = 44 * 4 + 4; // characters of up to four bytes
 void QuestListDescLine(const char *desc, char *out);
 
 // Word wrap of the view modal's description: words are split at spaces (longer than 63 characters:

@@ -57,11 +57,11 @@ static void FlatField(Rectangle r, int textX, int textY, const char *text, const
     DrawRectangleRec(r, C_FIELD_FILL);
     DrawRectangleLinesEx(r, 1.5f, focused ? C_GOLD : C_BORDER);
     // Long texts stay inside their box; while it has the keyboard, its end stays in sight.
-    int room = (int)(r.x + r.width) - 8 - textX, width = MeasureText(text, 14);
+    int room = (int)(r.x + r.width) - 8 - textX, width = MeasureUiText(text, 14);
     if (focused && width > room) textX -= width - room;
     BeginClip((int)r.x, (int)r.y, (int)r.width, (int)r.height);
-    if (text[0] || !placeholder) DrawText(text, textX, textY, 14, C_TEXT);
-    else DrawText(placeholder, textX, textY, 14, C_MUTED);
+    if (text[0] || !placeholder) DrawUiText(text, textX, textY, 14, C_TEXT);
+    else DrawUiText(placeholder, textX, textY, 14, C_MUTED);
     EndClip();
 }
 
@@ -104,15 +104,15 @@ static void InputField(Rectangle r, const char *label, char *buffer, int capacit
 }
 
 static void DrawLevelRow(void) {
-    DrawText("LEVEL", 168, 124, 12, Q_TDIM);
+    DrawUiText("LEVEL", 168, 124, 12, Q_TDIM);
     int step = UiShiftDown() ? LEVEL_STEP_SHIFT : 1;
     if (SmallBtn(Rect(168, 140, 32, 28), "-", C_VIOLET, C_TEXT)) QBStepLevel(&qb, -step);
     if (SmallBtn(Rect(206, 140, 32, 28), "+", C_VIOLET, C_TEXT)) QBStepLevel(&qb, step);
-    DrawText(TextFormat("Lv %d", qb.level), 248, 146, 16, C_GOLD_L);
+    DrawUiText(TextFormat("Lv %d", qb.level), 248, 146, 16, C_GOLD_L);
 }
 
 static void DrawDifficultyRow(void) {
-    DrawText("DIFFICULTY", 168, 180, 12, Q_TDIM);
+    DrawUiText("DIFFICULTY", 168, 180, 12, Q_TDIM);
     int clicked = -1;
     for (int i = 0; i < DIFFICULTY_COUNT; i++) {
         Rectangle r = Rect(168 + 114 * i, 196, 106, 28);
@@ -122,19 +122,19 @@ static void DrawDifficultyRow(void) {
         DrawRectangleRounded(r, 0.25f, 8, selected ? WithAlpha(c, 60) : hovered ? C_VIOLET : C_LIFT);
         DrawRectangleRoundedLinesEx(r, 0.25f, 8, 1.0f, selected ? c : C_BORDER);
         const char *label = difficultyNames[i];
-        DrawText(label, 168 + 114 * i + (106 - MeasureText(label, 12)) / 2, 204, 12, selected ? c : C_MUTED);
+        DrawUiText(label, 168 + 114 * i + (106 - MeasureUiText(label, 12)) / 2, 204, 12, selected ? c : C_MUTED);
         if (UiPressed(r)) clicked = i;
     }
     if (clicked >= 0) QBSetDifficulty(&qb, clicked);
 }
 
 static void DrawTypeRow(void) {
-    DrawText("OBJECTIVE", 168, 296, 12, Q_TDIM);
+    DrawUiText("OBJECTIVE", 168, 296, 12, Q_TDIM);
     const char *name =
         (qb.typeIdx >= 0 && qb.typeIdx < genQuestTypeDefCount) ? genQuestTypeDefs[qb.typeIdx].name : "Kill";
     bool prev = SmallBtn(Rect(168, 312, 28, 30), "<", C_VIOLET, C_TEXT);
     bool next = SmallBtn(Rect(704, 312, 28, 30), ">", C_VIOLET, C_TEXT);
-    DrawText(name, 450 - MeasureText(name, 16) / 2, 319, 16, C_GOLD_L);
+    DrawUiText(name, 450 - MeasureUiText(name, 16) / 2, 319, 16, C_GOLD_L);
     if (prev) QBStepType(&qb, -1);
     if (next) QBStepType(&qb, 1);
 }
@@ -150,7 +150,7 @@ static void OpenPicker(void) {
 static void DrawTargetChoice(int chooseX) {
     char shown[QUEST_WORD_CAP];
     FitText(qb.target[0] ? qb.target : "-", 14, chooseX - 8 - 168, shown, (int)sizeof shown);
-    DrawText(shown, 168, 381, 14, C_TEXT);
+    DrawUiText(shown, 168, 381, 14, C_TEXT);
     Rectangle choose = Rect(chooseX, 374, 90, 28);
     QButton(choose, "Choose...", C_VIOLET, C_MUTED, UiHover(choose));
     if (UiPressed(choose)) OpenPicker();
@@ -166,7 +166,7 @@ static void DrawAmountField(float dt) {
 static void DrawTargetRow(float dt) {
     const QuestTypeDef *t = QBTypeRow(&qb);
     if (t && t->form == FORM_CUSTOM) {
-        DrawText("Custom Objective Text", 168, 358, 12, Q_TDIM);
+        DrawUiText("Custom Objective Text", 168, 358, 12, Q_TDIM);
         Rectangle r = Rect(168, 374, 564, 30);
         if (UiPressed(r)) qb.focus = QB_FOCUS_CUSTOM;
         FlatField(r, 176, 382, qb.customText, "Write exactly what this objective should say...",
@@ -174,19 +174,19 @@ static void DrawTargetRow(float dt) {
         if (qb.focus == QB_FOCUS_CUSTOM) TypeInto(qb.customText, (int)sizeof qb.customText, false, dt);
         return;
     }
-    DrawText("Target", 168, 358, 12, Q_TDIM);
+    DrawUiText("Target", 168, 358, 12, Q_TDIM);
     if (t && t->pool == POOL_BOSSES) {
         DrawTargetChoice(642);
         return;
     }
-    DrawText(t && t->form == FORM_TIMED ? "Hours" : "Amount", 456, 358, 12, Q_TDIM);
+    DrawUiText(t && t->form == FORM_TIMED ? "Hours" : "Amount", 456, 358, 12, Q_TDIM);
     DrawTargetChoice(354);
     DrawAmountField(dt);
 }
 
 static void DrawStagedObjectives(void) {
-    DrawText(TextFormat("Objectives: %d / %d", qb.stagedCount, MAX_QUEST_OBJECTIVES), 168, 454, 12,
-             qb.stagedCount > 0 ? C_GREEN_L : C_MUTED);
+    DrawUiText(TextFormat("Objectives: %d / %d", qb.stagedCount, MAX_QUEST_OBJECTIVES), 168, 454, 12,
+               qb.stagedCount > 0 ? C_GREEN_L : C_MUTED);
     int removed = -1;
     for (int i = 0; i < qb.stagedCount; i++) {
         int y = OBJ_ROW_TOP + OBJ_ROW_STEP * i;
@@ -194,7 +194,7 @@ static void DrawStagedObjectives(void) {
         char text[OBJECTIVE_TEXT_CAP], shown[OBJECTIVE_TEXT_CAP];
         ObjectiveText(&qb.staged[i], text);
         FitText(text, 13, OBJ_TEXT_MAX_W, shown, (int)sizeof shown);
-        DrawText(shown, 176, y + 4, 13, C_TEXT);
+        DrawUiText(shown, 176, y + 4, 13, C_TEXT);
         Rectangle remove = Rect(672, y + 2, 54, OBJ_ROW_H - 4);
         QButton(remove, "Remove", C_CANCEL_FILL, C_RED, UiHover(remove));
         if (UiPressed(remove)) removed = i;
@@ -261,8 +261,8 @@ static void DrawPicker(float dt) {
     int s = (int)qb.targetPickerScroll;
     int picked = -1;
     BeginClip(110, 223, 680, 295);
-    if (!list || list->entryCount == 0) DrawText("No entries yet - add one above.", 126, 236, 14, C_MUTED);
-    else if (n == 0) DrawText("No matches.", 126, 236, 14, C_MUTED);
+    if (!list || list->entryCount == 0) DrawUiText("No entries yet - add one above.", 126, 236, 14, C_MUTED);
+    else if (n == 0) DrawUiText("No matches.", 126, 236, 14, C_MUTED);
     for (int k = 0; k < n; k++) {
         int cx = 126 + CELL_STEP_X * (k % GRID_COLUMNS);
         int cy = 226 + CELL_STEP_Y * (k / GRID_COLUMNS) - s;
@@ -276,7 +276,7 @@ static void DrawPicker(float dt) {
         DrawRectangleRoundedLinesEx(cell, 0.15f, 6, 1.0f, outline);
         char text[QUEST_WORD_CAP];
         FitText(list->entries[shown[k]], 13, CELL_TEXT_MAX_W, text, (int)sizeof text);
-        DrawText(text, cx + 8, cy + 6, 13, selected ? C_GOLD_L : C_TEXT);
+        DrawUiText(text, cx + 8, cy + 6, 13, selected ? C_GOLD_L : C_TEXT);
         if (UiPressed(cell)) picked = shown[k];
     }
     EndClip();

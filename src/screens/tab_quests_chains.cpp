@@ -89,7 +89,7 @@ static void DrawChainList(int x, int y) {
     // on a sub-tab or on "+ New Chain" cannot open a hidden card.
     int open = -1;
     BeginClip(x, top, PAGE_W, h);
-    if (chainCount == 0) DrawText("No chain quests yet \u2014 create one below.", x + 16, y + 94, 14, Q_TDARK);
+    if (chainCount == 0) DrawUiText("No chain quests yet \u2014 create one below.", x + 16, y + 94, 14, Q_TDARK);
     for (int i = 0; i < chainCount; i++) {
         int r = top + CARD_STEP * i - (int)page.listScroll;
         if (r + CARD_STEP < top || r > LIST_BOTTOM) continue;
@@ -112,8 +112,8 @@ static void DrawChainList(int x, int y) {
         DrawFitText(c->name, x + 18, r + 8, 16, 632 - 10 - 18, name); // up to ">"
         char progress[48];
         snprintf(progress, sizeof progress, "%d / %d completed", d, t);
-        DrawText(progress, x + 18, r + 28, 12, Q_TDIM);
-        DrawText(">", x + 632, r + 14, 20, hovered ? C_GOLD_L : C_MUTED);
+        DrawUiText(progress, x + 18, r + 28, 12, Q_TDIM);
+        DrawUiText(">", x + 632, r + 14, 20, hovered ? C_GOLD_L : C_MUTED);
         if (UiPressed(card)) open = i;
     }
     EndClip();
@@ -173,15 +173,15 @@ static NodeAction DrawNode(const ChainQuest *c, int i, int nx, int ny) {
     DrawFitText(n->name, nx + 10, ny + 8, 13, LABEL_MAX_W, s == NODE_DONE ? Q_TDIM : s == NODE_OPEN ? C_TEXT : C_MUTED);
 
     if (confirming) {
-        DrawText("Delete:", nx + 10, ny + 26, 11, C_RED_L);
+        DrawUiText("Delete:", nx + 10, ny + 26, 11, C_RED_L);
         if (SmallBtn(Rect(nx + 8, ny + 40, 60, 20), "Node", C_RED, C_TEXT)) action = NODE_DELETE_ONE;
         if (SmallBtn(Rect(nx + 72, ny + 40, 70, 20), "Branch", C_RED, C_TEXT)) action = NODE_DELETE_BRANCH;
     } else {
         char rewards[40];
         snprintf(rewards, sizeof rewards, "%d CP  %d XP", n->cp, n->xp);
-        DrawText(rewards, nx + 10, ny + 26, 11, Q_TDIM);
+        DrawUiText(rewards, nx + 10, ny + 26, 11, Q_TDIM);
         if (s == NODE_LOCKED) {
-            DrawText("Locked", nx + 30, ny + 44, 11, C_MUTED);
+            DrawUiText("Locked", nx + 30, ny + 44, 11, C_MUTED);
         } else {
             Rectangle done = Rect(nx + 122, ny + 40, 20, 20);
             DrawRectangleRec(done, C_FIELD_FILL);
@@ -193,7 +193,7 @@ static NodeAction DrawNode(const ChainQuest *c, int i, int nx, int ny) {
             Rectangle plus = Rect(nx + 4, ny + 40, 20, 20);
             bool hot = UiHover(plus);
             DrawRectangleRounded(plus, 0.3f, 4, hot ? C_GOLD_D : C_LIFT);
-            DrawText("+", nx + 10, ny + 41, 16, hot ? C_GOLD_L : C_MUTED);
+            DrawUiText("+", nx + 10, ny + 41, 16, hot ? C_GOLD_L : C_MUTED);
             if (UiPressed(plus)) action = NODE_ADD_CHILD;
         }
     }
@@ -230,7 +230,7 @@ void DrawChainGraphView(int x, int y) {
     bool back = SmallBtn(Rect(x + 572, y - 2, 88, 26), "< Back", C_VIOLET, C_MUTED);
     char progress[48];
     snprintf(progress, sizeof progress, "%d / %d completed", ChainDoneCount(c), c->nodeCount);
-    DrawText(progress, x, y + 24, 13, C_MUTED);
+    DrawUiText(progress, x, y + 24, 13, C_MUTED);
     HDivider(x, y + 42, PAGE_W);
 
     bool merge = page.mergeMode;
@@ -242,8 +242,8 @@ void DrawChainGraphView(int x, int y) {
         if (page.mergeSelected[i]) selected[selectedCount++] = i;
     bool fromSelection = false;
     if (merge) {
-        DrawText(selectedCount < 2 ? "Select at least 2 quests to combine." : "Pick quests, then create the new one.",
-                 x + 160, y + 56, 12, C_MUTED);
+        DrawUiText(selectedCount < 2 ? "Select at least 2 quests to combine." : "Pick quests, then create the new one.",
+                   x + 160, y + 56, 12, C_MUTED);
         if (selectedCount >= 2)
             fromSelection = SmallBtn(Rect(x + 470, y + 50, 190, 26), "Create From Selection", C_GOLD_D, C_GOLD_L);
     }
@@ -263,7 +263,7 @@ void DrawChainGraphView(int x, int y) {
     }
     if (L.width > PAGE_W) {
         const char *hint = "Shift + wheel: more steps to the side";
-        DrawText(hint, x + PAGE_W - MeasureText(hint, 12), y + 26, 12, C_MUTED);
+        DrawUiText(hint, x + PAGE_W - MeasureUiText(hint, 12), y + 26, 12, C_MUTED);
         // A thumb along the bottom says where the view is.
         DrawScrollThumb(Rect(x, GRAPH_CLIP_BOTTOM - 3, PAGE_W, 3), page.graphScrollX, (float)L.width, 0.0f);
     }
@@ -293,7 +293,7 @@ void DrawChainGraphView(int x, int y) {
     // A chain without steps (only a hand-edited file holds one) has no node to delete it by.
     bool deleteEmpty = false;
     if (c->nodeCount == 0) {
-        DrawText("This chain has no steps.", x, top + 10, 14, C_MUTED);
+        DrawUiText("This chain has no steps.", x, top + 10, 14, C_MUTED);
         deleteEmpty = SmallBtn(Rect(x, top + 34, 120, 26), "Delete Chain", C_RED, C_TEXT);
     }
 
@@ -419,7 +419,7 @@ static void DrawChainCreateModal(float dt) {
     TBoxTick(&ccs.chainName, nameBox, CHAIN_NAME_CAP - 1);
     TBoxDraw(&ccs.chainName, nameBox, "Chain Name  -  e.g.  The Lost Heir");
     const char *hint = "Add steps below to build the chain, in order.";
-    DrawText(hint, 722 - MeasureText(hint, 12), 170, 12, C_MUTED);
+    DrawUiText(hint, 722 - MeasureUiText(hint, 12), 170, 12, C_MUTED);
 
     // Only one field takes keys: the chain name box while it is active, else the focused step
     // field. Tab leaves the name box for the focused step field.
@@ -437,7 +437,7 @@ static void DrawChainCreateModal(float dt) {
     QButton(addStep, "+ Add Step to Chain", C_OK_FILL, C_GREEN_L, UiHover(addStep));
     char steps[24];
     snprintf(steps, sizeof steps, "Steps: %d", ccs.stagedCount);
-    DrawText(steps, 178, 436, 12, ccs.stagedCount > 0 ? C_GREEN_L : C_MUTED);
+    DrawUiText(steps, 178, 436, 12, ccs.stagedCount > 0 ? C_GREEN_L : C_MUTED);
     int removed = DrawStepList();
 
     Rectangle create = Rect(178, 514, 266, 38);
@@ -479,7 +479,7 @@ static void DrawAddNodeModal(float dt) {
                 .titleX = 236,
                 .titleY = 142,
                 .titleSize = 16});
-    DrawText("Requires:", 236, 186, 12, Q_TDIM);
+    DrawUiText("Requires:", 236, 186, 12, Q_TDIM);
     for (int k = 0; k < an.parentCount; k++) {
         int p = an.parents[k];
         char line[CHAIN_NAME_CAP + 4];

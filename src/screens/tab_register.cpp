@@ -18,26 +18,26 @@ int RegisterLevel(const int *skills) {
 }
 
 void DrawTabRegister(int x, int y, const int *skills) {
-    DrawText("REGISTER", x, y, 22, C_GOLD_L);
+    DrawUiText("REGISTER", x, y, 22, C_GOLD_L);
     HDivider(x, y + 28, 640);
 
     Panel(Rectangle{(float)x, (float)(y + 40), 320.0f, 100.0f}, C_LIFT, C_BORDER);
-    DrawText("N_Hale", x + 16, y + 52, 24, C_GOLD_L);
+    DrawUiText("N_Hale", x + 16, y + 52, 24, C_GOLD_L);
     Badge(x + 16, y + 84, "Rank: Gold", C_VIOLET, C_MUTED);
     char buf[32];
     snprintf(buf, sizeof buf, "Level %d", RegisterLevel(skills));
     Badge(x + 130, y + 84, buf, C_VIOLET, C_BLUE_L);
 
     HDivider(x, y + 156, 640);
-    DrawText("REGISTERED SKILLS", x, y + 164, 13, C_MUTED);
+    DrawUiText("REGISTERED SKILLS", x, y + 164, 13, C_MUTED);
 
     char val[16];
     for (int k = 0; k < REGISTER_SKILL_COUNT; k++) {
         int ry = y + 186 + 40 * k;
         Panel(Rectangle{(float)x, (float)ry, 460.0f, 32.0f}, C_LIFT, C_BORDER);
-        DrawText(register_skill_names[k], x + 14, ry + 8, 16, C_TEXT);
+        DrawUiText(register_skill_names[k], x + 14, ry + 8, 16, C_TEXT);
         int v = skills[register_indices[k]];
         snprintf(val, sizeof val, "%d", v);
-        DrawText(val, x + 460 - MeasureText(val, 16) - 14, ry + 8, 16, SignColor(v));
+        DrawUiText(val, x + 460 - MeasureUiText(val, 16) - 14, ry + 8, 16, SignColor(v));
     }
 }

@@ -9,7 +9,7 @@
 constexpr int SKILL_ROWS = 11; // per column
 
 void DrawTabSkills(int x, int y, const int *skills, int selected, bool editing) {
-    DrawText("SKILLS", x, y, 22, C_GOLD_L);
+    DrawUiText("SKILLS", x, y, 22, C_GOLD_L);
     HDivider(x, y + 28, 640);
 
     char buf[16];
@@ -25,9 +25,9 @@ void DrawTabSkills(int x, int y, const int *skills, int selected, bool editing) 
             DrawRectangleRoundedLinesEx(row, 0.1f, 8, 1.5f, C_GOLD);
             DrawRectangle(cx, ry, 3, 24, C_GOLD);
         }
-        DrawText(skill_names[i], cx + 8, ry + 4, 14, marked ? C_GOLD_L : C_TEXT);
+        DrawUiText(skill_names[i], cx + 8, ry + 4, 14, marked ? C_GOLD_L : C_TEXT);
 
         snprintf(buf, sizeof buf, "%d", skills[i]);
-        DrawText(buf, cx + 302 - MeasureText(buf, 14), ry + 4, 14, SignColor(skills[i]));
+        DrawUiText(buf, cx + 302 - MeasureUiText(buf, 14), ry + 4, 14, SignColor(skills[i]));
     }
 }

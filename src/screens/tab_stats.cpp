@@ -9,8 +9,8 @@
 constexpr Color GEAR_STRIPE = {20, 24, 48, 255}; // the gear column's even rows, a blue cast of C_LIFT
 
 void DrawTabStats(int x, int y, const int *stats, const int *gearStats, int selected, bool editing) {
-    DrawText("BASE STATS", x, y, 22, C_GOLD_L);
-    DrawText("GEAR STATS", x + 360, y, 22, C_BLUE_L);
+    DrawUiText("BASE STATS", x, y, 22, C_GOLD_L);
+    DrawUiText("GEAR STATS", x + 360, y, 22, C_BLUE_L);
     HDivider(x, y + 28, 650);
 
     char buf[48];
@@ -23,13 +23,13 @@ void DrawTabStats(int x, int y, const int *stats, const int *gearStats, int sele
             DrawRectangleRoundedLinesEx(base, 0.08f, 8, 1.5f, C_GOLD);
             DrawRectangle(x, ty - 5, 3, 26, C_GOLD);
         }
-        DrawText(stats_names[i], x + 10, ty, 14, marked ? C_GOLD_L : C_TEXT);
+        DrawUiText(stats_names[i], x + 10, ty, 14, marked ? C_GOLD_L : C_TEXT);
 
         snprintf(buf, sizeof buf, "%d %s", stats[i], stats_units[i]);
-        DrawText(buf, x + 330 - MeasureText(buf, 14), ty, 14, SignColor(stats[i]));
+        DrawUiText(buf, x + 330 - MeasureUiText(buf, 14), ty, 14, SignColor(stats[i]));
 
         DrawRectangle(x + 360, ty - 5, 290, 26, i % 2 == 0 ? GEAR_STRIPE : C_PANEL);
         snprintf(buf, sizeof buf, "%d %s", gearStats[i], stats_units[i]);
-        DrawText(buf, x + 370, ty, 14, C_BLUE_L);
+        DrawUiText(buf, x + 370, ty, 14, C_BLUE_L);
     }
 }

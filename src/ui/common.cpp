@@ -142,9 +142,9 @@ void Panel(Rectangle r, Color fill, Color border) {
 }
 
 static void PillBadge(int x, int y, const char *text, Color fill, Color textColor, int size, int height) {
-    int w = MeasureText(text, size) + 16;
+    int w = MeasureUiText(text, size) + 16;
     DrawRectangleRounded(Rectangle{(float)x, (float)y, (float)w, (float)height}, 0.5f, 8, fill);
-    DrawText(text, x + 8, y + 4, size, textColor);
+    DrawUiText(text, x + 8, y + 4, size, textColor);
 }
 
 void Badge(int x, int y, const char *text, Color fill, Color textColor) {
@@ -163,9 +163,9 @@ static bool PushButton(Rectangle r, const char *label, Color fill, Color labelCo
     if (hover)
         draw = (pressedShade && IsMouseButtonDown(MOUSE_BUTTON_LEFT)) ? Brighten(fill, 0.78f) : Brighten(fill, 1.28f);
     DrawRectangleRounded(r, roundness, 8, draw);
-    int tx = (int)(r.x + (r.width - (float)MeasureText(label, size)) * 0.5f);
+    int tx = (int)(r.x + (r.width - (float)MeasureUiText(label, size)) * 0.5f);
     int ty = (int)(r.y + (r.height - (float)size) * 0.5f);
-    DrawText(label, tx, ty, size, labelColor);
+    DrawUiText(label, tx, ty, size, labelColor);
     return UiPressed(r);
 }
 
@@ -243,39 +243,6 @@ void EndClip(void) {
     EndScissorMode();
 }
 
-// The em dash is the font's hyphen stretched to the width of an "M", drawn into the atlas's free rows
-// and given the glyph slot of U+0080, a control character nothing draws.
-void FontAddMissingGlyphs(void) {
-    const int EM_DASH = 0x2014, SPARE = 0x80, WIDTH = 7;
-    Font f = GetFontDefault(); // a copy, but its glyphs and rectangles are the font's own
-    if (!f.glyphs || f.texture.id == 0 || f.glyphs[GetGlyphIndex(f, EM_DASH)].value == EM_DASH) return;
-    int slot = GetGlyphIndex(f, SPARE);
-    const Image hyphen = f.glyphs[GetGlyphIndex(f, '-')].image;
-    if (f.glyphs[slot].value != SPARE || hyphen.format != PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA || !hyphen.data) return;
-    float bottom = 0;
-    for (int i = 0; i < f.glyphCount; i++) bottom = fmaxf(bottom, f.recs[i].y + f.recs[i].height);
-    Rectangle rec = {1, bottom + 2, (float)WIDTH, (float)hyphen.height};
-    if (rec.y + rec.height > (float)f.texture.height) return;
-
-    Image dash = GenImageColor(WIDTH, hyphen.height, BLANK);
-    ImageFormat(&dash, PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA);
-    const unsigned char *from = (const unsigned char *)hyphen.data;
-    unsigned char *to = (unsigned char *)dash.data;
-    for (int y = 0; y < hyphen.height; y++) {
-        bool ink = false;
-        for (int x = 0; x < hyphen.width; x++) ink = ink || from[2 * (y * hyphen.width + x) + 1] != 0;
-        for (int x = 0; x < WIDTH; x++) {
-            to[2 * (y * WIDTH + x)] = 0xff;
-            to[2 * (y * WIDTH + x) + 1] = ink ? 0xff : 0x00;
-        }
-    }
-    UpdateTextureRec(f.texture, rec, dash.data);
-    UnloadImage(f.glyphs[slot].image);
-    f.glyphs[slot].image = dash;
-    f.glyphs[slot].value = EM_DASH;
-    f.recs[slot] = rec;
-}
-
 void FitTextWith(const char *text, int size, int maxWidth, char *out, int cap, TextWidthFn width) {
     if (cap <= 0) return;
     CopyUtf8(out, text, (size_t)cap);
@@ -291,14 +258,14 @@ void FitTextWith(const char *text, int size, int maxWidth, char *out, int cap, T
 }
 
 void FitText(const char *text, int size, int maxWidth, char *out, int cap) {
-    FitTextWith(text, size, maxWidth, out, cap, MeasureText);
+    FitTextWith(text, size, maxWidth, out, cap, MeasureUiText);
 }
 
 int DrawFitText(const char *text, int x, int y, int size, int maxWidth, Color color) {
     char shown[FIT_CAP];
     FitText(text, size, maxWidth, shown, (int)sizeof shown);
-    DrawText(shown, x, y, size, color);
-    return MeasureText(shown, size);
+    DrawUiText(shown, x, y, size, color);
+    return MeasureUiText(shown, size);
 }
 
 float ScrollClamp(float scroll, float content, float view) {
@@ -340,7 +307,7 @@ bool ModalFrame(Rectangle panel, const ModalLook &look, bool contents) {
     if (!contents) return false;
     if (look.band.height > 0)
         DrawRectangleRounded(look.band, look.bandRoundness > 0 ? look.bandRoundness : look.roundness, 6, look.bandFill);
-    if (look.title) DrawText(look.title, look.titleX, look.titleY, look.titleSize, look.titleColor);
+    if (look.title) DrawUiText(look.title, look.titleX, look.titleY, look.titleSize, look.titleColor);
     return look.close.width > 0 && CloseBox(look.close);
 }
 
@@ -349,22 +316,14 @@ bool ModalFrame(Rectangle panel, const ModalLook &look, bool contents) {
 // ---------------------------------------------------------------------------------------------
 
 bool TBoxTypeChar(TextBox *box, int codepoint, int keep) {
-    // Only the low byte is kept, so it is the byte that must pass: U+010A would otherwise be stored
-    // as a line break and split the record it is saved in.
-    unsigned char byte = (unsigned char)(codepoint & 0xFF);
-    if (codepoint < 32 || byte < 32 || byte == 127) return false;
-    size_t len = strlen(box->text);
     if (keep > TEXTBOX_CAP - 1) keep = TEXTBOX_CAP - 1;
-    if ((int)len >= keep) return false;
-    box->text[len] = (char)byte;
-    box->text[len + 1] = 0;
-    return true;
+    return keep > 0 && Utf8Append(box->text, (size_t)keep + 1, codepoint);
 }
 
 bool TBoxBackspace(TextBox *box) {
     size_t len = strlen(box->text);
     if (len == 0) return false;
-    box->text[len - 1] = 0;
+    box->text[Utf8Back(box->text, len)] = 0;
     return true;
 }
 
@@ -388,14 +347,14 @@ void TBoxDraw(const TextBox *box, Rectangle r, const char *placeholder) {
     int tx = (int)r.x + 10;
     int ty = (int)(r.y + (r.height - 18.0f) * 0.5f);
     if (box->text[0] == 0) {
-        DrawText(placeholder, tx, ty, 18, C_MUTED);
+        DrawUiText(placeholder, tx, ty, 18, C_MUTED);
         return;
     }
     // Text wider than the box scrolls while it has the keyboard, so the caret end stays in sight.
-    int width = MeasureText(box->text, 18), room = (int)r.width - 22;
+    int width = MeasureUiText(box->text, 18), room = (int)r.width - 22;
     if (box->active && width > room) tx -= width - room;
     BeginClip((int)r.x + 4, (int)r.y, (int)r.width - 8, (int)r.height);
-    DrawText(box->text, tx, ty, 18, C_TEXT);
+    DrawUiText(box->text, tx, ty, 18, C_TEXT);
     if (box->active) {
         WantBlinkFrame();
         if (((long long)(2.0 * GetTime())) % 2 == 0) DrawRectangle(tx + width + 1, ty, 2, 18, C_TEXT);
@@ -488,7 +447,7 @@ void DrawNotifToast(float dt) {
     WantNextFrame();
     notifTimer -= dt;
     // Laid out once per message: measuring it is the costly part.
-    if (!notifLaidOut) ToastSplit(notifMsg, MeasureText, &notifLines);
+    if (!notifLaidOut) ToastSplit(notifMsg, MeasureUiText, &notifLines);
     notifLaidOut = true;
     const ToastLines &lines = notifLines;
     ToastLook look = NotifLook(notifTimer, lines.width, lines.count);
@@ -496,6 +455,6 @@ void DrawNotifToast(float dt) {
     DrawRectangleRounded(Rectangle{(float)look.x, (float)look.y, (float)look.w, (float)look.h}, 0.35f, 6,
                          WithAlpha(box, look.boxAlpha));
     for (int i = 0; i < lines.count; i++)
-        DrawText(lines.line[i], look.x + 13, look.y + 9 + TOAST_LINE_STEP * i, 14,
-                 Color{255, 255, 255, look.textAlpha});
+        DrawUiText(lines.line[i], look.x + 13, look.y + 9 + TOAST_LINE_STEP * i, 14,
+                   Color{255, 255, 255, look.textAlpha});
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "frame_loop.h"
+#include "ui_text.h"
 
 #include "raylib.h"
 
@@ -152,10 +153,6 @@ void DrawXMark(Rectangle r, float thickness, Color color);
 void BeginClip(int x, int y, int w, int h);
 void EndClip(void);
 
-// raylib's default font covers Latin-1 only. Adds the characters the program's texts also use (the
-// em dash) to it; call once the window is open.
-void FontAddMissingGlyphs(void);
-
 // Text fitted to maxWidth units at a font size: the whole text when it fits, else as much of it as
 // fits followed by "...", cut at a character boundary. out holds cap bytes; width measures text at a
 // size (MeasureText, or a stand-in in tests).
@@ -207,9 +204,9 @@ struct TextBox {
     bool active;
 };
 
-// Character rules, apart from raylib's queues: a character is stored as the low eight bits of its code
-// while there is room, unless that byte is a control byte (below 32, or 127). Returns whether the
-// text changed.
+// Character rules, apart from raylib's queues: a character is stored as its UTF-8 bytes when it is one
+// a field keeps (Utf8Storable: no control characters) and all of its bytes fit; Backspace removes one
+// whole character. Returns whether the text changed.
 // keep: the bytes the box accepts, for a field that holds fewer than TEXTBOX_CAP - 1.
 bool TBoxTypeChar(TextBox *box, int codepoint, int keep = TEXTBOX_CAP - 1);
 bool TBoxBackspace(TextBox *box);

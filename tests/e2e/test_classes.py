@@ -1,6 +1,9 @@
 """Classes end to end: adding a class through the modal by typing its name, handing it XP, reloading
 its level file and deleting it, and a name that tries to leave levels/."""
 import os
+import shutil
+import subprocess
+import tempfile
 import time
 import unittest
 
@@ -46,6 +49,41 @@ class ClassesTest(E2ETest):
         self.wait_for_file("saves/rpg_save.dat", "CLASS_COUNT 1\nCLASS Dark Knight|10|0\n")
         self.assertEqual(self.k.close(), 0)
         self.assertEqual(self.k.read("saves/rpg_save.dat"), "CLASS_COUNT 1\nCLASS Dark Knight|10|0\n")
+
+    def name_pixels(self, row):
+        """The pixels of a class row's name on screen, as bytes."""
+        fd, shot = tempfile.mkstemp(suffix=".png")
+        os.close(fd)
+        try:
+            self.k.screenshot(shot)
+            x0, y0 = self.k.to_window(212, 315 + 62 * row + 7)
+            x1, y1 = self.k.to_window(300, 315 + 62 * row + 23)
+            return subprocess.run(["convert", shot, "-crop", f"{x1 - x0}x{y1 - y0}+{x0}+{y0}", "-depth", "8", "rgb:-"],
+                                  capture_output=True, check=True).stdout
+        finally:
+            os.unlink(shot)
+
+    def test_a_name_typed_on_a_french_keyboard_is_kept_as_utf8_and_drawn(self):
+        if not shutil.which("setxkbmap"):
+            self.skipTest("setxkbmap is not installed")
+        self.k.start()
+        subprocess.run(["setxkbmap", "fr"], env=self.k.env(), check=True)
+        self.click(*CLASSES_TAB)
+        self.click(*ADD_NEW_CLASS)
+        self.click(*NAME_BOX)
+        for key in ("eacute", "egrave", "ccedilla", "agrave", "a", "z"):
+            self.k.key(key, hold=0.15)
+        self.click(*ADD_CLASS_AND_FILE)
+        name = "\u00e9\u00e8\u00e7\u00e0az"
+        self.wait_for_file("saves/rpg_save.dat", f"CLASS_COUNT 1\nCLASS {name}|10|0\n")
+        self.assertTrue(self.k.exists(f"levels/{name}_levels.txt"), "a level file of the name in UTF-8")
+        # Drawn with its letters: another class whose name has '?' in their places looks different.
+        self.add_class("????az")
+        self.wait_for_file("saves/rpg_save.dat", f"CLASS_COUNT 2\nCLASS {name}|10|0\nCLASS ????az|10|0\n")
+        letters, marks = self.name_pixels(0), self.name_pixels(1)
+        self.assertTrue(any(letters), "the name shows")
+        self.assertNotEqual(letters, marks, "letters, not question marks")
+        self.assertEqual(self.k.close(), 0)
 
     def test_a_name_with_parent_folders_writes_only_inside_levels(self):
         self.k.start()

@@ -1,6 +1,7 @@
 #include "harness.h"
 
 #include "app.h"
+#include "ui_text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,7 +47,10 @@ void ScreenTest::SetUp() {
     SetExitKey(KEY_NULL);
 }
 
-void ScreenTest::TearDown() { CloseWindow(); }
+void ScreenTest::TearDown() {
+    UiTextStop(); // its font goes with the window
+    CloseWindow();
+}
 
 void ScreenTest::Start() {
     AppStart();

@@ -1,5 +1,5 @@
-// Every character the program's texts use has a glyph in the font it draws with: no text shows "?"
-// for a character the font lacks.
+// Every character the program's texts use has a glyph in the font it draws with, and what users write
+// draws too: no text shows "?" for a character the font lacks.
 #include "harness.h"
 
 #include "common.h"
@@ -108,6 +108,45 @@ TEST_F(Glyphs, TheEmDashDrawsAsALongHyphen) {
     };
     EXPECT_EQ(inkRows(200), inkRows(100));
     EXPECT_GT(inkWidth(200), inkWidth(100));
+}
+
+// Text in any language draws: the second font has every letter of Latin Extended-A and -B, Greek and
+// Cyrillic, at a bounded cost.
+TEST_F(Glyphs, TheSecondFontCoversTheScriptsPeopleWriteIn) {
+    Start();
+    const int ranges[][2] = {{0x100, 0x17F}, {0x180, 0x24F}, {0x391, 0x3A1},
+                             {0x3A3, 0x3A9}, {0x3B1, 0x3C9}, {0x400, 0x4FF}};
+    for (const auto &r : ranges)
+        for (int c = r[0]; c <= r[1]; c++) EXPECT_TRUE(UiTextHasGlyph(c)) << "U+" << std::hex << c;
+    EXPECT_GT(UiTextFallbackGlyphs(), 700);
+    EXPECT_LE(UiTextFallbackAtlasBytes(), 4L << 20) << "the glyph atlas";
+}
+
+// Where the default font lacks a character, the second one draws it: a Cyrillic word shows letters, not
+// a row of '?'. What neither font has draws as a box (an outline with nothing inside), and so does a
+// byte that starts no UTF-8 character, as a file of an earlier version may hold.
+TEST_F(Glyphs, LettersNotQuestionMarksAndABoxForTheRest) {
+    Start();
+    auto shot = [this](const char *text) {
+        BeginDrawing();
+        ClearBackground(BLACK);
+        DrawUiText(text, 100, 100, 20, WHITE);
+        EndDrawing();
+        return Pixels();
+    };
+    const std::vector<Color> word = shot("\u041c\u043e\u0441\u043a\u0432\u0430"); // Москва
+    const std::vector<Color> marks = shot("??????");
+    EXPECT_GT(DiffersOutside(word, marks, {}), 50) << "letters, not question marks";
+    EXPECT_TRUE(AnyPixel(100, 96, MeasureUiText("\u041c\u043e\u0441\u043a\u0432\u0430", 20), 30, WHITE, 60));
+
+    for (const char *text : {"\u6771", "\xE9"}) { // 東: in neither font; a lone Latin-1 byte
+        const int w = MeasureUiText(text, 20);
+        EXPECT_EQ(w, 12) << "a box three fifths of the size wide";
+        shot(text);
+        EXPECT_TRUE(AnyPixel(101, 101, 1, 18, WHITE, 60)) << "its left side";
+        EXPECT_TRUE(AnyPixel(100 + w - 2, 101, 1, 18, WHITE, 60)) << "its right side";
+        EXPECT_FALSE(AnyPixel(104, 106, w - 8, 8, WHITE, 60)) << "nothing inside";
+    }
 }
 
 } // namespace

@@ -243,6 +243,14 @@ const StartCase START_CASES[] = {
          WriteFile(PATH_GUILDS ".bak", "an earlier run's");
      },
      "Some of saves/guild_save.txt could not be read; the original is kept as guild_save.txt.2.bak."},
+    {"dropped_content_of_three_files",
+     [] {
+         WriteFile(PATH_GUILDS, "GUILD\nname=G\nstray\n---\n");
+         WriteFile(PATH_CHAINS, "stray\n");
+         WriteFile(PATH_PLAYER, "1 2 3 4");
+     },
+     "Some of saves/player_stats.txt and 2 more files could not be read; the originals are kept beside them "
+     "(player_stats.txt.bak, ...)."},
     {"a_sync_conflict_copy", [] { WriteFile(CONFLICT_COPY, "QUEST\nname=From the laptop\n---\n"); },
      "saves/quest_save.sync-conflict-20260413-091523-ABC1234.txt holds changes made elsewhere (a sync conflict "
      "copy): Kestovar does not read it."},

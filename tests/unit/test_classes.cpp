@@ -83,7 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"one_bar_gives_an_empty_entry", "CLASS Ranger|10\n", {{"", 0, 0}}},
         SaveCase{"empty_name_between_bars", "CLASS |7|9", {{"", 7, 9}}},
         SaveCase{"count_and_total_xp_lines_ignored", "CLASS_COUNT 9\nTOTAL_XP 5000\nCLASS A|5|1\n", {{"A", 5, 1}}},
-        SaveCase{"only_exact_prefix_counts", "class A|5|1\nCLASSA|5|1\n CLASS A|5|1\nCLASS\tA|5|1\n", {}},
+        SaveCase{"only_exact_prefix_counts", "class A|5|1\nCLASSA|5|1\n CLASS A|5|1\n", {}},
+        // An editor's tabs, or more than one blank, after the word separate it all the same.
+        SaveCase{"any_run_of_blanks_after_the_word", "CLASS_COUNT\t2\nCLASS\tA|5|1\nCLASS \t B c|6|2\n",
+                 {{"A", 5, 1}, {"B c", 6, 2}}},
         SaveCase{"seventy_character_name_cut_to_63",
                  "CLASS " + std::string(70, 'n') + "|5|1\n",
                  {{std::string(63, 'n'), 5, 1}}},
@@ -430,7 +433,7 @@ TEST_F(Classes, SaveWritesTheExactLines) {
 
 TEST_F(Classes, SaveThenLoadGivesBackEveryClass) {
     for (int i = 0; i < MAX_CLASSES; i++) {
-        std::string name = i == 0 ? std::string(63, 'L') : i == 1 ? "  spaced  name " : "Class " + std::to_string(i);
+        std::string name = i == 0 ? std::string(63, 'L') : i == 1 ? "spaced  name " : "Class " + std::to_string(i);
         ASSERT_TRUE(AppendClass(name.c_str(), 5 + i % 16));
         classes[i].xp = i == 2 ? -7 : i * 1000;
     }

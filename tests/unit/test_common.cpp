@@ -1,11 +1,14 @@
 // The UI kit's rules that need no window: colour brightening, the progress bar's threshold, the text
 // box's byte rules and the toast's timeline.
 #include "common.h"
+#include "quest_widgets.h"
 #include "app.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <algorithm>
 #include <string>
 
@@ -50,34 +53,80 @@ TEST(TextBox, KeepsThe127FirstBytes) {
     EXPECT_EQ(box.text[126], 'a' + 126 % 26);
 }
 
-// The byte that is stored decides, not the code: a code whose low byte is a control byte would break
-// the line of the file the text is saved in.
-TEST(TextBox, StoresTheLowByteUnlessItIsAControlByte) {
+// Every text field keeps a typed character as its UTF-8 bytes, whole or not at all, and Backspace
+// takes one whole character back: the text box and the quest forms' fields alike.
+TEST(TextFields, KeepEachCharacterAsItsUtf8AndBackspaceTakesItWhole) {
     const struct {
+        const char *name;
         int code;
-        int stored; // -1: skipped
+        std::string bytes; // empty: refused
     } cases[] = {
-        {'\t', -1}, {31, -1},     {' ', ' '},     {'~', '~'},
-        {127, -1},  {0xE9, 0xE9}, {0x20AC, 0xAC},              // above 255: the low eight bits
-        {266, -1},  {269, -1},    {0x17F, -1},    {0x100, -1}, // U+010A, U+010D, U+017F, U+0100
-        {380, '|'}, {291, '#'},   {321, 'A'},                  // U+017C, U+0123, U+0141 store printable bytes
-        {-5, -1},
+        {"ascii", 'a', "a"},
+        {"tilde", '~', "~"},
+        {"e_acute", 0xE9, "\xc3\xa9"},
+        {"cyrillic_zhe", 0x436, "\xd0\xb6"},
+        {"cjk", 0x6771, "\xe6\x9d\xb1"},
+        {"emoji", 0x1F600, "\xf0\x9f\x98\x80"},
+        {"delete", 127, ""},
+        {"c1_next_line", 0x85, ""},
+        {"tab", '\t', ""},
+        {"surrogate", 0xD800, ""},
+        {"past_unicode", 0x110000, ""},
     };
-    for (const auto &c : cases) {
-        TextBox box = {};
-        EXPECT_EQ(TBoxTypeChar(&box, c.code), c.stored >= 0) << "code " << c.code;
-        EXPECT_EQ(std::string(box.text), c.stored >= 0 ? std::string(1, (char)c.stored) : "") << "code " << c.code;
+    // Each field holds "abc" with room for three bytes more: the emoji's four do not fit whole.
+    struct Field {
+        const char *name;
+        std::function<bool(std::string &, int)> type;
+        std::function<void(std::string &)> backspace;
+    };
+    const Field fields[] = {
+        {"text box",
+         [](std::string &t, int c) {
+             TextBox box = {};
+             snprintf(box.text, sizeof box.text, "%s", t.c_str());
+             bool typed = TBoxTypeChar(&box, c, 6);
+             t = box.text;
+             return typed;
+         },
+         [](std::string &t) {
+             TextBox box = {};
+             snprintf(box.text, sizeof box.text, "%s", t.c_str());
+             TBoxBackspace(&box);
+             t = box.text;
+         }},
+        {"quest form field",
+         [](std::string &t, int c) {
+             char buf[7];
+             snprintf(buf, sizeof buf, "%s", t.c_str());
+             bool typed = TypeIntoChar(buf, sizeof buf, false, c);
+             t = buf;
+             return typed;
+         },
+         [](std::string &t) {
+             char buf[7];
+             snprintf(buf, sizeof buf, "%s", t.c_str());
+             float timer = 0;
+             TypeIntoBackspace(buf, &timer, true, true, 0.0f);
+             t = buf;
+         }},
+    };
+    for (const Field &f : fields)
+        for (const auto &c : cases) {
+            std::string text = "abc";
+            bool fits = !c.bytes.empty() && c.bytes.size() <= 3;
+            EXPECT_EQ(f.type(text, c.code), fits) << f.name << ": " << c.name;
+            EXPECT_EQ(text, fits ? "abc" + c.bytes : "abc") << f.name << ": " << c.name;
+            f.backspace(text);
+            EXPECT_EQ(text, fits ? "abc" : "ab") << f.name << ": " << c.name << ", Backspace";
+            std::string empty;
+            EXPECT_EQ(f.type(empty, c.code), !c.bytes.empty()) << f.name << ": " << c.name << " in an empty field";
+            EXPECT_EQ(empty, c.bytes) << f.name << ": " << c.name << " in an empty field";
+        }
+    // A digits field takes digits only.
+    for (int c : std::initializer_list<int>{'5', 'a', 0xE9, 0x0663 /* an Arabic-Indic three */}) {
+        char buf[8] = "";
+        EXPECT_EQ(TypeIntoChar(buf, sizeof buf, true, c), c == '5') << c;
     }
-}
-
-TEST(TextBox, BackspaceRemovesTheLastByte) {
-    TextBox box = {};
-    TBoxTypeChar(&box, ' ');
-    TBoxTypeChar(&box, 0x20AC);
-    EXPECT_TRUE(TBoxBackspace(&box));
-    EXPECT_TRUE(TBoxBackspace(&box));
-    EXPECT_FALSE(TBoxBackspace(&box)) << "nothing left to remove";
-    EXPECT_STREQ(box.text, "");
 }
 
 TEST(Toast, HoldsItsCapacityAndNeverCutsInsideACharacter) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -189,6 +190,18 @@ TEST_P(SaveFiles, APipeOrAFolderInItsPlaceNeverBlocksAndStays) {
     }
 }
 
+// Some editors start a file with a UTF-8 byte-order mark: it is passed over, counts as nothing dropped,
+// and the next save writes the file without it.
+TEST_P(SaveFiles, AByteOrderMarkIsPassedOverAndNotWrittenBack) {
+    const SaveFile &f = GetParam();
+    WriteFile(f.path, "\xEF\xBB\xBF" + std::string(f.written));
+    f.load();
+    EXPECT_EQ(StorageFirstDropped(), nullptr);
+    ASSERT_TRUE(f.save());
+    EXPECT_EQ(ReadFile(f.path), f.written);
+    EXPECT_FALSE(FileExists(Bak(f.path)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Each, SaveFiles, ::testing::ValuesIn(SAVE_FILES),
                          [](const auto &tc) { return std::string(tc.param.name); });
 
@@ -311,6 +324,77 @@ TEST(Dropped, EveryRunKeepsItsOwnBackup) {
     EXPECT_EQ(ReadFile(PATH_GUILDS ".bak"), runs[0]);
     EXPECT_EQ(ReadFile(PATH_GUILDS ".2.bak"), runs[1]);
 }
+
+// ---------------------------------------------------------------------------------------------
+// The readers of the files no change of the program's writes: a byte-order mark and tabs
+// ---------------------------------------------------------------------------------------------
+
+struct ReaderCase {
+    const char *name;
+    const char *path;
+    std::string content;
+    std::function<bool()> readAsWritten; // whether the reader took the first entry as it stands
+};
+
+void PrintTo(const ReaderCase &c, std::ostream *os) { *os << c.name; }
+
+const std::string BOM = "\xEF\xBB\xBF";
+
+ClassEntry LevelsOf(const char *name) {
+    ClassEntry c;
+    ClassEntryInit(&c);
+    snprintf(c.name, sizeof c.name, "%s", name);
+    c.cap = 5;
+    LoadClassLevels(&c);
+    return c;
+}
+
+const ReaderCase READER_CASES[] = {
+    {"word_list_with_a_mark", "quests/mobs.txt", BOM + "Wolf\nBear\n",
+     [] {
+         char entries[4][LIST_WORD_CAP];
+         return ReadListEntries("quests/mobs.txt", entries, 4, 128, nullptr) == 2 && strcmp(entries[0], "Wolf") == 0;
+     }},
+    {"level_table_with_a_mark", PATH_LEVELS, BOM + "100 200",
+     [] {
+         CharacterSheet s;
+         CharacterSheetDefaults(&s);
+         LoadLevelTable(&s);
+         return s.levelTable[0] == 100 && s.levelTable[1] == 200;
+     }},
+    {"class_level_file_with_a_mark", "levels/mage_levels.txt", BOM + "Level 1: 10\n",
+     [] { return LevelsOf("Mage").levelXP[0] == 10; }},
+    {"class_level_file_with_tabs", "levels/mage_levels.txt", "Level\t1:\t10\nLevel  2 :20\n",
+     [] {
+         ClassEntry c = LevelsOf("Mage");
+         return c.levelXP[0] == 10 && c.levelXP[1] == -1; // "2 :" is no level line: the colon follows the number
+     }},
+    {"sheet_file_with_tabs", PATH_SKILLS, "1\t2\t\t3",
+     [] {
+         int v[3] = {};
+         return ReadIntFile(PATH_SKILLS, v, 3) == 3 && v[2] == 3;
+     }},
+    {"guild_register_with_tabs", PATH_GUILDS, "JOINED\t0\nGUILD\nname=G\nreq=0\t1  5\n---\n",
+     [] {
+         GuildRegisterClear();
+         GuildLoad();
+         return joinedGuild == 0 && guildCount == 1 && guilds[0].reqCount == 1 && guilds[0].reqs[0].minimum == 5 &&
+                StorageFirstDropped() == nullptr;
+     }},
+};
+
+class Readers : public ::testing::TestWithParam<ReaderCase> {
+  protected:
+    TempDir dir_;
+};
+
+TEST_P(Readers, TakeTheFileAsItsWriterMeantIt) {
+    WriteFile(GetParam().path, GetParam().content);
+    EXPECT_TRUE(GetParam().readAsWritten());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Readers, ::testing::ValuesIn(READER_CASES),
+                         [](const auto &tc) { return std::string(tc.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Word lists and level files keep their own rules and gain the special-file ones

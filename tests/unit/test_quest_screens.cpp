@@ -20,23 +20,6 @@ bool Same(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a
 // Typing
 // ---------------------------------------------------------------------------------------------
 
-TEST(TypeInto, CharacterRules) {
-    struct {
-        int codepoint;
-        bool digitsOnly, taken;
-    } cases[] = {
-        {'0', true, true},    {'9', true, true},      {'a', true, false}, {'-', true, false},  {'+', true, false},
-        {' ', true, false},   {' ', false, true},     {'}', false, true}, {'~', false, false}, {31, false, false},
-        {0xE9, false, false}, {0x20AC, false, false}, {'-', false, true}, {'a', false, true},
-    };
-    for (auto &c : cases) {
-        char buf[8] = "";
-        EXPECT_EQ(TypeIntoChar(buf, sizeof buf, c.digitsOnly, c.codepoint), c.taken)
-            << c.codepoint << (c.digitsOnly ? " digits only" : " any text");
-        EXPECT_EQ(strlen(buf), c.taken ? 1u : 0u);
-    }
-}
-
 TEST(TypeInto, DigitsFieldKeepsTheDigitsInOrder) {
     char buf[8] = "";
     for (char c : std::string("1a-2 +3x4")) TypeIntoChar(buf, sizeof buf, true, c);
@@ -138,6 +121,12 @@ TEST(QuestList, DescriptionLineIsCutAfter44Characters) {
         QuestListDescLine(std::string((size_t)c.length, 'd').c_str(), out);
         EXPECT_EQ(out, c.shown) << c.length;
     }
+    // Characters, not bytes: 50 two-byte letters show 44 of them whole.
+    std::string zhe;
+    for (int i = 0; i < 50; i++) zhe += "\xd0\xb6";
+    char out[QUEST_DESC_LINE_CAP];
+    QuestListDescLine(zhe.c_str(), out);
+    EXPECT_EQ(out, zhe.substr(0, 88) + "...");
 }
 
 TEST(QuestList, DeleteScrollsBackOneRowOnlyPastTheFirst) {
@@ -205,6 +194,21 @@ TEST(WrapDescription, Lines) {
         {"nothing to draw", "", 456, {}},
     };
     for (auto &c : cases) EXPECT_EQ(Wrap(c.text, c.width), c.lines) << c.name;
+}
+
+// Ten units a character, counted as UTF-8 characters.
+int TenEachCharacter(const char *text, int) {
+    int n = 0;
+    for (const char *p = text; *p; p++) n += ((unsigned char)*p & 0xC0) != 0x80;
+    return 10 * n;
+}
+
+TEST(WrapDescription, BreaksWordsBetweenCharactersNeverInside) {
+    std::string word; // ten two-byte letters
+    for (int i = 0; i < 10; i++) word += "\xd0\xb6";
+    std::vector<std::string> lines;
+    WrapDescription((word + " k").c_str(), 50, 14, TenEachCharacter, Collect, &lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{word.substr(0, 10), word.substr(10), "k"}));
 }
 
 // ---------------------------------------------------------------------------------------------
