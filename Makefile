@@ -66,7 +66,8 @@ deb: deps
 
 # Removes what install put there; never the data folder.
 uninstall:
-	rm -f $(PREFIX)/bin/kestovar $(PREFIX)/share/applications/kestovar.desktop \
+	rm -f $(PREFIX)/bin/kestovar $(PREFIX)/share/applications/org.kestovar.Kestovar.desktop \
+	      $(PREFIX)/share/metainfo/org.kestovar.Kestovar.metainfo.xml \
 	      $(PREFIX)/share/icons/hicolor/256x256/apps/kestovar.png $(PREFIX)/share/man/man1/kestovar.1
 	rm -rf $(PREFIX)/libexec/kestovar $(PREFIX)/share/kestovar
 

@@ -42,7 +42,12 @@ function(kv_raylib_from_source target name platform shared)
         set(cflags "${ARGV4}")
     endif()
     set(prefix "${KESTOVAR_DEPS_DIR}/raylib-${name}")
-    set(stamp_text "${RAYLIB_SOURCE_DIR}|${platform}|${shared}|${cflags}|${CMAKE_C_COMPILER}")
+    # The patches the source holds (cmake/raylib-patches): a new one builds raylib again.
+    set(patches "")
+    if(EXISTS "${RAYLIB_SOURCE_DIR}/.kestovar-patches")
+        file(READ "${RAYLIB_SOURCE_DIR}/.kestovar-patches" patches)
+    endif()
+    set(stamp_text "${RAYLIB_SOURCE_DIR}|${platform}|${shared}|${cflags}|${CMAKE_C_COMPILER}|${patches}")
     # Two build folders configuring at once must not build the same raylib together.
     file(LOCK "${KESTOVAR_DEPS_DIR}/raylib-${name}.lock" GUARD FUNCTION TIMEOUT 1800)
     set(have "")

@@ -12,7 +12,17 @@ fi
 # A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
 case ${XDG_DATA_HOME:-} in
 /*) base=$XDG_DATA_HOME ;;
-*) base=$HOME/.local/share ;;
+*)
+    # Without a home there is nowhere that is the user's own to keep the data: say so, write nothing.
+    case ${HOME:-} in
+    /*) base=$HOME/.local/share ;;
+    *)
+        echo "kestovar: HOME is not set (or not a full path), so there is no data folder to use;" \
+            "set HOME or XDG_DATA_HOME, or name one with --data DIR" >&2
+        exit 1
+        ;;
+    esac
+    ;;
 esac
 data="$base/kestovar"
 "$prefix/share/kestovar/prepare-data.sh" "$data"

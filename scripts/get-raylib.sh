@@ -1,5 +1,6 @@
 #!/bin/sh
-# Puts a raylib 6 source tree at $1 (default deps/raylib-src) unless one is there already.
+# Puts a raylib 6 source tree at $1 (default deps/raylib-src) unless one is there already, and applies
+# the patches of cmake/raylib-patches to it (see the README there).
 #
 # 1. Debian unstable's source package, fetched with apt through a private configuration (the
 #    system's sources are not touched); apt checks it against Debian's signed archive.
@@ -9,7 +10,49 @@
 set -eu
 
 dest=${1:-deps/raylib-src}
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+# Each patch once, in name order. The tree keeps a copy of each it holds; when one of them has
+# changed or gone here, all are taken back out first (newest first) and applied again. One that does
+# not apply to this raylib is reported and left out. The list of what the tree holds, with checksums,
+# is what the build compares to know when to build raylib again.
+apply_patches() {
+    held="$dest/.kestovar-patches.d"
+    list="$dest/.kestovar-patches"
+    mkdir -p "$held"
+    stale=0
+    for h in "$held"/*.patch; do
+        [ -f "$h" ] || continue
+        cmp -s "$h" "$root/cmake/raylib-patches/$(basename "$h")" || stale=1
+    done
+    if [ "$stale" = 1 ]; then
+        echo "get-raylib: a patch has changed; taking those applied back out to apply them again"
+        for h in $(ls -r "$held"/*.patch); do
+            patch -d "$dest" -p1 -R --batch --no-backup-if-mismatch <"$h" >/dev/null || {
+                echo "get-raylib: could not take $(basename "$h") back out; remove $dest and run again" >&2
+                exit 1
+            }
+            rm -f "$h"
+        done
+    fi
+    for p in "$root"/cmake/raylib-patches/*.patch; do
+        [ -f "$p" ] || continue
+        name=$(basename "$p")
+        [ -f "$held/$name" ] && continue
+        if patch -d "$dest" -p1 --forward --batch --no-backup-if-mismatch --dry-run <"$p" >/dev/null 2>&1; then
+            patch -d "$dest" -p1 --forward --batch --no-backup-if-mismatch <"$p" >/dev/null
+            cp "$p" "$held/$name"
+            echo "get-raylib: applied $name"
+        else
+            echo "get-raylib: $name does not apply to this raylib; left out (see cmake/raylib-patches/README.md)" >&2
+        fi
+    done
+    (cd "$held" && for h in *.patch; do [ -f "$h" ] && sha256sum "$h"; done) >"$list.part"
+    mv "$list.part" "$list"
+}
+
 if [ -f "$dest/src/raylib.h" ]; then
+    apply_patches
     exit 0
 fi
 
@@ -76,3 +119,4 @@ rm -rf "$dest.part"
 mv "$work/src" "$dest.part"
 mv "$dest.part" "$dest"
 echo "get-raylib: raylib $(sed -n 's/^#define RAYLIB_VERSION *"\(.*\)"/\1/p' "$dest/src/raylib.h") source at $dest"
+apply_patches

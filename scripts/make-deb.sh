@@ -97,7 +97,11 @@ chmod 0644 "$stage/DEBIAN/control" "$stage/DEBIAN/md5sums"
 dpkg-deb --root-owner-group -Zxz --build "$stage" "$deb" >/dev/null
 
 if $check; then
-    desktop-file-validate "$stage/usr/share/applications/kestovar.desktop"
+    desktop-file-validate "$stage/usr/share/applications/org.kestovar.Kestovar.desktop"
+    if command -v appstreamcli >/dev/null 2>&1; then
+        appstreamcli validate --no-net "$stage/usr/share/metainfo/org.kestovar.Kestovar.metainfo.xml" >/dev/null ||
+            { echo "make-deb: the AppStream metadata does not validate" >&2; exit 1; }
+    fi
     # Errors fail; warnings and notes are shown.
     report=$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)
     [ -z "$report" ] || echo "$report" >&2

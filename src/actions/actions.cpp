@@ -47,6 +47,8 @@ void ActionsStart(CharacterSheet *sheet) {
 
 void ActionsTick(void) { UndoTick(); }
 
+double ActionsLineDueIn(void) { return UndoPendingDueIn(); }
+
 void ActionsFlushHistory(void) { UndoFlush(); }
 
 void ActionsExitSave(void) {

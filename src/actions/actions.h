@@ -27,6 +27,9 @@ ActionOutcome ActionSaveF(TrackedFile f, const char *fmt, ...) __attribute__((fo
 void ActionsStart(CharacterSheet *sheet);
 // Each frame: the line of a held key's run is written once its two seconds are up.
 void ActionsTick(void);
+// When that line is due, in seconds from now (a negative number: none waits): the loop wakes for it
+// even while nothing else happens.
+double ActionsLineDueIn(void);
 // That line written at once (before the log is read, and at the exit).
 void ActionsFlushHistory(void);
 // The exit saves, in their order: the three value files, the player's, the classes, the guilds.

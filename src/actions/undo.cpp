@@ -367,6 +367,12 @@ unsigned UndoNextFiles(bool redo, const char **listPath) {
     return files;
 }
 
+double UndoPendingDueIn(void) {
+    if (!pending.open) return -1.0;
+    double in = pending.last + COALESCE_SECONDS - Now();
+    return in > 0.0 ? in : 0.0;
+}
+
 void UndoTick(void) {
     if (pending.open && Now() - pending.last > COALESCE_SECONDS) FlushPending();
 }

@@ -59,6 +59,8 @@ void UndoForgetFile(TrackedFile f, const char *path);
 // *listPath the word list's, for TF_LIST.
 unsigned UndoNextFiles(bool redo, const char **listPath);
 
+// Seconds until the pending line is due (0 when it is), or a negative number when none waits.
+double UndoPendingDueIn(void);
 // Each frame: writes the pending line once its two seconds are up. UndoFlush writes it at once (exit).
 void UndoTick(void);
 void UndoFlush(void);

@@ -187,8 +187,6 @@ static bool KeyboardStep(float dt) {
     UndoKeys();
     KeyInput in = ReadKeys();
     SheetStep step = ActSheetKeys(&keys, &in, dt);
-    // The frame after the run's two seconds writes its line, even when nothing else happens.
-    if (step.changed) WantFrameAt(GetTime() + 2.05);
     ShowOutcome(step.outcome);
     if (step.keys.closeQuestModals) CloseQuestModals();
     return step.keys.clicksAllowed;
@@ -493,6 +491,9 @@ void AppFrame(float dt) {
     UpdateTotalXP(sheet.level, sheet.xp, sheet.levelTable);
     bool clicksAllowed = KeyboardStep(dt);
     ActionsTick();
+    // The frame after a held key's two seconds writes its line, also while the window sleeps.
+    double due = ActionsLineDueIn();
+    if (due >= 0.0) WantFrameAt(GetTime() + due + 0.01);
 
     BeginTextureMode(canvas);
     ClearBackground(CANVAS_CLEAR);
@@ -520,8 +521,12 @@ void AppFrame(float dt) {
     PresentCanvas(fit);
 }
 
-void AppStop(void) {
+void AppExitSaves(void) {
     if (!waitingForFolder) ActionsExitSave();
+}
+
+void AppStop(void) {
+    AppExitSaves();
     UiTextStop();
     UnloadRenderTexture(canvas);
 }

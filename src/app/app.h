@@ -33,6 +33,9 @@ void AppStart(void);
 void AppFrame(float dt);
 // The exit saves, in order, and the canvas unloaded. The window is left to the caller.
 void AppStop(void);
+// The exit saves alone (the pending history line, then the files that differ), for when the window is
+// gone already (the X server went away).
+void AppExitSaves(void);
 
 // For the idle loop, after a frame: when the picture next changes without new input (0: at once,
 // while a key or mouse button is held or something moves; NO_TIMED_CHANGE: only input changes it).

@@ -16,26 +16,39 @@
 
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 #ifdef KV_HAVE_X11
-// Xlib's header cannot sit beside raylib's (both name a type Font): the two calls, as Xlib declares them.
+// Xlib's header cannot sit beside raylib's (both name a type Font): the calls, as Xlib declares them.
 extern "C" {
 struct _XDisplay;
 _XDisplay *XOpenDisplay(const char *name);
 int XCloseDisplay(_XDisplay *display);
+typedef int (*XIOErrorHandler)(_XDisplay *display);
+XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler handler);
 }
+
+// The check's own connection, held until the window has one: an X server left without clients resets,
+// and the window's connection would then land in the reset.
+static _XDisplay *heldDisplay = nullptr;
 #endif
 
-// raylib's window set-up crashes without a display instead of failing: ask first.
+constexpr int DISPLAY_TRIES = 40; // a refused connection is asked again for about two seconds
+constexpr useconds_t DISPLAY_RETRY_US = 50000;
+
+// Ask before raylib's window set-up, which cannot tell a display that is not there from one that is
+// resetting.
 static bool DisplayAvailable(void) {
 #ifdef KV_HAVE_X11
-    if (_XDisplay *d = XOpenDisplay(nullptr)) {
-        XCloseDisplay(d);
-        return true;
+    const char *name = getenv("DISPLAY");
+    for (int i = 0; name && *name && i < DISPLAY_TRIES; i++) {
+        if ((heldDisplay = XOpenDisplay(nullptr))) return true;
+        usleep(DISPLAY_RETRY_US);
     }
 #endif
 #ifdef KV_X11_ONLY
@@ -45,6 +58,53 @@ static bool DisplayAvailable(void) {
     return wayland && *wayland;
 #endif
 }
+
+static void LetDisplayGo(void) {
+#ifdef KV_HAVE_X11
+    if (heldDisplay) XCloseDisplay(heldDisplay);
+    heldDisplay = nullptr;
+#endif
+}
+
+// ---------------------------------------------------------------------------------------------
+// The session's end: a signal, or the X server going away
+// ---------------------------------------------------------------------------------------------
+
+// SIGTERM, SIGHUP and SIGINT (a logout, a shutdown, a closed terminal) end the loop as the close button
+// does. The handler only sets the flag and wakes the wait through the pipe.
+static volatile sig_atomic_t quitAsked = 0;
+static int quitPipe[2] = {-1, -1};
+
+static void OnQuitSignal(int) {
+    quitAsked = 1;
+    if (quitPipe[1] >= 0) {
+        int saved = errno;
+        char c = 1;
+        if (write(quitPipe[1], &c, 1) < 0) {
+        }
+        errno = saved;
+    }
+}
+
+static void CatchQuitSignals(void) {
+    if (pipe2(quitPipe, O_NONBLOCK | O_CLOEXEC) != 0) quitPipe[0] = quitPipe[1] = -1;
+    struct sigaction sa = {};
+    sa.sa_handler = OnQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+#ifdef KV_HAVE_X11
+// The X connection broke: no window is left to close, but the files are written as at the close. Xlib
+// ends the process if this returns, so it ends it itself.
+static int OnDisplayLost(_XDisplay *) {
+    fputs("kestovar: the display went away; saved and closed\n", stderr);
+    AppExitSaves();
+    _exit(1);
+}
+#endif
 
 static void PrintVersion(void) {
     printf("kestovar %s\n", KESTOVAR_VERSION);
@@ -57,7 +117,7 @@ static void PrintVersion(void) {
 
 #if KV_IDLE_WAIT
 static double Now(void) { return GetTime(); }
-static bool ShouldClose(void) { return WindowShouldClose(); }
+static bool ShouldClose(void) { return quitAsked || WindowShouldClose(); }
 static void Present(void) { SwapScreenBuffer(); }
 static void SleepUntil(double t) { SleepSeconds(t - GetTime()); }
 
@@ -66,10 +126,13 @@ static bool PollEvents(void) {
     // and so does a file changed in the data folders, which the next frame reads again.
     bool windowEvents = WindowEventsPending();
     PollInputEvents();
-    return AppInputChanged() || windowEvents || FolderWatchPending();
+    return AppInputChanged() || windowEvents || WindowInputHeldBack() || FolderWatchPending() || quitAsked;
 }
 
-static void WaitForEvent(double t) { WaitForWindowEvent(t >= NO_TIMED_CHANGE ? -1.0 : t - GetTime(), FolderWatchFd()); }
+static void WaitForEvent(double t) {
+    const int also[2] = {FolderWatchFd(), quitPipe[0]};
+    WaitForWindowEvent(t >= NO_TIMED_CHANGE ? -1.0 : t - GetTime(), also, 2);
+}
 
 static void RunLoop(void) {
     const FramePlatform platform = {Now,           ShouldClose, AppFrame,   Present,
@@ -81,7 +144,7 @@ static void RunLoop(void) {
 }
 #else
 static void RunLoop(void) {
-    while (!WindowShouldClose()) AppFrame(GetFrameTime());
+    while (!quitAsked && !WindowShouldClose()) AppFrame(GetFrameTime());
 }
 #endif
 
@@ -107,7 +170,16 @@ int main(int argc, char **argv) {
     // The X input method types what the keyboard layout gives (dead keys, compose) only in the user's
     // character set; what the program stores is UTF-8 whatever it is.
     setlocale(LC_CTYPE, "");
+    CatchQuitSignals();
     AppOpenWindow();
+    LetDisplayGo();
+    if (!IsWindowReady()) {
+        fputs("kestovar: cannot open a display\n", stderr);
+        return 1;
+    }
+#ifdef KV_HAVE_X11
+    XSetIOErrorHandler(OnDisplayLost);
+#endif
     AppStart();
     RunLoop();
     AppStop();

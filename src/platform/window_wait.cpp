@@ -11,6 +11,9 @@
 // RGFW keeps its display to itself; this accessor is part of its public interface.
 extern "C" void *RGFW_getDisplay_X11(void);
 
+// Defined by the raylib this program builds (cmake/raylib-patches); another raylib holds nothing back.
+extern "C" bool KvInputHeldBack(void) __attribute__((weak));
+
 static Display *TheDisplay(void) { return (Display *)RGFW_getDisplay_X11(); }
 
 static timespec ToTimespec(double seconds) {
@@ -27,7 +30,9 @@ bool WindowEventsPending(void) {
     return d && XEventsQueued(d, QueuedAfterReading) > 0;
 }
 
-void WaitForWindowEvent(double seconds, int also) {
+bool WindowInputHeldBack(void) { return KvInputHeldBack && KvInputHeldBack(); }
+
+void WaitForWindowEvent(double seconds, const int *also, int count) {
     Display *d = TheDisplay();
     // XPending also sends what the program asked for (a new window size, say): the answer to a request
     // still in Xlib's buffer would never come to wake the loop.
@@ -36,8 +41,11 @@ void WaitForWindowEvent(double seconds, int also) {
         return;
     }
     if (XPending(d) > 0) return;
-    pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {also, POLLIN, 0}};
-    nfds_t n = also >= 0 ? 2 : 1;
+    constexpr int MAX_ALSO = 4;
+    pollfd fds[1 + MAX_ALSO] = {{ConnectionNumber(d), POLLIN, 0}};
+    nfds_t n = 1;
+    for (int i = 0; i < count && i < MAX_ALSO; i++)
+        if (also[i] >= 0) fds[n++] = pollfd{also[i], POLLIN, 0};
     if (seconds < 0) {
         ppoll(fds, n, nullptr, nullptr);
         return;

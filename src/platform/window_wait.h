@@ -6,8 +6,11 @@
 
 // Whether the X server has sent events that raylib's next poll will take (reads without blocking).
 bool WindowEventsPending(void);
-// Sleeps until the X server sends an event, `also` (another descriptor, -1 for none) becomes readable,
-// or `seconds` have passed; a negative time waits only for an event.
-void WaitForWindowEvent(double seconds, int also = -1);
+// Whether raylib held input back for its next poll (a press and its release in one frame): the loop
+// must draw again, not sleep, as no event from the server may come to wake it.
+bool WindowInputHeldBack(void);
+// Sleeps until the X server sends an event, one of `count` other descriptors (-1: none) becomes
+// readable, or `seconds` have passed; a negative time waits only for an event.
+void WaitForWindowEvent(double seconds, const int *also = nullptr, int count = 0);
 // Sleeps for `seconds` (nothing when it is 0 or less), without spinning.
 void SleepSeconds(double seconds);

@@ -78,10 +78,6 @@ class Xvfb:
             self.proc.kill()
 
 
-class _DiedInWindowSetUp(Exception):
-    pass
-
-
 class KestovarSession:
     def __init__(self, folders=("saves", "levels", "quests", "data")):
         self.bin = os.environ.get("KESTOVAR_BIN") or os.path.join(
@@ -123,20 +119,6 @@ class KestovarSession:
     def start(self, cmd=None, cwd=None, extra_env=None, user=None):
         """Starts build/kestovar in the session's folder, or another command (the installed launcher);
         as another user (a uid) when given."""
-        # raylib's X11 start-up does not check that the display opened: now and then, on a busy machine,
-        # it dies of a signal inside InitWindow, before the program has read or written anything. That
-        # one case gets a second try on a fresh X server; any other early exit fails the test.
-        for attempt in (1, 2):
-            try:
-                return self._launch(cmd, cwd, extra_env, user)
-            except _DiedInWindowSetUp as e:
-                if attempt == 2:
-                    raise RuntimeError(str(e))
-                sys.stderr.write(f"kvdrive: {e}; trying once more on a fresh X server\n")
-                self.x.stop()
-                self.x = None
-
-    def _launch(self, cmd, cwd, extra_env, user):
         if self.x is None:
             self.x = Xvfb()
         if self.log:
@@ -158,12 +140,7 @@ class KestovarSession:
                 self.log.flush()
                 with open(self.log.name) as f:
                     log = f.read()
-                opened = "DISPLAY: Device initialized" in log
-                if rc < 0 and not opened:
-                    raise _DiedInWindowSetUp(f"kestovar died of signal {-rc} while opening its window")
-                if rc == 1 and "cannot open a display" in log:
-                    raise _DiedInWindowSetUp("kestovar could not reach the X server")
-                raise RuntimeError(f"kestovar exited early with {rc}")
+                raise RuntimeError(f"kestovar exited early with {rc}:\n{log[-2000:]}")
             # WM_NAME holds the title's UTF-8 bytes as Latin-1, so xdotool cannot match the dash;
             # the exact title is checked in _NET_WM_NAME.
             out = subprocess.run(["xdotool", "search", "--name", "^Kestovar "], env=self.env(),

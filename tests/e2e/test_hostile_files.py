@@ -3,8 +3,10 @@ and a class save it cannot read, with a pipe and an endless device in place of d
 no display at all.
 """
 import os
+import shutil
 import stat
 import subprocess
+import tempfile
 import time
 import unittest
 
@@ -25,17 +27,24 @@ class HostileFilesTest(E2ETest):
     def test_files_it_cannot_read_stay_byte_for_byte(self):
         self.k.write("saves/quest_save.txt", JOURNAL)
         self.k.write("saves/rpg_save.dat", CLASSES)
-        user = None
+        user, cmd = None, None
         if os.geteuid() == 0:
-            # Root reads every file: the program runs as an ordinary user who owns the folder.
+            # Root reads every file: the program runs as an ordinary user who owns the folder, from a copy
+            # that user can reach wherever the checkout is (a clone under a folder only root may enter).
             user = NOBODY
             for top, dirs, files in os.walk(self.k.dir):
                 for name in [top] + [os.path.join(top, n) for n in dirs + files]:
                     os.chown(name, NOBODY, NOBODY)
             os.chmod(self.k.dir, 0o755)
+            bin_dir = tempfile.mkdtemp(prefix="kv-bin.")
+            self.addCleanup(shutil.rmtree, bin_dir, ignore_errors=True)
+            os.chmod(bin_dir, 0o755)
+            cmd = [os.path.join(bin_dir, "kestovar")]
+            shutil.copy2(os.path.abspath(self.k.bin), cmd[0])
+            os.chmod(cmd[0], 0o755)
         os.chmod(self.k.path("saves/quest_save.txt"), 0)
         os.chmod(self.k.path("saves/rpg_save.dat"), 0)
-        self.k.start(user=user, extra_env={"HOME": self.k.dir})
+        self.k.start(cmd=cmd, user=user, extra_env={"HOME": self.k.dir})
 
         time.sleep(3.2)  # the start-up toast that names the journal has gone
         self.k.click(*QUESTS_TAB)

@@ -1,12 +1,14 @@
 """The installed program: the desktop entry starts it on its own data folder; uninstalling keeps it."""
 import os
 import shlex
+import shutil
 import subprocess
 import unittest
 
 from kvdrive import E2ETest
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+APP_ID = "org.kestovar.Kestovar"
 
 
 class InstallTest(E2ETest):
@@ -17,9 +19,15 @@ class InstallTest(E2ETest):
         os.makedirs(home)
         subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True, capture_output=True)
 
-        entry = dict(line.split("=", 1) for line in open(os.path.join(prefix, "share/applications/kestovar.desktop"))
-                     .read().splitlines() if "=" in line)
+        entry_path = os.path.join(prefix, "share/applications/" + APP_ID + ".desktop")
+        entry = dict(line.split("=", 1) for line in open(entry_path).read().splitlines() if "=" in line)
         self.assertEqual(entry["Icon"], "kestovar")
+        # Software centres list it by its AppStream metadata, named as its desktop entry is.
+        metainfo = os.path.join(prefix, "share/metainfo/" + APP_ID + ".metainfo.xml")
+        if shutil.which("appstreamcli"):
+            r = subprocess.run(["appstreamcli", "validate", "--no-net", metainfo], capture_output=True, text=True)
+            self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        self.assertIn(f"<launchable type=\"desktop-id\">{APP_ID}.desktop</launchable>", open(metainfo).read())
         self.assertTrue(os.path.exists(os.path.join(prefix, "share/icons/hicolor/256x256/apps/kestovar.png")))
         self.assertTrue(os.path.exists(os.path.join(prefix, "share/man/man1/kestovar.1")))
         self.k.start(cmd=shlex.split(entry["Exec"]), cwd="/", extra_env={"HOME": home, "XDG_DATA_HOME": None})
@@ -33,8 +41,9 @@ class InstallTest(E2ETest):
         self.assertEqual(open(os.path.join(data, "saves/player_stats.txt")).read(), "4 1673 1650")
 
         subprocess.run(["make", "-s", "-C", ROOT, "uninstall", "PREFIX=" + prefix], check=True, capture_output=True)
-        for rel in ("bin/kestovar", "libexec/kestovar", "share/kestovar", "share/applications/kestovar.desktop",
-                    "share/icons/hicolor/256x256/apps/kestovar.png", "share/man/man1/kestovar.1"):
+        for rel in ("bin/kestovar", "libexec/kestovar", "share/kestovar", "share/applications/" + APP_ID + ".desktop",
+                    "share/metainfo/" + APP_ID + ".metainfo.xml", "share/icons/hicolor/256x256/apps/kestovar.png",
+                    "share/man/man1/kestovar.1"):
             self.assertFalse(os.path.exists(os.path.join(prefix, rel)), rel)
         self.assertTrue(os.path.exists(os.path.join(data, "saves/player_stats.txt")), "the user's data stays")
 

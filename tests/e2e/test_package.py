@@ -11,7 +11,8 @@ import unittest
 from kvdrive import E2ETest
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-INSTALLED = ("/usr/bin/kestovar", "/usr/libexec/kestovar", "/usr/share/applications/kestovar.desktop",
+INSTALLED = ("/usr/bin/kestovar", "/usr/libexec/kestovar", "/usr/share/applications/org.kestovar.Kestovar.desktop",
+             "/usr/share/metainfo/org.kestovar.Kestovar.metainfo.xml",
              "/usr/share/icons/hicolor/256x256/apps/kestovar.png", "/usr/share/man/man1/kestovar.1.gz",
              "/usr/share/doc/kestovar")
 
@@ -61,7 +62,7 @@ class PackageTest(E2ETest):
         self.assertEqual(version.returncode, 0)
         self.assertTrue(version.stdout.startswith("kestovar "), version.stdout)
 
-        entry = dict(line.split("=", 1) for line in read("/usr/share/applications/kestovar.desktop").splitlines()
+        entry = dict(line.split("=", 1) for line in read("/usr/share/applications/org.kestovar.Kestovar.desktop").splitlines()
                      if "=" in line)
         home, xdg = self.k.path("home"), self.k.path("xdg")
         os.makedirs(home)

@@ -250,8 +250,15 @@ TEST_F(Undoing, AHeldKeyIsOneStepAndOneLineFromItsFirstValueToItsLast) {
     const int held = sheet.xp;
     ASSERT_GT(held, 341) << "the key repeated";
     EXPECT_EQ(UndoSteps(), 1);
-    fakeNow += 2.5;
+    // The line is due two seconds after the last repeat: the idle loop wakes for it then.
+    EXPECT_NEAR(ActionsLineDueIn(), 2.0, 1e-9);
+    fakeNow += 1.9;
     ActionsTick();
+    EXPECT_EQ(HistoryLines().size(), lines) << "not before its time";
+    EXPECT_NEAR(ActionsLineDueIn(), 0.1, 1e-9);
+    fakeNow += 0.11;
+    ActionsTick();
+    EXPECT_LT(ActionsLineDueIn(), 0.0) << "none waits once written";
     std::vector<std::string> now = HistoryLines();
     ASSERT_EQ(now.size(), lines + 1);
     EXPECT_EQ(FieldOf(now.back(), "from"), "340");
