@@ -24,7 +24,12 @@ def main(folder):
             if day > now:
                 continue
             pick = rng.random()
-            if pick < 0.5 and xp > 400:
+            if pick < 0.04:
+                # Now and then a correction: XP given back.
+                loss = rng.randint(60, 260)
+                events.append((day, f"xp\tfrom={xp + loss}\tto={xp}"))
+                xp += loss
+            elif pick < 0.5 and xp > 400:
                 gain = rng.randint(40, 380)
                 if level > 9 and rng.random() < 0.12:
                     events.append((day, f"level\tfrom={level - 1}\tto={level}"))

@@ -20,9 +20,10 @@ static ActionOutcome Failed(TrackedFile f, const char *path) {
 }
 
 static bool Save(TrackedFile f) {
-    if (!SaveTracked(f)) return false;
-    ActionsSavedFile(f);
-    return true;
+    bool saved = SaveTracked(f);
+    UndoSaveResult(f, saved);
+    if (saved) ActionsSavedFile(f);
+    return saved;
 }
 
 ActionOutcome ActionSave(TrackedFile f) { return Save(f) ? ActionOutcome{ACTION_DONE, false, {}} : Failed(f, nullptr); }
@@ -89,7 +90,9 @@ static ActionOutcome TakeStep(bool redo) {
         (void)told; // the refusal below says what the user needs
         return ActionRefused("Cannot undo: its file has changed since.");
     }
-    return UndoReport(redo ? Redo() : Undo(), !redo);
+    UndoOutcome u = redo ? Redo() : Undo();
+    if (u.result == UNDO_DONE || u.result == UNDO_SAVE_FAILED) ActionsNoteRewritten(files);
+    return UndoReport(u, !redo);
 }
 
 ActionOutcome ActUndo(void) { return TakeStep(false); }

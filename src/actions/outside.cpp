@@ -126,6 +126,8 @@ ActionOutcome ActionsNoticeOutside(void) {
     return o;
 }
 
+void ActionsNoteRewritten(unsigned files) { reloadedBits |= files; }
+
 unsigned ActionsTakeReloaded(void) {
     unsigned bits = reloadedBits;
     reloadedBits = 0;

@@ -24,9 +24,11 @@ bool ActionsStale(unsigned files, ActionOutcome *refused);
 // changed. Cheap enough to run on every file event: a stat per file.
 ActionOutcome ActionsNoticeOutside(void);
 
-// The tracked files read again since the last call, as FileBit()s: the screens let go of what they
-// held by index in them (an open quest, a selected class).
+// The tracked files read again, or put back by an undo or redo, since the last call, as FileBit()s:
+// the screens let go of what they held by index in them (an open quest, a selected class).
 unsigned ActionsTakeReloaded(void);
+// An undo or redo wrote these files (FileBit()s) from its step: the screens hear of them as above.
+void ActionsNoteRewritten(unsigned files);
 
 // Whether f was found deleted outside and no change has written it again since: the close save
 // leaves it deleted.

@@ -65,11 +65,14 @@ static int firstStep = 0, undoCount = 0, redoCount = 0;
 static struct {
     bool open;
     ChangeKind kind;
+    TrackedFile file;
     char key[40], name[48];
     int index, from, to;
     time_t when;
     double last;
 } pending;
+// The last save of each file failed: what changed it is in memory only.
+static bool saveFailed[TF_COUNT];
 
 static HistoryLine line;
 static ChangeKind changeKind; // of the line ChangeBegin started
@@ -140,6 +143,14 @@ static void AppendLine(HistoryLine *l) {
     if (!HistoryAppend(l)) historyFailed = true;
 }
 
+// Whether the last save of any of these files failed: the change is then in memory only, and the log
+// does not say it was made.
+static bool SaveFailedIn(unsigned files) {
+    for (int i = 0; i < TF_COUNT; i++)
+        if ((files & FileBit((TrackedFile)i)) && saveFailed[i]) return true;
+    return false;
+}
+
 static void FlushPending(void) {
     if (!pending.open) return;
     pending.open = false;
@@ -150,7 +161,7 @@ static void FlushPending(void) {
     }
     HistoryInt(&line, "from", pending.from);
     HistoryInt(&line, "to", pending.to);
-    AppendLine(&line);
+    if (!SaveFailedIn(FileBit(pending.file))) AppendLine(&line);
 }
 
 // Stores how `file` went from its image to `after` in step s; the image becomes `after`. False when
@@ -244,6 +255,7 @@ void UndoStart(CharacterSheet *s) {
     firstStep = undoCount = redoCount = 0;
     pending.open = false;
     historyFailed = historyFailReported = false;
+    for (bool &f : saveFailed) f = false;
     listImagePath[0] = 0;
     TrackedFilesUse(s);
     for (int i = 0; i < TF_LIST; i++) {
@@ -290,6 +302,7 @@ void UndoRecordValue(ChangeKind kind, int index, const char *name, int from, int
     ChangeLabel(kind, name, nullptr, from, to, s->label, sizeof s->label);
     if (!RecordFiles(s, FileBit(file), nullptr) || s->diffCount == 0) DropTopStep();
     pending.open = true;
+    pending.file = file;
     safe_strncpy(pending.key, key, sizeof pending.key);
     pending.kind = kind;
     safe_strncpy(pending.name, name ? name : "", sizeof pending.name);
@@ -300,6 +313,8 @@ void UndoRecordValue(ChangeKind kind, int index, const char *name, int from, int
     pending.last = now;
 }
 
+void UndoSaveResult(TrackedFile f, bool saved) { saveFailed[f] = !saved; }
+
 HistoryLine *ChangeBegin(ChangeKind kind) {
     FlushPending();
     changeKind = kind;
@@ -309,7 +324,7 @@ HistoryLine *ChangeBegin(ChangeKind kind) {
 }
 
 void ChangeEnd(unsigned files, const char *name, const char *detail) {
-    AppendLine(&line);
+    if (!SaveFailedIn(files)) AppendLine(&line);
     if (!sheet) return;
     UndoStep *s = PushStep(changeKind, "");
     s->when = changeWhen;
@@ -402,7 +417,9 @@ static UndoOutcome Apply(UndoStep *s, bool back) {
         size_t n = Serialize(d.file, path, scratch);
         const char *mid = DataOf(s) + d.at + (back ? 0 : d.beforeLen);
         size_t len = Splice(scratch, n, d, mid, back ? d.beforeLen : d.afterLen);
-        if (!SaveFileSafely(path, rebuilt, len) && out.result == UNDO_DONE) {
+        bool saved = SaveFileSafely(path, rebuilt, len);
+        if (d.file != TF_LIST) saveFailed[d.file] = !saved;
+        if (!saved && out.result == UNDO_DONE) {
             out.result = UNDO_SAVE_FAILED;
             out.failedFile = d.file;
             safe_strncpy(out.failedPath, path, sizeof out.failedPath);
@@ -410,7 +427,8 @@ static UndoOutcome Apply(UndoStep *s, bool back) {
         LoadFrom(d.file, path, rebuilt, len);
         if (d.file != TF_LIST) KeepImage(d.file, rebuilt, len);
     }
-    // What was done again (or undone) shows in the log too.
+    // What was done again (or undone) shows in the log too, once its files hold it.
+    if (out.result != UNDO_DONE) return out;
     HistoryBegin(&line, time(nullptr), ChangeKindWord(back ? CK_UNDO : CK_REDO));
     HistoryText(&line, "kind", ChangeKindWord(s->kind));
     HistoryText(&line, "name", s->label);

@@ -36,6 +36,9 @@ HistoryLine *ChangeBegin(ChangeKind kind);
 void ChangeEnd(unsigned files, const char *name, const char *detail = nullptr);
 // Ends a line that no step goes with (what nothing undoes, such as a file read again).
 void ChangeEndLineOnly(void);
+// Each save of a tracked file, and whether it went through: a change whose file could not be saved
+// can be undone (in memory) but is not logged, since the file never held it.
+void UndoSaveResult(TrackedFile f, bool saved);
 // Before a change to a word-list file (TF_LIST): the file as it is now.
 void UndoWatchList(const char *path);
 

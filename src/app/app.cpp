@@ -171,20 +171,53 @@ static bool HistoryKeys(void) {
     return true;
 }
 
-// Ctrl+Z undoes this run's last change, Ctrl+Shift+Z and Ctrl+Y do it again: only with no modal open
-// (the caller's) and no text field holding the keys.
+// A file read again or rewritten by an undo: the screens let go of what they held by index in it, at
+// once, before anything draws from it.
+static void LetGoOfRewrittenFiles(void) {
+    unsigned files = ActionsTakeReloaded();
+    if (files & FileBit(TF_QUESTS)) QuestTabOnReload();
+    if (files & FileBit(TF_CHAINS)) ChainPageOnReload();
+    if (files & FileBit(TF_CLASSES)) ClassTabOnReload();
+    if (files & FileBit(TF_GUILDS)) GuildScreenOnReload();
+}
+
+// A form the user is filling in (a new class, quest, chain, step or guild): it may name what an undo
+// would take away, so undo waits until it is closed.
+static bool ActiveTabFormOpen(void) {
+    switch (keys.activeTab) {
+    case TAB_CLASSES: return showModal;
+    case TAB_QUESTS: return quest_create || ChainModalOpen();
+    case TAB_GUILD: return guild_view == GUILD_CREATE;
+    default: return false;
+    }
+}
+
+// Ctrl+Z undoes this run's last change, Ctrl+Shift+Z and Ctrl+Y do it again, on every page, under
+// the History view and under every dialog that takes no text; the toast says what was undone, on
+// whichever tab it was. In a text field or a form they only say why they wait.
 static void UndoKeys(void) {
-    if (!UiCtrlDown() || UiTextFocused()) return;
+    if (!UiCtrlDown()) return;
     bool shift = UiShiftDown();
-    if (IsKeyPressed(KEY_Z) && !shift) ShowOutcome(ActUndo());
-    else if ((IsKeyPressed(KEY_Z) && shift) || IsKeyPressed(KEY_Y)) ShowOutcome(ActRedo());
+    bool undo = IsKeyPressed(KEY_Z) && !shift, redo = (IsKeyPressed(KEY_Z) && shift) || IsKeyPressed(KEY_Y);
+    if (!undo && !redo) return;
+    if (UiTextFocused()) {
+        ShowOutcome(ActionRefused("Click outside the text box to undo or redo."));
+        return;
+    }
+    if (ActiveTabFormOpen()) {
+        ShowOutcome(ActionRefused("Close this form to undo or redo."));
+        return;
+    }
+    ShowOutcome(undo ? ActUndo() : ActRedo());
+    LetGoOfRewrittenFiles();
+    if (HistoryViewIsOpen()) OpenHistory(); // its list and chart show the undo at once
 }
 
 // Returns whether the sidebar takes clicks in this frame.
 static bool KeyboardStep(float dt) {
+    UndoKeys();
     if (HistoryKeys()) return false;
     if (RouteEscape(keys.activeTab, IsKeyPressed(KEY_ESCAPE))) return false;
-    UndoKeys();
     KeyInput in = ReadKeys();
     SheetStep step = ActSheetKeys(&keys, &in, dt);
     ShowOutcome(step.outcome);
@@ -416,11 +449,7 @@ static void NoticeOutsideChanges(void) {
         nextFileLook = GetTime() + FILE_LOOK_EVERY;
     }
     if (look) ShowOutcome(ActionsNoticeOutside());
-    unsigned reloaded = ActionsTakeReloaded();
-    if (reloaded & FileBit(TF_QUESTS)) QuestTabOnReload();
-    if (reloaded & FileBit(TF_CHAINS)) ChainPageOnReload();
-    if (reloaded & FileBit(TF_CLASSES)) ClassTabOnReload();
-    if (reloaded & FileBit(TF_GUILDS)) GuildScreenOnReload();
+    LetGoOfRewrittenFiles();
     if (!watching) WantFrameAt(nextFileLook);
 }
 

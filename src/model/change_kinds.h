@@ -57,8 +57,8 @@ struct ChangeKindRow {
     // The History view's sentence: {key} a field's text, {#key} a field that must be a whole number;
     // a line without a field its sentence needs is skipped. Null for the undo and redo kinds.
     const char *sentence;
-    // How the view words an undo or redo line of this kind (such a line has only the kind and the
-    // name); null: the sentence, its first letter small.
+    // How the view words an undo or redo line of this kind after "Undid: " or "Redid: ". Such a line
+    // has only the kind, the time of the change and its label as {name}; null: the label as it is.
     const char *phrase;
     // One change of this kind, for the undo toast ("Undone: deleted quest 'Herbs'") and the undo
     // line's name: {name} the record's name, {detail} a second text (a step's name, a list's file),

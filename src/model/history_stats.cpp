@@ -133,14 +133,19 @@ static void Generic(const char *kind, const HistoryRecord *r, char *out, size_t 
 }
 
 // Makes the record's sentence in c; with c null only says whether it can: false when the line lacks
-// a field its sentence needs. An undo or redo line reads as the undone change's phrase.
+// a field its sentence needs. An undo or redo line holds the label of the change it took back or did
+// again as its name: it reads as "Undid: " or "Redid: " and its kind's phrase of that label.
 static bool Describe(const HistoryRecord *r, HistoryChange *c) {
     bool undo = IsKind(r->kind, CK_UNDO), redo = !undo && IsKind(r->kind, CK_REDO);
     char kind[HISTORY_KIND_CAP];
     if ((undo || redo) && !FieldText(r, "kind", false, kind, sizeof kind)) return false;
     const char *word = undo || redo ? kind : r->kind;
     const ChangeKindRow *k = FindKind(word);
-    const char *t = !k ? nullptr : (undo || redo) && k->phrase ? k->phrase : k->sentence;
+    const char *t = !k                ? nullptr
+                    : !(undo || redo) ? k->sentence
+                    : !k->label       ? nullptr
+                    : k->phrase       ? k->phrase
+                                      : "{name}";
     if (t && !HasFields(t, r)) return false;
     if (!c) return true;
 
@@ -149,7 +154,6 @@ static bool Describe(const HistoryRecord *r, HistoryChange *c) {
     if (t) Expand(t, r, body, sizeof body);
     else Generic(word, r, body, sizeof body);
     if (undo || redo) {
-        if (body[0] >= 'A' && body[0] <= 'Z') body[0] = (char)(body[0] - 'A' + 'a');
         snprintf(c->text, sizeof c->text, "%s %s", undo ? "Undid:" : "Redid:", body);
         c->text[Utf8Fit(c->text, sizeof c->text - 1)] = 0;
     } else {
@@ -169,16 +173,24 @@ static bool ValidDate(const HistoryRecord *r) {
     return r->day <= DAYS[r->month - 1] && (r->month != 2 || r->day <= 28 || leap);
 }
 
-static void AddXp(HistoryStats *s, long day, long long gain) {
-    long col = day - s->firstDay;
-    if (col < 0 || col >= HISTORY_DAYS || gain <= 0) return;
-    s->xp[col] = s->xp[col] > LLONG_MAX - gain ? LLONG_MAX : s->xp[col] + gain;
+// a + b, stopped at the ends of the range instead of wrapping.
+static long long AddSaturating(long long a, long long b) {
+    long long sum;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? LLONG_MAX : LLONG_MIN;
 }
 
-static void TakeXp(HistoryStats *s, long day, long long gain) {
+static long long Difference(long long from, long long to) {
+    long long d;
+    if (!__builtin_sub_overflow(to, from, &d)) return d;
+    return to > from ? LLONG_MAX : LLONG_MIN;
+}
+
+// A change of XP on that day: a rise counts up, a fall down.
+static void AddXp(HistoryStats *s, long day, long long change) {
     long col = day - s->firstDay;
-    if (col < 0 || col >= HISTORY_DAYS || gain <= 0) return;
-    s->xp[col] = s->xp[col] > gain ? s->xp[col] - gain : 0;
+    if (col < 0 || col >= HISTORY_DAYS) return;
+    s->xp[col] = AddSaturating(s->xp[col], change);
 }
 
 // The level went from `before` to `after` on that day.
@@ -231,8 +243,7 @@ static void UndoOrRedo(HistoryStats *s, const HistoryRecord *r, long day, bool u
     t->undone = undo;
     if (undo) t->undoneAt = ++undoCounter;
     if (level) LevelChange(s, day, undo ? t->to : t->from, undo ? t->from : t->to);
-    else if (undo) TakeXp(s, t->day, (long long)t->to - t->from);
-    else AddXp(s, t->day, (long long)t->to - t->from);
+    else AddXp(s, t->day, undo ? Difference(t->to, t->from) : Difference(t->from, t->to));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -268,7 +279,7 @@ static void TakeLine(HistoryStats *s, const char *line, size_t len, long at) {
         HistoryGetInt(&r, "from", &from); // Describe has checked both
         HistoryGetInt(&r, "to", &to);
         if (level) LevelChange(s, day, ClampToInt(from), ClampToInt(to));
-        else AddXp(s, day, to - from);
+        else AddXp(s, day, Difference(from, to));
         Track(line, level, day, from, to);
     } else if (IsKind(r.kind, CK_UNDO) || IsKind(r.kind, CK_REDO)) {
         UndoOrRedo(s, &r, day, r.kind[0] == 'u');

@@ -1,7 +1,7 @@
 // history_stats: what the History view shows, read from the change log saves/history.txt.
 //
 // Owns: the reading of the whole log in one streaming pass when the view opens (lines that are no
-// history line, or lack the fields their kind needs, are skipped one by one), the XP gained on each
+// history line, or lack the fields their kind needs, are skipped one by one), the net XP of each
 // of the last 30 days, the character's level at the end of each of them, and the newest changes as
 // sentences a person reads. Depends on: history (the line format), storage (ReaderOpen). No raylib.
 #pragma once
@@ -21,8 +21,8 @@ struct HistoryChange {
 struct HistoryStats {
     ReadState state; // of the log: missing and unreadable logs leave everything empty
     long firstDay;   // the window's oldest day (HistoryDayNumber), column 0; the last column is today
-    // XP gained on each day, oldest first: the sum of the rises of `xp` lines (a fall gains nothing),
-    // less the rises that were undone. 0 on a day without any.
+    // The net XP of each day, oldest first: what the `xp` lines rose less what they fell, the undone
+    // ones left out. 0 on a day without any; negative on a day that lost more than it gained.
     long long xp[HISTORY_DAYS];
     int level[HISTORY_DAYS]; // the level at the end of each day
     // The newest changes, a ring in the order the log holds them; read them with HistoryStatsChange.

@@ -128,6 +128,61 @@ bool CopyWhole(char *dst, const char *src, size_t n) {
     return whole;
 }
 
+// The digits of a magnitude with a comma every three, after an optional minus; cut to fit cap.
+static void Grouped(bool negative, unsigned long long a, char *out, size_t cap) {
+    char digits[32], grouped[40];
+    int n = 0;
+    do {
+        digits[n++] = (char)('0' + a % 10);
+        a /= 10;
+    } while (a > 0);
+    size_t o = 0;
+    if (negative) grouped[o++] = '-';
+    for (int i = n - 1; i >= 0; i--) {
+        grouped[o++] = digits[i];
+        if (i > 0 && i % 3 == 0) grouped[o++] = ',';
+    }
+    grouped[o] = 0;
+    safe_strncpy(out, grouped, cap);
+}
+
+static unsigned long long Magnitude(long long v) {
+    return v < 0 ? 0ULL - (unsigned long long)v : (unsigned long long)v;
+}
+
+void FormatThousands(long long v, char *out, size_t cap) { Grouped(v < 0, Magnitude(v), out, cap); }
+
+void FormatCompact(long long v, char *out, size_t cap) {
+    if (cap == 0) return;
+    unsigned long long a = Magnitude(v);
+    if (a < 10000ULL) {
+        FormatThousands(v, out, cap);
+        return;
+    }
+    static const char UNITS[] = "KMBTQ";
+    unsigned long long unit = 1000ULL;
+    int u = 0;
+    while (u < 4 && a / unit >= 1000ULL) unit *= 1000ULL, u++;
+    unsigned long long whole = a / unit, tenths = a / (unit / 10ULL) % 10ULL;
+    char text[32];
+    size_t o = 0;
+    if (v < 0) text[o++] = '-';
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = (char)('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    while (n > 0) text[o++] = digits[--n];
+    if (a / unit < 10ULL && tenths > 0) {
+        text[o++] = '.';
+        text[o++] = (char)('0' + tenths);
+    }
+    text[o++] = UNITS[u];
+    text[o] = 0;
+    safe_strncpy(out, text, cap);
+}
+
 int ParseLeadingInt(const char *s, const char **end) {
     const char *p = s;
     while (IsSpace(*p)) p++;

@@ -55,6 +55,13 @@ bool Utf8Append(char *text, size_t cap, int codepoint);
 // whole of it fitted.
 bool CopyWhole(char *dst, const char *src, size_t n);
 
+// A whole number with a comma between groups of three digits: "-1,234,567".
+void FormatThousands(long long v, char *out, size_t cap);
+// A number in a few characters: as it is below 10,000 ("9,950"), else in thousands, millions,
+// billions, trillions or quadrillions with one decimal below ten ("12K", "2.5M", "-4.9K", "2B"), cut
+// toward zero so that a label never claims more than there is.
+void FormatCompact(long long v, char *out, size_t cap);
+
 // atoi-like: skips leading white space, takes an optional sign and the digits that follow. Values
 // beyond the 32-bit range stop at its ends instead of overflowing. *end (when given) points past the
 // last digit taken, or at s when no digit was found; the result is then 0.

@@ -2,7 +2,9 @@
 #include "history_view.h"
 
 #include "history.h"
+#include "text.h"
 
+#include <climits>
 #include <cstdio>
 #include <ctime>
 
@@ -10,15 +12,22 @@
 // Layout
 // ---------------------------------------------------------------------------------------------
 
-constexpr Rectangle PANEL = {60, 24, 780, 552};
+constexpr Rectangle PANEL = HISTORY_PANEL;
 constexpr Rectangle BAND = {60, 24, 780, 44};
 constexpr Rectangle CLOSE = {800, 31, 30, 30};
 // The two charts share their columns, one a day, today last.
 constexpr int COL_X = 130;
 constexpr int COL_PITCH = 23;
 constexpr int BAR_INSET = 3; // each side of a bar within its column
-constexpr int XP_TOP = 104;
-constexpr int XP_H = 120; // the tallest bar; the baseline is at XP_TOP + XP_H
+constexpr int XP_TOP = (int)HISTORY_XP_PLOT.y;
+constexpr int XP_H = (int)HISTORY_XP_PLOT.height; // the tallest bar
+constexpr int XP_SIDE_MIN = 18;                   // each side of the zero line when there are both
+constexpr int XP_OUTLIER = 10;                    // a day this many times the next largest is drawn with a break
+constexpr int BREAK_AT = 6;                       // the break's distance from the bar's far end
+constexpr int LABEL_SIZE = 12;                    // the axis labels, right-aligned before the columns
+constexpr int LABEL_LEFT = (int)HISTORY_PANEL.x + 8;
+constexpr int LABEL_RIGHT = COL_X - 8;
+constexpr int TIP_H = 22;
 constexpr int LEVEL_TOP = 272;
 constexpr int LEVEL_H = 56;
 // The list of changes.
@@ -28,6 +37,8 @@ constexpr int WHEN_W = 128; // the date and time, then the sentence
 
 constexpr Color BAR_TRACK = C_LIFT;
 constexpr Color BAR_HOT = C_GOLD_L;
+constexpr Color BAR_LOSS = C_RED;
+constexpr Color BAR_LOSS_HOT = C_RED_L;
 constexpr Color COLUMN_HOT = C_CARD_HOT;
 
 // ---------------------------------------------------------------------------------------------
@@ -63,32 +74,106 @@ bool HistoryViewIsOpen(void) { return hv.open; }
 
 static Rectangle Column(int i) { return Rect(COL_X + COL_PITCH * i, XP_TOP, COL_PITCH, LEVEL_TOP + LEVEL_H - XP_TOP); }
 
-static long long MostXp(const HistoryStats *s) {
-    long long most = 0;
-    for (long long v : s->xp) most = v > most ? v : most;
-    return most;
+// The two largest sizes of a day's change, rises and falls alike.
+static void LargestTwo(const HistoryStats *s, long long *first, long long *second) {
+    *first = *second = 0;
+    for (long long v : s->xp) {
+        long long a = v < 0 ? (v == LLONG_MIN ? LLONG_MAX : -v) : v;
+        if (a > *first) *second = *first, *first = a;
+        else if (a > *second) *second = a;
+    }
 }
 
-// A bar's height: the day's share of the tallest, at least a sliver for any gain at all.
-static int BarHeight(long long xp, long long most) {
-    if (xp <= 0 || most <= 0) return 0;
-    int h = (int)((double)xp / (double)most * XP_H + 0.5);
+// A bar's height in `room` pixels for a change of size a on a scale of `full`: at least a sliver for
+// any change at all, the whole room (and *capped) beyond the scale.
+static int BarHeight(long long a, long long full, int room, bool *capped) {
+    *capped = a > full;
+    if (a <= 0 || full <= 0) return 0;
+    if (a >= full) return room;
+    int h = (int)((double)a / (double)full * room + 0.5);
     return h < 2 ? 2 : h;
 }
 
+// An axis label: with its thousands when they fit before the columns, else in the short form.
+static void AxisLabel(XpChart *c, int slot, long long v, int y) {
+    char *text = c->labels[slot];
+    FormatThousands(v, text, sizeof c->labels[slot]);
+    if (MeasureUiText(text, LABEL_SIZE) > LABEL_RIGHT - LABEL_LEFT) FormatCompact(v, text, sizeof c->labels[slot]);
+    int w = MeasureUiText(text, LABEL_SIZE);
+    c->labelAt[slot] = Rect(LABEL_RIGHT - w, y, w, LABEL_SIZE);
+}
+
+void HistoryXpChart(const HistoryStats *s, XpChart *c) {
+    *c = XpChart{};
+    long long rise = 0, fall = 0;
+    for (long long v : s->xp) {
+        if (v > rise) rise = v;
+        if (v < 0 && (v == LLONG_MIN ? LLONG_MAX : -v) > fall) fall = v == LLONG_MIN ? LLONG_MAX : -v;
+    }
+    c->empty = rise == 0 && fall == 0;
+    // One day far beyond all the others would flatten them: the scale is then set by the next largest.
+    long long first, second;
+    LargestTwo(s, &first, &second);
+    long long cap = second > 0 && first / XP_OUTLIER > second ? second + second / 4 : LLONG_MAX;
+    c->top = rise < cap ? rise : cap;
+    c->bottom = fall < cap ? fall : cap;
+
+    const int plotBottom = XP_TOP + XP_H;
+    if (c->top > 0 && c->bottom > 0) {
+        double share = (double)c->top / ((double)c->top + (double)c->bottom);
+        c->zeroY = Clamp(XP_TOP + (int)(XP_H * share + 0.5), XP_TOP + XP_SIDE_MIN, plotBottom - XP_SIDE_MIN);
+    } else {
+        c->zeroY = c->bottom > 0 ? XP_TOP : plotBottom;
+    }
+    for (int i = 0; i < HISTORY_DAYS; i++) {
+        int x = COL_X + COL_PITCH * i + BAR_INSET, w = COL_PITCH - 2 * BAR_INSET;
+        long long v = s->xp[i];
+        if (v > 0) {
+            int h = BarHeight(v, c->top, c->zeroY - XP_TOP, &c->capped[i]);
+            c->bars[i] = Rect(x, c->zeroY - h, w, h);
+        } else if (v < 0) {
+            int h = BarHeight(v == LLONG_MIN ? LLONG_MAX : -v, c->bottom, plotBottom - c->zeroY, &c->capped[i]);
+            c->bars[i] = Rect(x, c->zeroY, w, h);
+        } else {
+            c->bars[i] = Rect(x, c->zeroY, w, 0);
+        }
+    }
+    if (c->empty) return;
+    if (c->top > 0) AxisLabel(c, 0, c->top, XP_TOP - 2);
+    // The zero sits on its line: above it at the bottom, below it at the top, across it between.
+    int zeroLabelY = c->bottom == 0 ? c->zeroY - 10 : c->top == 0 ? c->zeroY - 2 : c->zeroY - 6;
+    AxisLabel(c, 1, 0, zeroLabelY);
+    if (c->bottom > 0) AxisLabel(c, 2, -c->bottom, plotBottom - 10);
+}
+
 static void DrawXpBars(const HistoryStats *s, int hot) {
-    long long most = MostXp(s);
-    char label[32];
-    snprintf(label, sizeof label, "%lld", most);
-    DrawUiText(label, COL_X - 8 - MeasureUiText(label, 12), XP_TOP - 2, 12, C_MUTED);
-    DrawUiText("0", COL_X - 8 - MeasureUiText("0", 12), XP_TOP + XP_H - 10, 12, C_MUTED);
+    XpChart chart;
+    HistoryXpChart(s, &chart);
+    for (int slot = 0; slot < 3; slot++)
+        if (chart.labels[slot][0])
+            DrawUiText(chart.labels[slot], (int)chart.labelAt[slot].x, (int)chart.labelAt[slot].y, LABEL_SIZE, C_MUTED);
     for (int i = 0; i < HISTORY_DAYS; i++) {
         int x = COL_X + COL_PITCH * i + BAR_INSET, w = COL_PITCH - 2 * BAR_INSET;
         DrawRectangle(x, XP_TOP, w, XP_H, i == hot ? COLUMN_HOT : BAR_TRACK);
-        int h = BarHeight(s->xp[i], most);
-        if (h > 0) DrawRectangle(x, XP_TOP + XP_H - h, w, h, i == hot ? BAR_HOT : Q_XP);
+    }
+    if (chart.top > 0 && chart.bottom > 0) DrawRectangle(COL_X, chart.zeroY, COL_PITCH * HISTORY_DAYS, 1, C_BORDER);
+    for (int i = 0; i < HISTORY_DAYS; i++) {
+        Rectangle b = chart.bars[i];
+        if (b.height <= 0) continue;
+        bool loss = s->xp[i] < 0;
+        DrawRectangleRec(b, loss ? (i == hot ? BAR_LOSS_HOT : BAR_LOSS) : (i == hot ? BAR_HOT : Q_XP));
+        if (chart.capped[i]) {
+            int y = loss ? (int)(b.y + b.height) - BREAK_AT - 3 : (int)b.y + BREAK_AT;
+            DrawRectangle((int)b.x, y, (int)b.width, 3, i == hot ? COLUMN_HOT : BAR_TRACK);
+        }
+    }
+    if (chart.empty) {
+        const char *none = "No XP gained or lost in these 30 days.";
+        DrawUiText(none, COL_X + (COL_PITCH * HISTORY_DAYS - MeasureUiText(none, 14)) / 2, XP_TOP + XP_H / 2 - 7, 14,
+                   C_MUTED);
     }
     // Today under the last column, and the dates a week, two, three and four weeks before it.
+    char label[32];
     for (int i = HISTORY_DAYS - 1 - 7; i >= 0; i -= 7) {
         int y, m, d;
         HistoryDate(s->firstDay + i, &y, &m, &d);
@@ -123,17 +208,21 @@ static void DrawLevelLine(const HistoryStats *s) {
     }
 }
 
-// The hovered day's date, XP and level, beside its column.
-static void DrawDayTip(const HistoryStats *s, int i) {
+// The hovered day's date, XP and level, in the row above the chart (over no bar), as near its
+// column as the heading leaves room for.
+static void DrawDayTip(const HistoryStats *s, int i, int headingEnd) {
     int y, m, d;
     HistoryDate(s->firstDay + i, &y, &m, &d);
-    char tip[96];
-    snprintf(tip, sizeof tip, "%04d-%02d-%02d: %lld XP, level %d", y, m, d, s->xp[i], s->level[i]);
+    char xp[40], tip[96];
+    FormatThousands(s->xp[i], xp, sizeof xp);
+    snprintf(tip, sizeof tip, "%04d-%02d-%02d: %s%s XP, level %d", y, m, d, s->xp[i] > 0 ? "+" : "", xp, s->level[i]);
     int w = MeasureUiText(tip, 13) + 16;
-    int x = i < HISTORY_DAYS / 2 ? COL_X + COL_PITCH * (i + 1) + 4 : COL_X + COL_PITCH * i - 4 - w;
-    Rectangle box = Rect(x, XP_TOP + 6, w, 24);
+    int centre = COL_X + COL_PITCH * i + COL_PITCH / 2;
+    int right = (int)(PANEL.x + PANEL.width) - 12;
+    int x = Clamp(centre - w / 2, headingEnd + 12, right - w);
+    Rectangle box = Rect(x, XP_TOP - 6 - TIP_H, w, TIP_H);
     RoundedBox(box, 0.3f, 6, C_PICKER_BAND, 1.0f, Q_BORDER2);
-    DrawUiText(tip, x + 8, XP_TOP + 12, 13, C_TEXT);
+    DrawUiText(tip, x + 8, (int)box.y + 5, 13, C_TEXT);
 }
 
 static void DrawChanges(const HistoryStats *s) {
@@ -173,7 +262,8 @@ void DrawHistoryView(void) {
     for (int i = 0; i < HISTORY_DAYS; i++)
         if (UiHover(Column(i))) hot = i;
 
-    DrawUiText("XP gained per day, last 30 days", (int)PANEL.x + 20, XP_TOP - 22, 13, C_MUTED);
+    const char *heading = "Net XP per day, last 30 days";
+    DrawUiText(heading, (int)PANEL.x + 20, XP_TOP - 22, 13, C_MUTED);
     DrawXpBars(s, hot);
     DrawUiText("Level at the end of each day", (int)PANEL.x + 20, LEVEL_TOP - 24, 13, C_MUTED);
     DrawLevelLine(s);
@@ -184,7 +274,7 @@ void DrawHistoryView(void) {
         DrawUiText(note, (int)(LIST.x + LIST.width) - MeasureUiText(note, 12), (int)LIST.y - 19, 12, C_MUTED);
     }
     DrawChanges(s);
-    if (hot >= 0) DrawDayTip(s, hot);
+    if (hot >= 0) DrawDayTip(s, hot, (int)PANEL.x + 20 + MeasureUiText(heading, 13));
 
     if (closed) {
         HistoryViewClose();

@@ -13,6 +13,9 @@
 #include <cstdio>
 #include <cstring>
 
+// The name of the quest the view shows, to find it again after its file changed under it.
+static char viewedName[QUEST_NAME_CAP];
+
 // ---------------------------------------------------------------------------------------------
 // Constants
 // ---------------------------------------------------------------------------------------------
@@ -190,6 +193,7 @@ void DrawQuestList(int x, int y, int height, int type) {
     case ROW_TOGGLE: ShowOutcome(ActQuestToggleDone(target, QUEST_FROM_LIST)); break;
     case ROW_VIEW:
         quest_view = target;
+        safe_strncpy(viewedName, quests[target].name, sizeof viewedName);
         UiSwallowPress();
         break;
     case ROW_DELETE: {
@@ -280,7 +284,14 @@ void QuestTabReset(void) {
     memset(&qc, 0, sizeof qc);
 }
 
-void QuestTabOnReload(void) { quest_view = -1; }
+void QuestTabOnReload(void) {
+    if (quest_view < 0) return;
+    if (quest_view < questCount && strcmp(quests[quest_view].name, viewedName) == 0) return;
+    int found = -1;
+    for (int i = 0; i < questCount && found < 0; i++)
+        if (strcmp(quests[i].name, viewedName) == 0) found = i;
+    quest_view = found;
+}
 
 static void CreateStoryQuest(int type) {
     ActionOutcome o = ActQuestCreate(qc.name, qc.desc, qc.cp, qc.xp, type);
@@ -426,6 +437,7 @@ static int DrawObjectives(const Quest *q, const ViewLayout &L) {
 void DrawQuestViewModal(void) {
     if (quest_view < 0 || quest_view >= questCount) return;
     Quest *q = &quests[quest_view];
+    safe_strncpy(viewedName, q->name, sizeof viewedName);
     const ViewLayout &L = q->gen ? VIEW_LARGE : VIEW_SMALL;
     Rectangle p = L.panel;
     const char *status = q->done ? "Completed" : "Active";

@@ -33,7 +33,8 @@ QuestCreateForm *QuestCreateFormState(void);
 
 // The start state of the tab: the "Quests" sub-tab at the top, no modal, an empty create form.
 void QuestTabReset(void);
-// The journal was read again (changed outside): the view modal, which names its quest by index, closes.
+// The journal was read again (changed outside) or rewritten by an undo: the view modal stays on its
+// quest, found again by name, and closes when that quest is gone.
 void QuestTabOnReload(void);
 
 // ---------------------------------------------------------------------------------------------

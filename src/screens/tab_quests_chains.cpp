@@ -60,11 +60,19 @@ void ChainPageReset(void) {
 
 static void ClearSelection(void) { memset(page.mergeSelected, 0, sizeof page.mergeSelected); }
 
+// The name of the open chain, to find it again after its file changed under it.
+static char openChainName[CHAIN_NAME_CAP];
+
 void ChainPageOnReload(void) {
     page.deleteConfirmNode = -1;
     page.mergeMode = false;
     ClearSelection();
     an.open = false;
+    if (chainView < 0 || (chainView < chainCount && strcmp(chains[chainView].name, openChainName) == 0)) return;
+    int found = -1;
+    for (int i = 0; i < chainCount && found < 0; i++)
+        if (strcmp(chains[i].name, openChainName) == 0) found = i;
+    chainView = found;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -73,6 +81,7 @@ void ChainPageOnReload(void) {
 
 static void OpenChain(int i) {
     chainView = i;
+    safe_strncpy(openChainName, chains[i].name, sizeof openChainName);
     page.graphScroll = page.graphScrollX = 0.0f;
     page.mergeMode = false;
     ClearSelection();

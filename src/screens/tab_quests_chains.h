@@ -44,8 +44,9 @@ struct ChainPageState {
 ChainPageState *ChainPage(void);
 // The start state of the page and its modals: the list at the top, no modal, empty forms.
 void ChainPageReset(void);
-// The chain file was read again (changed outside): what names steps by index (a delete confirmation, a
-// merge selection, the add-step modal's parents) is let go; the open chain stays open while it exists.
+// The chain file was read again (changed outside) or rewritten by an undo: what names steps by index (a
+// delete confirmation, a merge selection, the add-step modal's parents) is let go; the open chain,
+// found again by name, stays open while it exists.
 void ChainPageOnReload(void);
 
 constexpr int CHAIN_NUM_CAP = 8; // CP and XP fields: seven digits

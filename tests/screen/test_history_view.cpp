@@ -153,10 +153,10 @@ TEST_F(HistoryViewTest, ThePageBeneathIsHeld) {
 // The charts
 // ---------------------------------------------------------------------------------------------
 
-// Today 300 XP, 3 days ago 150 (two lines), 10 days ago 75 (and a fall, which gains nothing): bars of
-// 120, 60 and 30 units; every other day an empty track.
+// Today 300 XP, 3 days ago 150 (two lines), 10 days ago 75: bars of 120, 60 and 30 units; every other
+// day an empty track.
 TEST_F(HistoryViewTest, BarsStandAtTheirHeights) {
-    StartWith(Xp(10, 0, 75) + Xp(10, 75, 5) + Xp(3, 5, 105) + Xp(3, 105, 155) + Xp(0, 155, 455));
+    StartWith(Xp(10, 0, 75) + Xp(3, 75, 105) + Xp(3, 105, 225) + Xp(0, 225, 525));
     Tap(KEY_H);
     const struct { int daysAgo, height; } bars[] = {{0, 120}, {3, 60}, {10, 30}, {1, 0}, {29, 0}};
     for (const auto &b : bars) {
@@ -174,21 +174,108 @@ TEST_F(HistoryViewTest, BarsStandAtTheirHeights) {
     }
 }
 
+// A day that lost XP stands below a zero line, in red, on the same scale as the days that gained.
+TEST_F(HistoryViewTest, ALossHangsBelowTheZeroLine) {
+    StartWith(Xp(5, 0, 300) + Xp(2, 300, 150));
+    Tap(KEY_H);
+    XpChart c;
+    HistoryXpChart(&HistoryViewState()->stats, &c);
+    ASSERT_GT(c.zeroY, BASELINE - XP_H);
+    ASSERT_LT(c.zeroY, BASELINE);
+    EXPECT_NEAR(c.zeroY, BASELINE - 40, 1) << "300 up and 150 down share the 120 units two to one";
+    EXPECT_COLOR(Pixel(ColumnMid(5), c.zeroY - 4), Q_XP) << "the gain, above the line";
+    EXPECT_COLOR(Pixel(ColumnMid(2), c.zeroY + 4), C_RED) << "the loss, below it";
+    EXPECT_COLOR(Pixel(ColumnMid(2), c.zeroY - 4), C_LIFT) << "nothing above it that day";
+    EXPECT_STREQ(c.labels[2], "-150");
+}
+
+// The chart's geometry at its edges: every bar inside the plot and every label inside the panel,
+// before the columns; a day far beyond the others is drawn with a break and leaves them their height.
+TEST_F(HistoryViewTest, TheChartStaysInsideItsPanelWhateverTheFigures) {
+    const struct {
+        const char *what;
+        std::string log;
+        bool empty;
+        const char *top, *bottom;
+    } cases[] = {
+        {"no history", "", true, "", ""},
+        {"only losses", Xp(3, 5000, 100) + Xp(1, 100, -500), false, "", "-4,900"},
+        {"ordinary days", Xp(4, 0, 1200) + Xp(2, 1200, 1650), false, "1,200", ""},
+        {"one huge day", Xp(6, 0, 400) + Xp(5, 400, 700) + Xp(1, 700, 2000000700), false, "500", ""},
+        {"huge both ways", Xp(6, 0, 2000000000) + Xp(4, 2000000000, 0) + Xp(2, 0, 300), false, "2B", "-2B"},
+    };
+    StartWith("");
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        WriteFile(PATH_HISTORY, k.log);
+        HistoryViewOpen(1);
+        XpChart c;
+        HistoryXpChart(&HistoryViewState()->stats, &c);
+        EXPECT_EQ(c.empty, k.empty);
+        EXPECT_STREQ(c.labels[0], k.top);
+        EXPECT_STREQ(c.labels[2], k.bottom);
+        EXPECT_EQ(c.labels[1][0] != 0, !k.empty) << "a zero only with a scale";
+        for (int i = 0; i < HISTORY_DAYS; i++) {
+            Rectangle b = c.bars[i];
+            EXPECT_GE(b.y, HISTORY_XP_PLOT.y) << i;
+            EXPECT_LE(b.y + b.height, HISTORY_XP_PLOT.y + HISTORY_XP_PLOT.height) << i;
+            EXPECT_GE(b.x, HISTORY_XP_PLOT.x) << i;
+            EXPECT_LE(b.x + b.width, HISTORY_XP_PLOT.x + HISTORY_XP_PLOT.width) << i;
+            EXPECT_EQ(b.height > 0, HistoryViewState()->stats.xp[i] != 0) << i;
+        }
+        for (int l = 0; l < 3; l++) {
+            if (!c.labels[l][0]) continue;
+            Rectangle r = c.labelAt[l];
+            EXPECT_GE(r.x, HISTORY_PANEL.x + 4) << c.labels[l];
+            EXPECT_LE(r.x + r.width, HISTORY_XP_PLOT.x) << c.labels[l];
+            EXPECT_EQ(r.width, MeasureUiText(c.labels[l], 12)) << c.labels[l];
+        }
+    }
+    // The huge day is capped with a break; the others keep their share of the plot.
+    WriteFile(PATH_HISTORY, cases[3].log);
+    HistoryViewOpen(1);
+    XpChart c;
+    HistoryXpChart(&HistoryViewState()->stats, &c);
+    EXPECT_TRUE(c.capped[HISTORY_DAYS - 2]);
+    EXPECT_FALSE(c.capped[HISTORY_DAYS - 7]);
+    EXPECT_EQ((int)c.bars[HISTORY_DAYS - 7].height, 96) << "400 of a 500 scale";
+    Frames(1);
+    int x = ColumnMid(1);
+    EXPECT_COLOR(Pixel(x, BASELINE - XP_H + 1), Q_XP) << "to the top";
+    EXPECT_COLOR(Pixel(x, BASELINE - XP_H + 7), C_LIFT) << "with a break";
+
+    // With nothing to show, words instead of an axis of zeros.
+    WriteFile(PATH_HISTORY, "");
+    HistoryViewOpen(1);
+    Frames(1);
+    EXPECT_TRUE(AnyPixel(300, BASELINE - XP_H / 2 - 8, 300, 16, C_MUTED)) << "the words";
+    EXPECT_FALSE(AnyPixel(70, BASELINE - 12, 56, 14, C_MUTED)) << "no 0 at the axis";
+}
+
+// The hovered day lights up and its figures show above the chart, over no bar.
 TEST_F(HistoryViewTest, TheHoveredDayLightsUpAndShowsItsValue) {
     StartWith(Xp(3, 0, 150) + Xp(0, 150, 450));
     Tap(KEY_H);
+    std::vector<Color> before = Pixels();
     MoveMouse(ColumnMid(3), 200);
     Frames(1);
     EXPECT_COLOR(Pixel(ColumnMid(3), BASELINE - 2), C_GOLD_L) << "the hovered bar";
     EXPECT_COLOR(Pixel(ColumnMid(3), BASELINE - 62), C_CARD_HOT) << "its track";
     EXPECT_COLOR(Pixel(ColumnMid(0), BASELINE - 2), Q_XP) << "another bar";
-    int colLeft = ColumnMid(3) - COL_PITCH / 2;
-    EXPECT_COLOR(Pixel(colLeft - 6, 122), C_PICKER_BAND) << "the value's box, left of a late column";
-    EXPECT_TRUE(AnyPixel(colLeft - 200, 112, 196, 20, C_TEXT)) << "the value";
+    EXPECT_TRUE(AnyPixel(560, 78, 270, 20, C_PICKER_BAND)) << "the figures' box, above the plot";
+    EXPECT_TRUE(AnyPixel(560, 78, 270, 20, C_TEXT)) << "the figures";
+    for (int daysAgo = 0; daysAgo < HISTORY_DAYS; daysAgo++) {
+        if (daysAgo == 3) continue;
+        int x = ColumnMid(daysAgo);
+        for (int y = BASELINE - XP_H; y < BASELINE; y += 7)
+            EXPECT_COLOR(Pixel(x, y), before[(size_t)(y * 900 + x)]) << daysAgo << " days ago, y " << y;
+    }
 
     MoveMouse(ColumnMid(25), 300); // an early day, over its part of the level chart
     Frames(1);
     EXPECT_COLOR(Pixel(ColumnMid(25), BASELINE - 2), C_CARD_HOT) << "an empty day's track lights up";
+    EXPECT_TRUE(AnyPixel(ColumnMid(25), 78, 40, 20, C_PICKER_BAND) || AnyPixel(300, 78, 200, 20, C_PICKER_BAND))
+        << "the box near its column, after the heading";
 }
 
 TEST_F(HistoryViewTest, TheLevelIsAStepLine) {

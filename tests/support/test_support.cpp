@@ -31,9 +31,13 @@ TempDir::TempDir(bool folders) {
 
 static std::vector<std::string> mounted;
 
-TempDir::~TempDir() {
+void UnmountAll() {
     for (auto it = mounted.rbegin(); it != mounted.rend(); ++it) umount2(it->c_str(), MNT_DETACH);
     mounted.clear();
+}
+
+TempDir::~TempDir() {
+    UnmountAll();
     if (!oldCwd_.empty() && chdir(oldCwd_.c_str()) != 0) {
     }
     std::string cmd = "rm -rf '" + path_ + "'";

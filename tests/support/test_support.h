@@ -39,3 +39,5 @@ int CheckWithUnreadableFile(const std::string &path, const std::function<bool()>
 // skips with that reason).
 std::string MakeReadOnly(const std::string &dir);
 std::string MountTinyDisk(const std::string &dir, int kilobytes);
+// Takes away what those made (the temporary folder's end does it too).
+void UnmountAll();

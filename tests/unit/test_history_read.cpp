@@ -1,5 +1,6 @@
 // Reading the change log: a line round-trips through the writer and the parser, a damaged log is
 // skipped line by line, and the 30 days' figures and the list of changes the History view shows.
+#include "change_kinds.h"
 #include "history.h"
 #include "history_stats.h"
 #include "test_support.h"
@@ -188,19 +189,19 @@ TEST(HistoryRead, AMissingOrUnreadableLogShowsNothingAndTheCurrentLevel) {
 // The 30 days
 // ---------------------------------------------------------------------------------------------
 
-TEST(HistoryRead, XpGainedPerDayIsTheSumOfTheRises) {
+TEST(HistoryRead, XpPerDayIsTheRisesLessTheFalls) {
     TempDir dir;
     HistoryStats *s = Read(Change(30, "xp", 0, 5000) +  // the day before the window
                            Change(29, "xp", 100, 250) + // the window's first day
                            Change(10, "xp", 250, 300) + //
-                           Change(10, "xp", 300, 100) + // a fall gains nothing, nor takes any
+                           Change(10, "xp", 300, 100) + // a fall counts down
                            Change(10, "xp", 100, 130) + //
                            Change(10, "cp", 0, 999) +   // CP is no XP
                            Change(0, "xp", 130, 1130) + // today
                            Change(-1, "xp", 0, 7777));  // tomorrow (a clock set back since)
     std::vector<long long> want(HISTORY_DAYS, 0);
     want[0] = 150;
-    want[19] = 80;
+    want[19] = 50 - 200 + 30;
     want[29] = 1000;
     EXPECT_EQ(std::vector<long long>(s->xp, s->xp + HISTORY_DAYS), want);
     int y, m, d;
@@ -263,6 +264,8 @@ TEST(HistoryRead, UndoneChangesDoNotCount) {
          500, 5},
         {"an undo of a time with no such change", xpLine + undo("xp", 2, "XP", "2026-12-12T00:00:01"), 500, 7},
         {"an undo of another kind", xpLine + undo("cp", 2, "CP", xpAt), 500, 7},
+        {"a fall", Change(3, "xp", 500, 200), -300, 7},
+        {"a fall undone", Change(3, "xp", 500, 200) + undo("xp", 2, "XP", xpAt), 0, 7},
     };
     for (const auto &c : cases) {
         HistoryStats *s = Read(c.log);
@@ -290,10 +293,11 @@ TEST(HistoryRead, ChangesReadAsSentencesWithTheirTime) {
          "Roster of guild 'Iron' from 3 to 4 members"},
         {Line(DaysAgo(0), "list_entry_added", {{"file", "quests/targets.txt"}, {"entry", "Goblin"}}),
          "Added 'Goblin' to quests/targets.txt"},
-        {Line(DaysAgo(0), "undo", {{"kind", "quest_deleted"}, {"name", "Quest 2"}, {"at", "2026-12-15T12:00:00"}}),
+        {Line(DaysAgo(0), "undo",
+              {{"kind", "quest_deleted"}, {"name", "deleted quest 'Quest 2'"}, {"at", "2026-12-15T12:00:00"}}),
          "Undid: deleted quest 'Quest 2'"},
-        {Line(DaysAgo(0), "redo", {{"kind", "xp"}, {"name", "XP"}, {"at", "2026-12-15T12:00:00"}}),
-         "Redid: changed XP"},
+        {Line(DaysAgo(0), "redo", {{"kind", "xp"}, {"name", "XP from 1 to 2"}, {"at", "2026-12-15T12:00:00"}}),
+         "Redid: XP from 1 to 2"},
         {Line(DaysAgo(0), "undo", {{"kind", "quest_renamed"}, {"name", "Q"}}), "Undid: quest renamed 'Q'"},
         {Line(DaysAgo(0), "quest_renamed", {{"name", "Q"}}), "Quest renamed 'Q'"},
         {Line(DaysAgo(0), "class_added", {{"name", "two\nlines\tand a tab"}}), "Added class 'two lines and a tab'"},
@@ -307,6 +311,79 @@ TEST(HistoryRead, ChangesReadAsSentencesWithTheirTime) {
     }
     HistoryStats *s = Read(Line(DaysAgo(0, 14, 3) + 59, "quest_completed", {{"name", "Q"}}));
     EXPECT_STREQ(HistoryStatsChange(s, 0)->when, "2026-12-15 14:03");
+}
+
+// Every kind reads as one sentence: done, undone and done again. The undo and redo lines are made as
+// the program makes them, with the change's label as their name.
+TEST(HistoryRead, EveryKindReadsAsOneSentencePlainUndoneAndRedone) {
+    TempDir dir;
+    const struct {
+        ChangeKind kind;
+        const char *name, *detail; // the change's texts, as the action gives them
+        const char *plain, *undone;
+    } cases[] = {
+        {CK_LEVEL, "", "", "Level from 3 to 4", "level from 3 to 4"},
+        {CK_XP, "", "", "XP from 3 to 4", "XP from 3 to 4"},
+        {CK_CP, "", "", "CP from 3 to 4", "CP from 3 to 4"},
+        {CK_STAT, "Strength", "", "Stat Strength from 3 to 4", "stat Strength from 3 to 4"},
+        {CK_ATTRIBUTE, "Wisdom", "", "Attribute Wisdom from 3 to 4", "attribute Wisdom from 3 to 4"},
+        {CK_SKILL, "Mining", "", "Skill Mining from 3 to 4", "skill Mining from 3 to 4"},
+        {CK_QUEST_CREATED, "Herbs", "", "Created quest 'Herbs'", "created quest 'Herbs'"},
+        {CK_QUEST_GENERATED, "Herbs", "", "Generated quest 'Herbs'", "generated quest 'Herbs'"},
+        {CK_QUEST_COMPLETED, "Herbs", "", "Completed quest 'Herbs'", "completed quest 'Herbs'"},
+        {CK_QUEST_REOPENED, "Herbs", "", "Reopened quest 'Herbs'", "reopened quest 'Herbs'"},
+        {CK_QUEST_DELETED, "Herbs", "", "Deleted quest 'Herbs'", "deleted quest 'Herbs'"},
+        {CK_OBJECTIVE_COMPLETED, "Herbs", "", "Objective 'Kill 3 Wolf' of quest 'Herbs' from 3 to 4",
+         "completed an objective of quest 'Herbs'"},
+        {CK_CLASS_ADDED, "Mage", "", "Added class 'Mage'", "added class 'Mage'"},
+        {CK_CLASS_DELETED, "Mage", "", "Deleted class 'Mage'", "deleted class 'Mage'"},
+        {CK_CLASS_XP_GIVEN, "Mage", "", "Gave class 'Mage' XP: from 3 to 4", "gave XP to class 'Mage'"},
+        {CK_CLASS_XP_TAKEN, "Mage", "", "Took XP from class 'Mage': from 3 to 4", "took XP from class 'Mage'"},
+        {CK_CHAIN_CREATED, "Saga", "", "Created chain 'Saga'", "created chain 'Saga'"},
+        {CK_CHAIN_DELETED, "Saga", "", "Deleted chain 'Saga'", "deleted chain 'Saga'"},
+        {CK_CHAIN_STEP_ADDED, "Saga", "Scout", "Added a step to chain 'Saga'", "added step 'Scout' to chain 'Saga'"},
+        {CK_CHAIN_STEP_COMPLETED, "Saga", "Scout", "Completed a step of chain 'Saga'",
+         "completed step 'Scout' of chain 'Saga'"},
+        {CK_CHAIN_STEP_REOPENED, "Saga", "Scout", "Reopened a step of chain 'Saga'",
+         "reopened step 'Scout' of chain 'Saga'"},
+        {CK_CHAIN_STEP_DELETED, "Saga", "Scout", "Deleted a step of chain 'Saga'",
+         "deleted step 'Scout' of chain 'Saga'"},
+        {CK_CHAIN_BRANCH_DELETED, "Saga", "Scout", "Deleted a branch of chain 'Saga'",
+         "deleted step 'Scout' and its branch of chain 'Saga'"},
+        {CK_GUILD_FOUNDED, "Iron", "", "Founded guild 'Iron'", "founded guild 'Iron'"},
+        {CK_GUILD_DISBANDED, "Iron", "", "Disbanded guild 'Iron'", "disbanded guild 'Iron'"},
+        {CK_GUILD_JOINED, "Iron", "", "Joined guild 'Iron'", "joined guild 'Iron'"},
+        {CK_GUILD_SWITCHED, "Iron", "", "Switched to guild 'Iron'", "switched to guild 'Iron'"},
+        {CK_GUILD_LEFT, "Iron", "", "Left guild 'Iron'", "left guild 'Iron'"},
+        {CK_GUILD_ROSTER, "Iron", "", "Roster of guild 'Iron' from 3 to 4 members",
+         "changed the roster of guild 'Iron'"},
+        {CK_GUILD_LEADER, "Iron", "", "Changed the leader of guild 'Iron'", "changed the leader of guild 'Iron'"},
+        {CK_LIST_ENTRY_ADDED, "Goblin", "quests/targets.txt", "Added 'Goblin' to quests/targets.txt",
+         "added 'Goblin' to quests/targets.txt"},
+    };
+    bool covered[CK_COUNT] = {};
+    for (const auto &c : cases) {
+        covered[c.kind] = true;
+        const char *word = ChangeKindWord(c.kind);
+        std::string plain = Line(DaysAgo(0), word,
+                                 {{"index", "0"},
+                                  {"name", c.name},
+                                  {"from", "3"},
+                                  {"to", "4"},
+                                  {"objective", "Kill 3 Wolf"},
+                                  {"entry", c.name},
+                                  {"file", c.detail}});
+        char label[256];
+        ChangeLabel(c.kind, c.name, c.detail, 3, 4, label, sizeof label);
+        std::string at = plain.substr(0, 19);
+        std::string undo = Line(DaysAgo(0), "undo", {{"kind", word}, {"name", label}, {"at", at}});
+        std::string redo = Line(DaysAgo(0), "redo", {{"kind", word}, {"name", label}, {"at", at}});
+        std::vector<std::string> want = {std::string("Redid: ") + c.undone, std::string("Undid: ") + c.undone, c.plain};
+        EXPECT_EQ(Texts(Read(plain + undo + redo)), want) << word;
+    }
+    // Kinds that are never undone: a file read again or gone, and the undo and redo lines themselves.
+    for (ChangeKind k : {CK_FILE_RELOADED, CK_FILE_DELETED, CK_UNDO, CK_REDO}) covered[k] = true;
+    for (int k = 0; k < CK_COUNT; k++) EXPECT_TRUE(covered[k]) << "a new kind needs its sentences here: " << k;
 }
 
 TEST(HistoryRead, TheListKeepsTheNewestChangesNewestFirst) {

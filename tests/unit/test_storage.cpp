@@ -197,6 +197,37 @@ INSTANTIATE_TEST_SUITE_P(Texts, LeadingInt,
                                            IntCase{"-2147483648", INT_MIN, 11},
                                            IntCase{"-99999999999999999999", INT_MIN, 21}));
 
+TEST(NumberText, ThousandsAndCompactForms) {
+    const struct {
+        long long v;
+        const char *thousands, *compact;
+    } cases[] = {
+        {0, "0", "0"},
+        {999, "999", "999"},
+        {-4900, "-4,900", "-4,900"},
+        {9999, "9,999", "9,999"},
+        {10000, "10,000", "10K"},
+        {12500, "12,500", "12K"},
+        {-49999, "-49,999", "-49K"},
+        {999999, "999,999", "999K"},
+        {1250000, "1,250,000", "1.2M"},
+        {2000000000, "2,000,000,000", "2B"},
+        {2147483647, "2,147,483,647", "2.1B"},
+        {LLONG_MAX, "9,223,372,036,854,775,807", "9223Q"},
+        {LLONG_MIN, "-9,223,372,036,854,775,808", "-9223Q"},
+    };
+    for (const auto &c : cases) {
+        char out[40];
+        FormatThousands(c.v, out, sizeof out);
+        EXPECT_STREQ(out, c.thousands) << c.v;
+        FormatCompact(c.v, out, sizeof out);
+        EXPECT_STREQ(out, c.compact) << c.v;
+    }
+    char small[4];
+    FormatThousands(1234567, small, sizeof small);
+    EXPECT_STREQ(small, "1,2") << "cut to its room";
+}
+
 // A process killed at any moment of a save leaves the old file or the new one, never a mix. The child
 // does nothing but save (two contents in turn, each several buffers long), so most kills land inside
 // a save, which the end-to-end crash test of the real program rarely manages.

@@ -144,7 +144,8 @@ const KindCase KIND_CASES[] = {
     {"quest_generated", [] { ActQuestGenerate(30); }, "Undone: generated quest 'Quest 4: "},
     {"quest_deleted", [] { ActQuestDelete(1); }, "Undone: deleted quest 'Quest 2: "},
     {"quest_completed", [] { ActQuestToggleDone(0, QUEST_FROM_LIST); }, "Undone: completed quest 'Quest 1: "},
-    {"objective_completed", [] { ActQuestCompleteObjective(2, 0); }, "Undone: completed an objective of 'Quest 3: "},
+    {"objective_completed", [] { ActQuestCompleteObjective(2, 0); },
+     "Undone: completed an objective of quest 'Quest 3: "},
     {"class_added", [] { ActClassAdd("Ranger", 7); }, "Undone: added class 'Ranger'"},
     {"class_deleted", [] { ActClassDelete(0); }, "Undone: deleted class 'Knight'"},
     {"class_xp_given",
@@ -152,8 +153,8 @@ const KindCase KIND_CASES[] = {
          UpdateTotalXP(sheet.level, sheet.xp, sheet.levelTable); // lifetime XP to hand out
          ActClassGiveXP(1, "50");
      },
-     "Undone: added XP of class 'Mage'"},
-    {"class_xp_taken", [] { ActClassTakeXP(0, "30"); }, "Undone: removed XP of class 'Knight'"},
+     "Undone: gave XP to class 'Mage'"},
+    {"class_xp_taken", [] { ActClassTakeXP(0, "30"); }, "Undone: took XP from class 'Knight'"},
     {"chain_created",
      [] {
          StagedStep st = {};
@@ -178,13 +179,13 @@ const KindCase KIND_CASES[] = {
          ReqEditorClear(&ed);
          ActGuildFound("Larks", &ed, 3);
      },
-     "Undone: founded 'Larks'"},
-    {"guild_switched", [] { ActGuildJoin(1); }, "Undone: switched to 'Owls'"},
-    {"guild_left", [] { ActGuildLeave(); }, "Undone: left 'Ravens'"},
+     "Undone: founded guild 'Larks'"},
+    {"guild_switched", [] { ActGuildJoin(1); }, "Undone: switched to guild 'Owls'"},
+    {"guild_left", [] { ActGuildLeave(); }, "Undone: left guild 'Ravens'"},
     // The joined one: the player is in no guild after.
-    {"guild_disbanded", [] { ActGuildDisband(0); }, "Undone: disbanded 'Ravens'"},
-    {"guild_roster", [] { ActGuildResizeRoster(0, 1, false); }, "Undone: changed the roster of 'Ravens'"},
-    {"guild_leader", [] { ActGuildSetLeader(0, 1); }, "Undone: changed the leader of 'Ravens'"},
+    {"guild_disbanded", [] { ActGuildDisband(0); }, "Undone: disbanded guild 'Ravens'"},
+    {"guild_roster", [] { ActGuildResizeRoster(0, 1, false); }, "Undone: changed the roster of guild 'Ravens'"},
+    {"guild_leader", [] { ActGuildSetLeader(0, 1); }, "Undone: changed the leader of guild 'Ravens'"},
     {"list_entry_added",
      [] {
          static QuestBuilder qb;
@@ -335,6 +336,31 @@ TEST_F(Undoing, AFileChangedBehindItsBackIsNotUndoneOver) {
     EXPECT_EQ(o.result, ACTION_REFUSED);
     EXPECT_STREQ(o.words, "Cannot undo: its file has changed since.");
     EXPECT_EQ(ReadFile(PATH_QUESTS), journal);
+}
+
+// A change whose file could not be saved is in memory only: the log does not say it was made, for a
+// change of a record as for a held key's run; once saving works again, changes are logged again.
+TEST_F(Undoing, AChangeThatCouldNotBeSavedIsNotLogged) {
+    ActionsFlushHistory();
+    const size_t lines = HistoryLines().size();
+    for (const char *path : {PATH_QUESTS, PATH_PLAYER}) {
+        std::string why = MakeReadOnly(path); // that file alone: the log beside it stays writable
+        if (!why.empty()) GTEST_SKIP() << why;
+    }
+    EXPECT_EQ(ActQuestGenerate(5).result, ACTION_FAILED);
+    PlayerEdit(FIELD_XP);
+    Press(1);
+    fakeNow += 3;
+    ActionsTick();
+    EXPECT_EQ(HistoryLines().size(), lines);
+    EXPECT_EQ(UndoSteps(), 2) << "both can still be undone in memory";
+
+    UnmountAll();
+    Press(1);
+    fakeNow += 3;
+    ActionsTick();
+    ASSERT_EQ(HistoryLines().size(), lines + 1);
+    EXPECT_EQ(FieldOf(HistoryLines().back(), "to"), "342");
 }
 
 TEST_F(Undoing, AFailedSaveStillPutsMemoryBack) {
