@@ -91,7 +91,7 @@ ActionOutcome ActChainDeleteStep(int c, int step, bool branch) {
     else ChainDeleteNode(chain, step);
     // The last step going takes the chain with it.
     ChainDropIfEmpty(c);
-    ActionOutcome o = ActionSaveF(TF_CHAINS, branch ? "Quest and its branch deleted." : "Quest deleted.");
+    ActionOutcome o = ActionSaveF(TF_CHAINS, branch ? "Step and its branch deleted." : "Step deleted.");
     ChangeEnd(FileBit(TF_CHAINS), chainName, stepName);
     return o;
 }

@@ -112,6 +112,13 @@ void GuildLoad(void) {
     }
     ReaderClose(&r);
     if (joinedGuild < -1 || joinedGuild >= guildCount) joinedGuild = -1;
+    // With the player, the guild they are in holds at most MAX_GUILD_MEMBERS: a file that puts them in
+    // a full one keeps its last member in the backup only.
+    if (joinedGuild >= 0 && guilds[joinedGuild].memberCount > MAX_GUILD_MEMBERS - 1) {
+        guilds[joinedGuild].memberCount = MAX_GUILD_MEMBERS - 1;
+        GuildFixLeader(&guilds[joinedGuild]);
+        dropped = true;
+    }
     if (dropped) StorageNoteDropped(PATH_GUILDS);
 }
 

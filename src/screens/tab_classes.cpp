@@ -106,6 +106,8 @@ static int DrawClassList(int x, int y, int selected) {
         if (UiPressed(row)) clicked = i;
     }
     EndClip();
+    DrawScrollThumb(Rect(x + 172 + THUMB_GAP * 2, (int)view.y, THUMB_W, LIST_H), clsTab.sideScroll,
+                    (float)(ROW_PITCH * classCount), THUMB_MIN);
     return clicked;
 }
 
@@ -175,6 +177,11 @@ static DetailAction DrawClassDetail(int x, int y, ClassEntry *c) {
         act = ACT_DELETE;
 
     EndClip();
+    // The area holds what lies below the fold ("Delete Class" of a class with many levels): its thumb
+    // says so. Its content is what scrolls past, on top of the area itself.
+    float content = (float)(deleteTopUnscrolled - DETAIL_REST + AREA_H);
+    DrawScrollThumb(Rect((int)(area.x + area.width) - THUMB_W - 6, (int)area.y + 4, THUMB_W, AREA_H - 8),
+                    clsTab.detailScroll, content, THUMB_MIN);
     return act;
 }
 
@@ -240,6 +247,10 @@ void DrawTabClasses(int x, int y) {
         clsTab.selectedCls = clickedRow;
         clsTab.tbDistXP.text[0] = 0;
         clsTab.detailScroll = 0.0f;
+        // A row clicked at the list's edge scrolls into full view.
+        float rowTop = (float)(ROW_PITCH * clickedRow), rowEnd = rowTop + (float)ROW_H;
+        if (rowTop < clsTab.sideScroll) clsTab.sideScroll = rowTop;
+        else if (rowEnd > clsTab.sideScroll + (float)LIST_H) clsTab.sideScroll = rowEnd - (float)LIST_H;
     } else if (selected >= 0) {
         ActOnClass(selected, act);
     }

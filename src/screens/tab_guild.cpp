@@ -17,8 +17,9 @@ constexpr Color C_LOCKED_BOX = {40, 16, 16, 255};
 
 // The pages are laid out in canvas units for this content origin and shifted to any other.
 constexpr int LAYOUT_X = 200, LAYOUT_Y = 122;
-constexpr int GUILD_CAP_SHOWN = 50; // members a guild can hold, the player included
-constexpr int LIST_BOTTOM = 514;    // last row line of the roster and the editor
+constexpr int GUILD_CAP_SHOWN = 50;          // members a guild can hold, the player included
+constexpr int LIST_BOTTOM = 514;             // last row line of the roster and the editor
+constexpr int THUMB_X = 872 + THUMB_GAP * 2; // beside the pages' rows and cards
 
 // Roster (Your Guild), cards (Join / Switch), editor rows and modal rows: pitch and scroll step.
 constexpr float ROSTER_PITCH = 30.0f;
@@ -173,6 +174,8 @@ static void DrawJoined(Guild *g) {
         DrawUiText(buf, 858 - MeasureUiText(buf, 13), rowTop + 7, 13, C_MUTED);
     }
     EndClip();
+    DrawScrollThumb(Rect(THUMB_X, top, THUMB_W, LIST_BOTTOM - top), gs.guildScroll,
+                    ROSTER_PITCH * (float)(g->memberCount + 1), THUMB_MIN);
 
     bool leave = Btn(Rectangle{200, 524, 200, 38}, "Leave Guild", C_RED, C_TEXT);
 
@@ -282,6 +285,8 @@ static void DrawJoinPage(const int *attributes, const int *skills, const int *to
         if (!DrawGuildCard(i, c, attributes, skills, totalStats)) break;
     }
     EndClip();
+    DrawScrollThumb(Rect(THUMB_X + 3, (int)JOIN_LIST.y, THUMB_W, (int)JOIN_LIST.height), gs.joinScroll,
+                    CARD_PITCH * (float)guildCount, THUMB_MIN);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -336,6 +341,8 @@ static void DrawReqEditor(const int *attributes, const int *skills, const int *t
         DrawUiText(buf, 757 + (70 - MeasureUiText(buf, 16)) / 2, r + 8, 16, on ? C_GOLD_L : C_MUTED);
     }
     EndClip();
+    DrawScrollThumb(Rect(THUMB_X, (int)EDITOR_LIST.y, THUMB_W, (int)EDITOR_LIST.height), ed->createScroll,
+                    EDITOR_PITCH * (float)rows, THUMB_MIN);
     if (stepRow >= 0) ReqEditorStep(ed, cat, stepRow, stepDir, UiShiftDown());
 }
 
@@ -448,6 +455,8 @@ void DrawGuildReqModal(const int *attributes, const int *skills, const int *tota
         TextCentred(buf, 608, 90, r + 7, 14, met ? C_GREEN_L : C_RED_L);
     }
     EndClip();
+    DrawScrollThumb(Rect(712 + THUMB_GAP * 2, (int)MODAL_LIST.y, THUMB_W, (int)MODAL_LIST.height), gs.reqModalScroll,
+                    MODAL_PITCH * (float)g->reqCount, THUMB_MIN);
 
     if (Btn(Rectangle{360, 474, 180, 36}, "Close", C_VIOLET, C_TEXT)) guild_req_modal = -1;
 }

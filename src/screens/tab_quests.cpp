@@ -187,7 +187,8 @@ void DrawQuestList(int x, int y, int height, int type) {
     }
     EndClip();
 
-    DrawScrollThumb(Rect(x + 654, y, 5, height), (float)quest_scroll, (float)content, 24.0f);
+    // Beside the cards, not over their "Delete" buttons.
+    DrawScrollThumb(Rect(x + PAGE_W + THUMB_GAP, y, 5, height), (float)quest_scroll, (float)content, 24.0f);
 
     switch (action) {
     case ROW_TOGGLE: ShowOutcome(ActQuestToggleDone(target, QUEST_FROM_LIST)); break;
@@ -409,8 +410,10 @@ static int DrawObjectives(const Quest *q, const ViewLayout &L) {
         ObjectiveText(o, text);
         char counts[32];
         snprintf(counts, sizeof counts, "%d / %d", o->progress, o->amount);
-        DrawFitText(text, 218, r + 7, 13, 542 - 10 - 218, complete ? C_GREEN_L : C_TEXT); // up to the counts
-        DrawUiText(counts, 542, r + 7, 13, complete ? C_GREEN_L : C_MUTED);
+        // Wide counts move left, never under "Complete" or "Done"; the text ends before them.
+        int countsX = Min(542, (complete ? 630 : 608) - 8 - MeasureUiText(counts, 13));
+        DrawFitText(text, 218, r + 7, 13, countsX - 10 - 218, complete ? C_GREEN_L : C_TEXT);
+        DrawUiText(counts, countsX, r + 7, 13, complete ? C_GREEN_L : C_MUTED);
         if (complete) {
             DrawUiText("Done", 630, r + 7, 13, C_GREEN_L);
             continue;

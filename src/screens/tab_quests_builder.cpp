@@ -280,6 +280,8 @@ static void DrawPicker(float dt) {
         if (UiPressed(cell)) picked = shown[k];
     }
     EndClip();
+    DrawScrollThumb(Rect(774 + THUMB_GAP, 226, THUMB_W, GRID_VIEW_H), qb.targetPickerScroll,
+                    (float)(CELL_STEP_Y * rows), THUMB_MIN);
 
     if (closed) {
         qb.targetPickerOpen = false;

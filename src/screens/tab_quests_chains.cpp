@@ -126,6 +126,8 @@ static void DrawChainList(int x, int y) {
         if (UiPressed(card)) open = i;
     }
     EndClip();
+    DrawScrollThumb(Rect(x + PAGE_W + THUMB_GAP, top, THUMB_W, h), page.listScroll, (float)(CARD_STEP * chainCount),
+                    THUMB_MIN);
     if (open >= 0) OpenChain(open);
 }
 
@@ -188,6 +190,12 @@ static NodeAction DrawNode(const ChainQuest *c, int i, int nx, int ny) {
     } else {
         char rewards[40];
         snprintf(rewards, sizeof rewards, "%d CP  %d XP", n->cp, n->xp);
+        if (MeasureUiText(rewards, 11) > CHAIN_BOX_W - 10 - 8) { // large rewards in their short form
+            char cp[16], xp[16];
+            FormatCompact(n->cp, cp, sizeof cp);
+            FormatCompact(n->xp, xp, sizeof xp);
+            snprintf(rewards, sizeof rewards, "%s CP  %s XP", cp, xp);
+        }
         DrawUiText(rewards, nx + 10, ny + 26, 11, Q_TDIM);
         if (s == NODE_LOCKED) {
             DrawUiText("Locked", nx + 30, ny + 44, 11, C_MUTED);
@@ -276,10 +284,13 @@ void DrawChainGraphView(int x, int y) {
         // A thumb along the bottom says where the view is.
         DrawScrollThumb(Rect(x, GRAPH_CLIP_BOTTOM - 3, PAGE_W, 3), page.graphScrollX, (float)L.width, 0.0f);
     }
+    DrawScrollThumb(Rect(x + PAGE_W + THUMB_GAP, top, THUMB_W, viewH), page.graphScroll, (float)L.height, THUMB_MIN);
 
     // Boxes scrolled above the graph area are clipped away, and so is their share of the pointer: a
     // click on the header's buttons cannot reach a hidden node's controls.
-    BeginClip(x - 4, top, PAGE_W + 8, GRAPH_CLIP_BOTTOM - top);
+    // Two units either side for the outlines of boxes at the page's edges; edges to boxes beyond them
+    // end at the page's edge.
+    BeginClip(x - 2, top, PAGE_W + 4, GRAPH_CLIP_BOTTOM - top);
     for (int i = 0; i < c->nodeCount; i++) {
         const ChainNode *n = &c->nodes[i];
         Color link = StateColor(ChainNodeStateOf(c, i));

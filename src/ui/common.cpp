@@ -281,8 +281,10 @@ void DrawScrollThumb(Rectangle track, float scroll, float content, float minLen)
     bool across = track.width > track.height;
     float view = across ? track.width : track.height;
     if (content <= view) return;
-    float at = scroll / content * view, len = view / content * view;
+    float len = view / content * view;
     if (len < minLen) len = minLen;
+    // A thumb made longer than its share still ends at the track's end.
+    float at = scroll / (content - view) * (view - len);
     Rectangle thumb = across ? Rectangle{track.x + at, track.y, len, track.height}
                              : Rectangle{track.x, track.y + at, track.width, len};
     DrawRectangleRounded(thumb, 0.5f, 4, Q_BORDER2);

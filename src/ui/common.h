@@ -170,6 +170,11 @@ float ScrollBy(float scroll, Rectangle area, float step, float content, float vi
 // A list's scroll thumb in Q_BORDER2, along the track's long side (the view) and as thick as its
 // short one, at least minLen long; nothing when the content fits the view. No track is drawn.
 void DrawScrollThumb(Rectangle track, float scroll, float content, float minLen);
+// A list's thumb sits this far right of its rows (never over their buttons), this wide, at least
+// THUMB_MIN long.
+constexpr int THUMB_GAP = 3;
+constexpr int THUMB_W = 4;
+constexpr float THUMB_MIN = 24.0f;
 
 // A modal's frame. The veil covers the canvas, then the panel is drawn with its outline (and a gold
 // glow line 2 units outside it when glow > 0; a panel 9 units or less across, early in an opening

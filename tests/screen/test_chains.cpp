@@ -337,7 +337,7 @@ TEST_F(ChainPageTest, DeleteConfirmationAndDeletingOneNode) {
 
     Click(LINE_X + 138, RowY(1) + 12);
     Click(LINE_X + 38, RowY(1) + 50);
-    EXPECT_TRUE(Toasted("Quest deleted."));
+    EXPECT_TRUE(Toasted("Step deleted."));
     EXPECT_EQ(ChainPage()->deleteConfirmNode, -1);
     ASSERT_EQ(chains[0].nodeCount, 2);
     EXPECT_EQ(ReadFile(PATH_CHAINS), HEADER + Chain("Three", Node("Step 0", "") + Node("Step 2", "")));
@@ -347,7 +347,7 @@ TEST_F(ChainPageTest, DeletingTheFirstNodesBranchRemovesTheChain) {
     StartOnChains(HEADER + Line("Keep", 1) + Line("Gone", 3), 1);
     Click(LINE_X + 138, RowY(0) + 12);
     Click(LINE_X + 107, RowY(0) + 50);
-    EXPECT_TRUE(Toasted("Quest and its branch deleted."));
+    EXPECT_TRUE(Toasted("Step and its branch deleted."));
     EXPECT_EQ(chainCount, 1);
     EXPECT_EQ(chainView, -1);
     EXPECT_EQ(ReadFile(PATH_CHAINS), HEADER + Line("Keep", 1));

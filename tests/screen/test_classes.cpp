@@ -218,6 +218,23 @@ TEST_F(ClassesTab, RowsScrolledOutOfTheListTakeNoClicks) {
     EXPECT_EQ(clsTab.selectedCls, -1);
 }
 
+// A row clicked where the list cuts it scrolls into full view, at either end.
+TEST_F(ClassesTab, ARowClickedAtTheListsEdgeScrollsIntoView) {
+    Open();
+    for (int i = 0; i < 6; i++) Add("C", 5);
+    clsTab.sideScroll = 40;
+    Frames(1);
+    Click(286, 320); // row 0, of which 16 units show
+    EXPECT_EQ(clsTab.selectedCls, 0);
+    EXPECT_EQ(clsTab.sideScroll, 0.0f);
+    clsTab.sideScroll = 20;
+    Frames(1);
+    ASSERT_EQ(RowTop(4), 543); // its top 19 units show
+    Click(286, 550);
+    EXPECT_EQ(clsTab.selectedCls, 4);
+    EXPECT_EQ(clsTab.sideScroll, 62.0f * 4 + 56 - 247) << "its bottom at the list's";
+}
+
 // O and P typed into the amount box are letters, not the edit modes' keys.
 TEST_F(ClassesTab, LettersTypedIntoTheAmountAreNoCommands) {
     Open();

@@ -181,7 +181,8 @@ TEST_F(QuestsTab, SixRowsScrollTwentyAndShowAThumb) {
     Wheel(-1);
     EXPECT_EQ(quest_scroll, 20) << "one notch is 22, the list ends at 6 x 58 - 328";
     Frames(1);
-    EXPECT_COLOR(Pixel(856, 400), Q_BORDER2);
+    EXPECT_COLOR(Pixel(865, 400), Q_BORDER2) << "the thumb, beside the cards";
+    EXPECT_FALSE(AnyPixel(850, 264, 6, 22, Q_BORDER2)) << "not over a Delete button";
     Wheel(1);
     EXPECT_EQ(quest_scroll, 0);
 }
@@ -193,7 +194,7 @@ TEST_F(QuestsTab, FiveRowsNeitherScrollNorShowAThumb) {
     Wheel(-1);
     EXPECT_EQ(quest_scroll, 0);
     Frames(1);
-    EXPECT_COLOR(Pixel(856, 400), C_PANEL);
+    EXPECT_FALSE(AnyPixel(860, 196, 10, 328, Q_BORDER2)) << "no thumb";
 }
 
 TEST_F(QuestsTab, WheelIsIgnoredWhileAQuestModalIsOpen) {
@@ -438,6 +439,22 @@ TEST_F(QuestsTab, ViewOfAGeneratedQuestShowsObjectivesAndRewards) {
     EXPECT_TRUE(AnyPixel(208, 308, 120, 12, Q_TDIM)) << "\"ITEM REWARDS\" at 308";
     EXPECT_COLOR(Pixel(210, 334), Q_XP_DIM) << "the first pill at 324";
     EXPECT_TRUE(AnyPixel(600, 77, 94, 14, C_RED)) << "\"Active\" though objectives may be done";
+}
+
+// Counts of any width stay left of "Complete" and "Done", and the objective's text ends before them.
+TEST_F(QuestsTab, WideObjectiveCountsStayClearOfTheButtons) {
+    StartOnQuests(SUBTAB_QUESTS);
+    Quest *q = AddGenerated("Hunt", 2, 0);
+    q->objectives[0].progress = 12, q->objectives[0].amount = 9999999;
+    q->objectives[1].progress = q->objectives[1].amount = 2147483647;
+    snprintf(q->objectives[1].target, sizeof q->objectives[1].target, "Goblins of the Far Northern Mountains");
+    quest_view = 0;
+    Frames(1);
+    EXPECT_TRUE(AnyPixel(470, 174 + 7, 130, 13, C_MUTED)) << "the open one's counts";
+    EXPECT_FALSE(AnyPixel(602, 174 + 3, 82, 22, C_MUTED)) << "none under or beside \"Complete\"";
+    EXPECT_TRUE(AnyPixel(470, 206 + 7, 150, 13, C_GREEN_L)) << "the done one's counts";
+    EXPECT_TRUE(AnyPixel(630, 206 + 7, 36, 13, C_GREEN_L)) << "\"Done\"";
+    EXPECT_COLOR(Pixel(625, 206 + 12), (Color{16, 38, 20, 255})) << "a gap before \"Done\"";
 }
 
 TEST_F(QuestsTab, ViewCompletesObjectivesAndTogglesTheQuest) {

@@ -35,7 +35,7 @@ class UndoAnywhere : public ScreenTest {
         WriteFile("levels/ranger_levels.txt", "Level 1: 0\nLevel 2: 50\n");
         WriteFile(PATH_CHAINS, "CHAIN\nname=Saga\nNODE\nname=Scout\ndesc=\ncp=0\nxp=0\ndone=0\nparents=\n---\n"
                                "ENDCHAIN\n");
-        WriteFile(PATH_GUILDS, "JOINED 0\nGUILD\nname=Iron\nleader=-1\nreq=STRENGTH:1\nmember=Ann Lee\n---\n");
+        WriteFile(PATH_GUILDS, "JOINED 0\nGUILD\nname=Iron\nleader=-1\nreq=0 0 1\nmember=Ann Lee\n---\n");
         Start();
         ASSERT_EQ(ActQuestCreate("Herbs", "", "1", "1", QUEST_TYPE_STORY).result, ACTION_DONE);
         MoveMouse(5, 595); // over nothing that reacts

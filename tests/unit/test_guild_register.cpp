@@ -70,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"sixty_fifth_block_ignored", Blocks(64) + Block("Extra", -1, 3, 3), 64, -1, {{"G0", 1, 1, -1}}},
         LoadCase{"first_forty_requirements_kept", kHead + Block("Reqs", -1, 45, 0), 1, -1, {{"Reqs", 40, 0, -1}}},
         LoadCase{"first_fifty_members_kept", kHead + Block("Big", 49, 0, 60), 1, -1, {{"Big", 0, 50, 49}}},
+        // With the player in it, a guild is full at 49 generated members.
+        LoadCase{
+            "joined_guild_keeps_forty_nine_members", "JOINED 0\n" + Block("Big", 49, 0, 50), 1, 0, {{"Big", 0, 49, 0}}},
         LoadCase{"requirement_with_two_numbers_ignored",
                  kHead + "GUILD\nname=A\nreq=0 1\nreq=1 2 3\nreq=x 1 2\n---\n",
                  1,
