@@ -1,0 +1,119 @@
+// routines: recurring quests with streaks, kept in saves/routines.txt.
+//
+// Owns: the Routine record and the register `routines` with its count; the rules that say which
+// days a routine is due; the marks of each day (done or skipped); the streaks and the state of a
+// day as the grid shows it; the calendar of local days; the file's reader and writer. Depends on:
+// history (day numbers and dates), storage (the reader and the safe writer), text. No raylib.
+//
+// A day is a day number (HistoryDayNumber: 1970-01-01 is 0) of the local calendar. Marks are kept
+// per day, so a clock change or a clock set back never doubles or erases one.
+#pragma once
+
+#include <cstddef>
+#include <ctime>
+
+#define PATH_ROUTINES "saves/routines.txt"
+
+constexpr int MAX_ROUTINES = 64;
+constexpr int ROUTINE_NAME_CAP = 64;  // 63 bytes of UTF-8 and the terminator
+constexpr int ROUTINE_NOTE_CAP = 128; // 127 bytes
+constexpr int ROUTINE_SPAN = 14640;   // days a routine keeps marks for from its first day: 40 years
+constexpr int ROUTINE_EVERY_MIN = 2, ROUTINE_EVERY_MAX = 365;
+constexpr int ROUTINE_REWARD_MAX = 1000000; // XP and CP of one done day
+constexpr int ROUTINE_LINE_CAP = 512;
+
+enum RoutineRule {
+    RULE_DAILY,    // every day
+    RULE_WEEKDAYS, // the chosen days of the week
+    RULE_EVERY,    // every N days from its first day
+    RULE_WEEKLY,   // N times a week (weeks start on Monday)
+    RULE_COUNT
+};
+
+enum DayMark { MARK_NONE, MARK_DONE, MARK_SKIP };
+
+// What the grid shows for one day of a routine.
+enum DayState {
+    DAY_NOT_DUE, // before its first day, or a day its rule leaves out
+    DAY_DONE,
+    DAY_SKIPPED,
+    DAY_MISSED,  // due and over without a mark (a week that fell short, for N times a week)
+    DAY_OPEN,    // due today (or this week) and not marked yet
+    DAY_TO_COME, // due after today
+};
+
+struct Routine {
+    char name[ROUTINE_NAME_CAP];
+    char note[ROUTINE_NOTE_CAP];
+    RoutineRule rule;
+    unsigned weekdays;                     // RULE_WEEKDAYS: bit 0 Monday .. bit 6 Sunday
+    int every;                             // RULE_EVERY: N days; RULE_WEEKLY: N times a week
+    int xp, cp;                            // the reward of a done day
+    long start;                            // its first day; nothing before it is due or marked
+    unsigned char marks[ROUTINE_SPAN / 4]; // two bits a day from start: a DayMark
+};
+
+extern Routine routines[MAX_ROUTINES];
+extern int routineCount;
+
+struct RoutineStreak {
+    int current, best;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The calendar
+// ---------------------------------------------------------------------------------------------
+
+// The local day of a time (the system's time zone).
+long LocalDay(time_t t);
+// When the local day after `t`'s begins (a day with a clock change is still one day).
+time_t NextLocalMidnight(time_t t);
+// 0 Monday .. 6 Sunday.
+int Weekday(long day);
+// The Monday of the day's week.
+long WeekStart(long day);
+// "2026-12-15" (11 bytes with the terminator).
+void FormatDay(long day, char *out, size_t cap);
+// A date as the file writes it, at s; its end in *end. False for anything else (a 30 February).
+bool ParseDay(const char *s, long *day, const char **end);
+
+// ---------------------------------------------------------------------------------------------
+// Rules, marks and streaks
+// ---------------------------------------------------------------------------------------------
+
+// Whether the routine asks for the day (any day from its first, for N times a week).
+bool RoutineDue(const Routine *r, long day);
+DayMark RoutineMarkOf(const Routine *r, long day);
+// False, with nothing changed, for a day before its first or past its span.
+bool RoutineSetMark(Routine *r, long day, DayMark m);
+// The day as the grid shows it, today being `today`.
+DayState RoutineDayState(const Routine *r, long day, long today);
+// Days marked done in the week of `day`, and the days skipped in it.
+int RoutineWeekDone(const Routine *r, long day, int *skipped = nullptr);
+// A due day done adds one; a skipped day freezes it; a due day missed breaks it once the day is over;
+// a day not due counts for nothing; today still open breaks nothing. N times a week: whole weeks that
+// met N add one, a short week with a skip freezes it, a short week without one breaks it, and the
+// current week adds once it has met N and breaks nothing until it ends.
+RoutineStreak RoutineStreaks(const Routine *r, long today);
+// The rule in words: "every day", "Mon Wed Fri", "every 3 days", "3 times a week".
+void RoutineRuleText(const Routine *r, char *out, size_t cap);
+// A rule from its words (as RoutineRuleText writes them; case and spaces as typed by hand). False
+// for words of no rule.
+bool RoutineParseRule(const char *text, Routine *r);
+
+// ---------------------------------------------------------------------------------------------
+// The register and its file
+// ---------------------------------------------------------------------------------------------
+
+// A new routine at the end, empty but for its first day; null when the register is full.
+Routine *RoutineAppend(long start);
+// Removes routine i; the later ones move forward. False for an index outside the register.
+bool RoutineDelete(int i);
+void RoutinesClear(void);
+// Reads saves/routines.txt into the register (a missing file leaves it empty). What it cannot keep
+// (a line of no meaning, a mark outside a routine's span, a 65th routine, a cut text) is noted as
+// dropped, so the first save keeps the original as a backup.
+void RoutinesLoad(void);
+struct SafeWriter;
+void RoutinesWrite(SafeWriter *w);
+bool RoutinesSave(void);
