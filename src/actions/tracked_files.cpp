@@ -6,6 +6,7 @@
 #include "gen_lists.h"
 #include "guild_register.h"
 #include "quest_journal.h"
+#include "routines.h"
 #include "storage.h"
 #include "text.h"
 
@@ -40,6 +41,7 @@ static void ReadSkills(const char *path) { ReadSheetFile(path, sheet->skills, SK
 static void ReadClasses(const char *) { LoadClassState(); }
 static void ReadQuests(const char *) { QuestLoad(); }
 static void ReadGuilds(const char *) { GuildLoad(); }
+static void ReadRoutines(const char *) { RoutinesLoad(); }
 
 // The graph view stays on the chain it showed, while there is one.
 static void ReadChains(const char *) {
@@ -61,6 +63,7 @@ static constexpr TrackedFileRow FILES[] = {
     {TF_QUESTS, PATH_QUESTS, QuestWrite, ReadQuests, "ERROR: Could not save quests!"},
     {TF_CHAINS, PATH_CHAINS, ChainWrite, ReadChains, "ERROR: Could not save chain quests!"},
     {TF_GUILDS, PATH_GUILDS, GuildWrite, ReadGuilds, "ERROR: Could not save guilds!"},
+    {TF_ROUTINES, PATH_ROUTINES, RoutinesWrite, ReadRoutines, "ERROR: Could not save routines!"},
     {TF_LIST, nullptr, nullptr, GenListReload, nullptr},
 };
 

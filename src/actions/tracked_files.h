@@ -21,6 +21,7 @@ enum TrackedFile {
     TF_QUESTS,
     TF_CHAINS,
     TF_GUILDS,
+    TF_ROUTINES,
     TF_LIST, // one of the generator's word lists: the change names which
     TF_COUNT
 };

@@ -16,6 +16,7 @@
 #include "outside.h"
 #include "report.h"
 #include "rng.h"
+#include "routines.h"
 #include "sheet_actions.h"
 #include "storage.h"
 #include "tab_attributes.h"
@@ -410,6 +411,8 @@ static void LoadFolder(void) {
     LoadClassState();
     EnsureNamePool();
     GuildLoad();
+    RoutinesClear();
+    RoutinesLoad();
     ActionsStart(&sheet);
     ResetScreens();
     ReportFiles();

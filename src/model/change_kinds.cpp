@@ -53,6 +53,15 @@ static constexpr ChangeKindRow KINDS[] = {
     {CK_GUILD_LEADER, "guild_leader", "Changed the leader of guild '{name}'", nullptr,
      "changed the leader of guild '{name}'"},
     {CK_LIST_ENTRY_ADDED, "list_entry_added", "Added '{entry}' to {file}", nullptr, "added '{name}' to {detail}"},
+    {CK_ROUTINE_CREATED, "routine_created", "Created routine '{name}'", nullptr, "created routine '{name}'"},
+    {CK_ROUTINE_CHANGED, "routine_changed", "Changed routine '{name}'", nullptr, "changed routine '{name}'"},
+    {CK_ROUTINE_DELETED, "routine_deleted", "Deleted routine '{name}'", nullptr, "deleted routine '{name}'"},
+    {CK_ROUTINE_DONE, "routine_done", "Did routine '{name}' for {day}: XP from {#from} to {#to}", nullptr,
+     "marked routine '{name}' done for {detail}"},
+    {CK_ROUTINE_SKIPPED, "routine_skipped", "Skipped routine '{name}' for {day}", nullptr,
+     "skipped routine '{name}' for {detail}"},
+    {CK_ROUTINE_UNMARKED, "routine_unmarked", "Took back the mark of routine '{name}' for {day}", nullptr,
+     "took back the mark of routine '{name}' for {detail}"},
     {CK_FILE_RELOADED, "file_reloaded", "Read {file} again: it was changed outside Kestovar", nullptr, nullptr},
     {CK_FILE_DELETED, "file_deleted", "{file} was deleted outside Kestovar", nullptr, nullptr},
     {CK_UNDO, "undo", nullptr, nullptr, nullptr},
@@ -81,6 +90,10 @@ const ChangeKindRow *ChangeKindFind(const char *word) {
     for (const ChangeKindRow &k : KINDS)
         if (strcmp(k.word, word) == 0) return &k;
     return nullptr;
+}
+
+bool ChangeKindMovesXp(ChangeKind kind) {
+    return kind == CK_XP || kind == CK_ROUTINE_DONE || kind == CK_ROUTINE_SKIPPED || kind == CK_ROUTINE_UNMARKED;
 }
 
 // Appends s to out (of cap bytes, *o used), cut at a character boundary where it does not fit.

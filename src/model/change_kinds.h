@@ -44,9 +44,15 @@ enum ChangeKind {
     CK_GUILD_ROSTER,
     CK_GUILD_LEADER,
     CK_LIST_ENTRY_ADDED,
-    CK_FILE_RELOADED, // a file changed outside Kestovar was read again
-    CK_FILE_DELETED,  // a file was deleted outside Kestovar (what it held is still shown)
-    CK_UNDO,          // the lines an undo and a redo leave; they name the change they took back or did again
+    CK_ROUTINE_CREATED,
+    CK_ROUTINE_CHANGED,
+    CK_ROUTINE_DELETED,
+    CK_ROUTINE_DONE,     // a day marked done; from and to are the character's XP, cpfrom and cpto its CP
+    CK_ROUTINE_SKIPPED,  // a day marked skipped (a done day's reward given back)
+    CK_ROUTINE_UNMARKED, // a day's mark taken back
+    CK_FILE_RELOADED,    // a file changed outside Kestovar was read again
+    CK_FILE_DELETED,     // a file was deleted outside Kestovar (what it held is still shown)
+    CK_UNDO,             // the lines an undo and a redo leave; they name the change they took back or did again
     CK_REDO,
     CK_COUNT
 };
@@ -70,6 +76,9 @@ const ChangeKindRow &ChangeKindOf(ChangeKind kind);
 const char *ChangeKindWord(ChangeKind kind);
 // The row whose word this is, or null for a word of no kind (a later version's, a hand-made one).
 const ChangeKindRow *ChangeKindFind(const char *word);
+// Whether a line of the kind has the character's XP before and after it as `from` and `to`: the XP
+// per day counts it.
+bool ChangeKindMovesXp(ChangeKind kind);
 
 // The label of one change of `kind` with its texts in it (null texts are empty), cut at a character
 // boundary to fit out's cap bytes.

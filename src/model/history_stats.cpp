@@ -59,6 +59,12 @@ static const ChangeKindRow *FindKind(const char *word) {
 // Whether a line's kind word is that of `kind`.
 static bool IsKind(const char *word, ChangeKind kind) { return strcmp(word, ChangeKindWord(kind)) == 0; }
 
+// A line whose `from` and `to` are the character's XP (a change of XP, a routine's mark).
+static bool MovesXp(const char *word) {
+    const ChangeKindRow *k = ChangeKindFind(word);
+    return k && ChangeKindMovesXp(k->kind);
+}
+
 // Appends s to out (of cap bytes, o used), cut at a character boundary when it does not fit.
 static void Append(char *out, size_t cap, size_t *o, const char *s, size_t n) {
     size_t room = cap - 1 - *o;
@@ -235,7 +241,7 @@ static void UndoOrRedo(HistoryStats *s, const HistoryRecord *r, long day, bool u
     char kind[HISTORY_KIND_CAP];
     if (!HistoryGet(r, "kind", kind, sizeof kind)) return;
     bool level = IsKind(kind, CK_LEVEL);
-    if (!level && !IsKind(kind, CK_XP)) return;
+    if (!level && !MovesXp(kind)) return;
     char at[HISTORY_STAMP_LEN + 2];
     if (!HistoryGet(r, "at", at, sizeof at) || strlen(at) != HISTORY_STAMP_LEN) return;
     Tracked *t = FindTracked(level, at, !undo);
@@ -274,10 +280,8 @@ static void TakeLine(HistoryStats *s, const char *line, size_t len, long at) {
 
     long day = HistoryDayNumber(r.year, r.month, r.day);
     bool level = IsKind(r.kind, CK_LEVEL);
-    if (level || IsKind(r.kind, CK_XP)) {
-        long long from = 0, to = 0;
-        HistoryGetInt(&r, "from", &from); // Describe has checked both
-        HistoryGetInt(&r, "to", &to);
+    long long from = 0, to = 0;
+    if ((level || MovesXp(r.kind)) && HistoryGetInt(&r, "from", &from) && HistoryGetInt(&r, "to", &to)) {
         if (level) LevelChange(s, day, ClampToInt(from), ClampToInt(to));
         else AddXp(s, day, Difference(from, to));
         Track(line, level, day, from, to);

@@ -21,8 +21,9 @@ struct HistoryChange {
 struct HistoryStats {
     ReadState state; // of the log: missing and unreadable logs leave everything empty
     long firstDay;   // the window's oldest day (HistoryDayNumber), column 0; the last column is today
-    // The net XP of each day, oldest first: what the `xp` lines rose less what they fell, the undone
-    // ones left out. 0 on a day without any; negative on a day that lost more than it gained.
+    // The net XP of each day, oldest first: what the character's XP rose less what it fell, by the
+    // `xp` lines and the routines' marks, the undone ones left out. 0 on a day without any; negative
+    // on a day that lost more than it gained.
     long long xp[HISTORY_DAYS];
     int level[HISTORY_DAYS]; // the level at the end of each day
     // The newest changes, a ring in the order the log holds them; read them with HistoryStatsChange.

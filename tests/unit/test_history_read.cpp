@@ -360,6 +360,15 @@ TEST(HistoryRead, EveryKindReadsAsOneSentencePlainUndoneAndRedone) {
         {CK_GUILD_LEADER, "Iron", "", "Changed the leader of guild 'Iron'", "changed the leader of guild 'Iron'"},
         {CK_LIST_ENTRY_ADDED, "Goblin", "quests/targets.txt", "Added 'Goblin' to quests/targets.txt",
          "added 'Goblin' to quests/targets.txt"},
+        {CK_ROUTINE_CREATED, "Run", "", "Created routine 'Run'", "created routine 'Run'"},
+        {CK_ROUTINE_CHANGED, "Run", "", "Changed routine 'Run'", "changed routine 'Run'"},
+        {CK_ROUTINE_DELETED, "Run", "", "Deleted routine 'Run'", "deleted routine 'Run'"},
+        {CK_ROUTINE_DONE, "Run", "2026-12-14", "Did routine 'Run' for 2026-12-14: XP from 3 to 4",
+         "marked routine 'Run' done for 2026-12-14"},
+        {CK_ROUTINE_SKIPPED, "Run", "2026-12-14", "Skipped routine 'Run' for 2026-12-14",
+         "skipped routine 'Run' for 2026-12-14"},
+        {CK_ROUTINE_UNMARKED, "Run", "2026-12-14", "Took back the mark of routine 'Run' for 2026-12-14",
+         "took back the mark of routine 'Run' for 2026-12-14"},
     };
     bool covered[CK_COUNT] = {};
     for (const auto &c : cases) {
@@ -372,7 +381,8 @@ TEST(HistoryRead, EveryKindReadsAsOneSentencePlainUndoneAndRedone) {
                                   {"to", "4"},
                                   {"objective", "Kill 3 Wolf"},
                                   {"entry", c.name},
-                                  {"file", c.detail}});
+                                  {"file", c.detail},
+                                  {"day", c.detail}});
         char label[256];
         ChangeLabel(c.kind, c.name, c.detail, 3, 4, label, sizeof label);
         std::string at = plain.substr(0, 19);

@@ -19,6 +19,8 @@
 #include "guild_actions.h"
 #include "key_modes.h"
 #include "quest_actions.h"
+#include "routine_actions.h"
+#include "routines.h"
 #include "test_support.h"
 #include "undo.h"
 #include "text.h"
@@ -34,8 +36,8 @@ namespace {
 
 CharacterSheet sheet;
 
-const char *const TRACKED[] = {PATH_PLAYER, PATH_STATS,  PATH_ATTRIBUTES, PATH_SKILLS,  PATH_CLASS_SAVE,
-                               PATH_QUESTS, PATH_CHAINS, PATH_GUILDS,     PATH_GEN_MOBS};
+const char *const TRACKED[] = {PATH_PLAYER, PATH_STATS,  PATH_ATTRIBUTES, PATH_SKILLS,   PATH_CLASS_SAVE,
+                               PATH_QUESTS, PATH_CHAINS, PATH_GUILDS,     PATH_ROUTINES, PATH_GEN_MOBS};
 
 std::map<std::string, std::string> Files() {
     std::map<std::string, std::string> m;
@@ -48,8 +50,19 @@ void ExpectMemoryMatchesFiles(const char *when) {
     std::map<std::string, std::string> files = Files();
     ASSERT_TRUE(SaveData(sheet.attributes, sheet.skills, sheet.stats));
     ASSERT_TRUE(SavePlayerStats(sheet.level, sheet.xp, sheet.cp));
-    ASSERT_TRUE(SaveClassState() && QuestSave() && ChainSave() && GuildSave());
+    ASSERT_TRUE(SaveClassState() && QuestSave() && ChainSave() && GuildSave() && RoutinesSave());
     EXPECT_EQ(Files(), files) << when;
+}
+
+long Today() { return LocalDay(time(nullptr)); }
+
+RoutineForm Form(const char *name, RoutineRule rule) {
+    RoutineForm f;
+    RoutineFormFrom(-1, &f);
+    safe_strncpy(f.name, name, sizeof f.name);
+    f.rule = rule;
+    safe_strncpy(f.xp, "25", sizeof f.xp);
+    return f;
 }
 
 double fakeNow = 0;
@@ -73,6 +86,14 @@ class Undoing : public ::testing::Test {
                                "member=Bo Grey\n---\nGUILD\nname=Owls\nleader=-1\n---\n");
         WriteFile("data/first_names.txt", "Ann\n");
         WriteFile("data/last_names.txt", "Lee\n");
+        // A routine begun ten days ago: done yesterday, skipped the day before.
+        char start[16], yesterday[16], before[16];
+        FormatDay(Today() - 10, start, sizeof start);
+        FormatDay(Today() - 1, yesterday, sizeof yesterday);
+        FormatDay(Today() - 2, before, sizeof before);
+        WriteFile(PATH_ROUTINES, std::string("# Kestovar Routines\n\nROUTINE\nname=Run\nnote=\nrule=every day\nxp=40\n"
+                                             "cp=5\nstart=") +
+                                     start + "\ndone=" + yesterday + "\nskipped=" + before + "\n---\n");
         CharacterSheetDefaults(&sheet);
         LoadCharacterSheet(&sheet);
         questCount = 0;
@@ -85,6 +106,8 @@ class Undoing : public ::testing::Test {
         EnsureNamePool();
         GuildRegisterClear();
         GuildLoad();
+        RoutinesClear();
+        RoutinesLoad();
         ActionsStart(&sheet);
     }
     void TearDown() override {
@@ -194,6 +217,25 @@ const KindCase KIND_CASES[] = {
          ActListAddEntry(&qb);
      },
      "Undone: added 'Basilisk' to quests/mobs.txt"},
+    {"routine_created",
+     [] {
+         RoutineForm f = Form("Read", RULE_WEEKLY);
+         ActRoutineCreate(&f, Today());
+     },
+     "Undone: created routine 'Read'"},
+    {"routine_changed",
+     [] {
+         RoutineForm f = Form("Run far", RULE_EVERY);
+         ActRoutineChange(0, &f);
+     },
+     "Undone: changed routine 'Run far'"},
+    {"routine_deleted", [] { ActRoutineDelete(0); }, "Undone: deleted routine 'Run'"},
+    // Done hands the reward to the character; skipping a done day and taking a mark back, not.
+    {"routine_done", [] { ActRoutineMark(0, Today(), MARK_DONE, Today()); }, "Undone: marked routine 'Run' done for "},
+    {"routine_skipped_a_done_day", [] { ActRoutineMark(0, Today() - 1, MARK_SKIP, Today()); },
+     "Undone: skipped routine 'Run' for "},
+    {"routine_unmarked", [] { ActRoutineMark(0, Today() - 2, MARK_NONE, Today()); },
+     "Undone: took back the mark of routine 'Run' for "},
 };
 
 class EveryKind : public Undoing, public ::testing::WithParamInterface<KindCase> {};
@@ -336,6 +378,72 @@ TEST_F(Undoing, AFileChangedBehindItsBackIsNotUndoneOver) {
     EXPECT_EQ(o.result, ACTION_REFUSED);
     EXPECT_STREQ(o.words, "Cannot undo: its file has changed since.");
     EXPECT_EQ(ReadFile(PATH_QUESTS), journal);
+}
+
+// A day done hands the routine's reward to the character and the History counts it that day; the undo
+// takes both back. Taking a mark back never brings XP below 0.
+TEST_F(Undoing, ARoutineMarkMovesXpAndCpAndItsUndoMovesThemBack) {
+    HistoryStats stats;
+    auto todaysXp = [&] {
+        ActionsFlushHistory();
+        int y, m, d;
+        HistoryDate(Today(), &y, &m, &d);
+        HistoryStatsRead(&stats, PATH_HISTORY, y, m, d, sheet.level);
+        return stats.xp[HISTORY_DAYS - 1];
+    };
+    EXPECT_EQ(ActRoutineMark(0, Today(), MARK_DONE, Today()).result, ACTION_DONE);
+    EXPECT_EQ(sheet.xp, 380);
+    EXPECT_EQ(sheet.cp, 55);
+    EXPECT_EQ(ReadFile(PATH_PLAYER), "12 380 55");
+    EXPECT_EQ(todaysXp(), 40);
+    EXPECT_EQ(FieldOf(HistoryLines().back(), "from"), "340");
+
+    EXPECT_EQ(ActUndo().result, ACTION_DONE);
+    EXPECT_EQ(sheet.xp, 340);
+    EXPECT_EQ(sheet.cp, 50);
+    EXPECT_EQ(RoutineMarkOf(&routines[0], Today()), MARK_NONE);
+    EXPECT_EQ(todaysXp(), 0);
+
+    // Skipping yesterday's done day gives its reward back, as far as there is XP to give.
+    PlayerEdit(FIELD_XP);
+    Press(-1, false, true); // 10000 down: to 0
+    ASSERT_EQ(sheet.xp, 0);
+    EXPECT_EQ(ActRoutineMark(0, Today() - 1, MARK_SKIP, Today()).result, ACTION_DONE);
+    EXPECT_EQ(sheet.xp, 0);
+    EXPECT_EQ(sheet.cp, 45);
+    const struct {
+        long day;
+        const char *words;
+    } refused[] = {{Today() - 7, "Only the last seven days can be marked."},
+                   {Today() + 1, "Only the last seven days can be marked."}};
+    for (const auto &r : refused) EXPECT_STREQ(ActRoutineMark(0, r.day, MARK_DONE, Today()).words, r.words);
+}
+
+TEST_F(Undoing, ARoutineFormIsCheckedBeforeAnythingChanges) {
+    const std::string before = ReadFile(PATH_ROUTINES);
+    const struct {
+        const char *what;
+        std::function<void(RoutineForm *)> fill;
+        const char *words;
+    } cases[] = {
+        {"no name", [](RoutineForm *f) { safe_strncpy(f->name, "  ", sizeof f->name); }, "Give the routine a name."},
+        {"no day of the week", [](RoutineForm *f) { f->rule = RULE_WEEKDAYS, f->weekdays = 0; },
+         "Choose at least one day of the week."},
+        {"every day and more", [](RoutineForm *f) { f->rule = RULE_EVERY, f->every = 366; }, "Every 2 to 365 days."},
+        {"eight times a week", [](RoutineForm *f) { f->rule = RULE_WEEKLY, f->every = 8; }, "1 to 7 times a week."},
+        {"XP in words", [](RoutineForm *f) { safe_strncpy(f->xp, "lots", sizeof f->xp); },
+         "XP and CP are whole numbers from 0 to 1000000."},
+        {"CP below 0", [](RoutineForm *f) { safe_strncpy(f->cp, "-1", sizeof f->cp); },
+         "XP and CP are whole numbers from 0 to 1000000."},
+    };
+    for (const auto &c : cases) {
+        RoutineForm f = Form("Read", RULE_DAILY);
+        c.fill(&f);
+        EXPECT_STREQ(ActRoutineCreate(&f, Today()).words, c.words) << c.what;
+        EXPECT_STREQ(ActRoutineChange(0, &f).words, c.words) << c.what;
+    }
+    EXPECT_EQ(routineCount, 1);
+    EXPECT_EQ(ReadFile(PATH_ROUTINES), before);
 }
 
 // A change whose file could not be saved is in memory only: the log does not say it was made, for a

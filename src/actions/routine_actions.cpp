@@ -1,0 +1,186 @@
+// routine_actions: the routines' changes.
+#include "routine_actions.h"
+
+#include "outside.h"
+#include "text.h"
+#include "undo.h"
+
+#include <cstdio>
+#include <cstring>
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------------------------
+
+static bool ValidRoutine(int index) { return index >= 0 && index < routineCount; }
+
+// The form's rule and rewards checked and put on r; refused with the words that say what to mend.
+static bool FromForm(const RoutineForm *f, Routine *r, ActionOutcome *refused) {
+    const char *name = f->name;
+    while (IsBlank(*name)) name++;
+    if (!*name) {
+        *refused = ActionRefused("Give the routine a name.");
+        return false;
+    }
+    int xp = 0, cp = 0;
+    if ((f->xp[0] && !ParseWholeInt(f->xp, &xp)) || xp < 0 || xp > ROUTINE_REWARD_MAX ||
+        (f->cp[0] && !ParseWholeInt(f->cp, &cp)) || cp < 0 || cp > ROUTINE_REWARD_MAX) {
+        *refused = ActionRefusedF("XP and CP are whole numbers from 0 to %d.", ROUTINE_REWARD_MAX);
+        return false;
+    }
+    switch (f->rule) {
+    case RULE_WEEKDAYS:
+        if ((f->weekdays & 127u) == 0) {
+            *refused = ActionRefused("Choose at least one day of the week.");
+            return false;
+        }
+        break;
+    case RULE_EVERY:
+        if (f->every < ROUTINE_EVERY_MIN || f->every > ROUTINE_EVERY_MAX) {
+            *refused = ActionRefusedF("Every %d to %d days.", ROUTINE_EVERY_MIN, ROUTINE_EVERY_MAX);
+            return false;
+        }
+        break;
+    case RULE_WEEKLY:
+        if (f->every < 1 || f->every > 7) {
+            *refused = ActionRefused("1 to 7 times a week.");
+            return false;
+        }
+        break;
+    case RULE_DAILY: break;
+    case RULE_COUNT: return false;
+    }
+    CopyUtf8(r->name, name, sizeof r->name);
+    CopyUtf8(r->note, f->note, sizeof r->note);
+    r->rule = f->rule;
+    r->weekdays = f->weekdays & 127u;
+    r->every = f->rule == RULE_EVERY || f->rule == RULE_WEEKLY ? f->every : ROUTINE_EVERY_MIN;
+    r->xp = xp;
+    r->cp = cp;
+    return true;
+}
+
+static void RecordRoutine(ChangeKind kind, int index, const Routine *r) {
+    HistoryLine *h = ChangeBegin(kind);
+    HistoryInt(h, "index", index);
+    HistoryText(h, "name", r->name);
+    char rule[64];
+    RoutineRuleText(r, rule, sizeof rule);
+    HistoryText(h, "rule", rule);
+    ChangeEnd(FileBit(TF_ROUTINES), r->name);
+}
+
+// A value moved by a reward, as the player edit mode moves it: never below 0, never wrapping.
+static int Moved(int value, long long by) {
+    int v = SaturatingAdd(value, by);
+    return v < 0 ? 0 : v;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Public
+// ---------------------------------------------------------------------------------------------
+
+void RoutineFormFrom(int i, RoutineForm *f) {
+    memset(f, 0, sizeof *f);
+    f->rule = RULE_DAILY;
+    f->weekdays = 0x1fu; // Monday to Friday, when weekdays are chosen
+    f->every = 3;
+    if (!ValidRoutine(i)) return;
+    const Routine *r = &routines[i];
+    safe_strncpy(f->name, r->name, sizeof f->name);
+    safe_strncpy(f->note, r->note, sizeof f->note);
+    f->rule = r->rule;
+    if (r->rule == RULE_WEEKDAYS) f->weekdays = r->weekdays;
+    if (r->rule == RULE_EVERY || r->rule == RULE_WEEKLY) f->every = r->every;
+    snprintf(f->xp, sizeof f->xp, "%d", r->xp);
+    snprintf(f->cp, sizeof f->cp, "%d", r->cp);
+}
+
+ActionOutcome ActRoutineCreate(const RoutineForm *f, long today) {
+    ActionOutcome stale;
+    if (ActionsStale(FileBit(TF_ROUTINES), &stale)) return stale;
+    if (routineCount >= MAX_ROUTINES) return ActionRefusedF("At most %d routines.", MAX_ROUTINES);
+    Routine tried;
+    memset(&tried, 0, sizeof tried);
+    ActionOutcome refused;
+    if (!FromForm(f, &tried, &refused)) return refused;
+    Routine *r = RoutineAppend(today);
+    tried.start = r->start;
+    *r = tried;
+    ActionOutcome o = ActionSaveF(TF_ROUTINES, "Routine added.");
+    RecordRoutine(CK_ROUTINE_CREATED, routineCount - 1, r);
+    return o;
+}
+
+ActionOutcome ActRoutineChange(int index, const RoutineForm *f) {
+    ActionOutcome stale;
+    if (ActionsStale(FileBit(TF_ROUTINES), &stale)) return stale;
+    if (!ValidRoutine(index)) return ActionIgnored();
+    Routine *r = &routines[index];
+    ActionOutcome refused;
+    // The rule and rewards are checked on a copy: a refusal changes nothing.
+    static Routine tried;
+    tried = *r;
+    if (!FromForm(f, &tried, &refused)) return refused;
+    if (memcmp(&tried, r, sizeof tried) == 0) return ActionIgnored();
+    *r = tried;
+    ActionOutcome o = ActionSaveF(TF_ROUTINES, "Routine saved.");
+    RecordRoutine(CK_ROUTINE_CHANGED, index, r);
+    return o;
+}
+
+ActionOutcome ActRoutineDelete(int index) {
+    ActionOutcome stale;
+    if (ActionsStale(FileBit(TF_ROUTINES), &stale)) return stale;
+    if (!ValidRoutine(index)) return ActionIgnored();
+    char name[ROUTINE_NAME_CAP];
+    safe_strncpy(name, routines[index].name, sizeof name);
+    static Routine gone;
+    gone = routines[index];
+    RoutineDelete(index);
+    ActionOutcome o = ActionSaveF(TF_ROUTINES, "Routine deleted.");
+    RecordRoutine(CK_ROUTINE_DELETED, index, &gone);
+    return o;
+}
+
+ActionOutcome ActRoutineMark(int index, long day, DayMark mark, long today) {
+    CharacterSheet *sheet = TrackedSheet();
+    if (!ValidRoutine(index) || !sheet) return ActionIgnored();
+    ActionOutcome stale;
+    if (ActionsStale(FileBit(TF_ROUTINES) | FileBit(TF_PLAYER), &stale)) return stale;
+    Routine *r = &routines[index];
+    if (day > today || day < today - 6) return ActionRefused("Only the last seven days can be marked.");
+    if (day < r->start) return ActionRefused("That day is before the routine began.");
+    DayMark was = RoutineMarkOf(r, day);
+    if (was == mark) return ActionIgnored();
+    if (!RoutineSetMark(r, day, mark)) return ActionIgnored();
+
+    long long give = (mark == MARK_DONE) - (was == MARK_DONE);
+    const int xpFrom = sheet->xp, cpFrom = sheet->cp;
+    sheet->xp = Moved(sheet->xp, give * r->xp);
+    sheet->cp = Moved(sheet->cp, give * r->cp);
+    char date[16];
+    FormatDay(day, date, sizeof date);
+    ActionOutcome o = mark == MARK_DONE ? ActionSaveF(TF_ROUTINES, "Done: %s (+%d XP, +%d CP).", r->name, r->xp, r->cp)
+                      : mark == MARK_SKIP
+                          ? ActionSaveF(TF_ROUTINES, "Skipped %s for %s: the streak holds.", r->name, date)
+                          : ActionSaveF(TF_ROUTINES, "Took back the mark of %s for %s.", r->name, date);
+    unsigned files = FileBit(TF_ROUTINES);
+    if (sheet->xp != xpFrom || sheet->cp != cpFrom) {
+        ActionOutcome p = ActionSave(TF_PLAYER);
+        if (o.result == ACTION_DONE && p.result != ACTION_DONE) o = p;
+        files |= FileBit(TF_PLAYER);
+    }
+    HistoryLine *h = ChangeBegin(mark == MARK_DONE   ? CK_ROUTINE_DONE
+                                 : mark == MARK_SKIP ? CK_ROUTINE_SKIPPED
+                                                     : CK_ROUTINE_UNMARKED);
+    HistoryInt(h, "index", index);
+    HistoryText(h, "name", r->name);
+    HistoryText(h, "day", date);
+    HistoryInt(h, "from", xpFrom);
+    HistoryInt(h, "to", sheet->xp);
+    HistoryInt(h, "cpfrom", cpFrom);
+    HistoryInt(h, "cpto", sheet->cp);
+    ChangeEnd(files, r->name, date);
+    return o;
+}

@@ -1,0 +1,32 @@
+// routine_actions: every change of the routines.
+//
+// Owns: creating, changing and deleting a routine, and marking one of its days done or skipped (or
+// taking the mark back). A day marked done hands the routine's XP and CP to the character as the
+// player edit mode's changes do (never below 0, never wrapping; the level stays the user's to set);
+// taking the mark back takes them back. Each checks its rule, changes the register and the sheet,
+// saves, records the change and returns its outcome. Depends on: actions, undo, routines. No raylib.
+#pragma once
+
+#include "actions.h"
+#include "routines.h"
+
+// A routine as the form holds it: the rewards as typed.
+struct RoutineForm {
+    char name[ROUTINE_NAME_CAP];
+    char note[ROUTINE_NOTE_CAP];
+    RoutineRule rule;
+    unsigned weekdays; // RULE_WEEKDAYS: bit 0 Monday
+    int every;         // RULE_EVERY: days; RULE_WEEKLY: times a week
+    char xp[12], cp[12];
+};
+
+// The form filled from routine i (an empty one for a new routine when i is -1).
+void RoutineFormFrom(int i, RoutineForm *f);
+// A new routine from today on.
+ActionOutcome ActRoutineCreate(const RoutineForm *f, long today);
+// Name, note, rule and rewards from the form; its first day and marks stay.
+ActionOutcome ActRoutineChange(int index, const RoutineForm *f);
+// Its marks go with it; what they gave the character stays.
+ActionOutcome ActRoutineDelete(int index);
+// Marks a day of the last seven (today included) done, skipped or nothing.
+ActionOutcome ActRoutineMark(int index, long day, DayMark mark, long today);
