@@ -57,6 +57,7 @@ static bool FromForm(const RoutineForm *f, Routine *r, ActionOutcome *refused) {
     r->every = f->rule == RULE_EVERY || f->rule == RULE_WEEKLY ? f->every : ROUTINE_EVERY_MIN;
     r->xp = xp;
     r->cp = cp;
+    RoutinesTouched();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "guild_register.h"
 #include "history.h"
 #include "history_view.h"
+#include "routines_view.h"
 #include "name_pool.h"
 #include "quest_gen.h"
 #include "quest_journal.h"
@@ -160,17 +161,28 @@ static void OpenHistory(void) {
     HistoryViewOpen(sheet.level);
 }
 
-// The History view holds the keyboard while it is open, and Escape closes it. H opens it when no
-// modal is open and no text field took the last frame's keys (the H was typed then).
-static bool HistoryKeys(void) {
+// The History and the Routines views hold the keyboard while open: Escape closes the innermost thing
+// (the Routines form's text box, the form, a deletion's question, the view), R closes the Routines
+// view again. H and R open them when no modal is open and no text field took the last frame's keys
+// (the letter was typed then).
+static bool ViewKeys(void) {
     if (HistoryViewIsOpen()) {
         if (IsKeyPressed(KEY_ESCAPE)) HistoryViewClose();
         return true;
     }
-    if (!IsKeyPressed(KEY_H) || UiTextFocused() || ActiveTabModalOpen()) return false;
-    OpenHistory();
+    if (RoutinesViewIsOpen()) {
+        if (IsKeyPressed(KEY_ESCAPE)) RoutinesViewEscape();
+        else if (IsKeyPressed(KEY_R) && !UiTextFocused() && !RoutinesFormOpen()) RoutinesViewClose();
+        return true;
+    }
+    if (UiTextFocused() || ActiveTabModalOpen()) return false;
+    if (IsKeyPressed(KEY_H)) OpenHistory();
+    else if (IsKeyPressed(KEY_R)) RoutinesViewOpen();
+    else return false;
     return true;
 }
+
+static bool AViewIsOpen(void) { return HistoryViewIsOpen() || RoutinesViewIsOpen(); }
 
 // A file read again or rewritten by an undo: the screens let go of what they held by index in it, at
 // once, before anything draws from it.
@@ -180,6 +192,7 @@ static void LetGoOfRewrittenFiles(void) {
     if (files & FileBit(TF_CHAINS)) ChainPageOnReload();
     if (files & FileBit(TF_CLASSES)) ClassTabOnReload();
     if (files & FileBit(TF_GUILDS)) GuildScreenOnReload();
+    if (files & FileBit(TF_ROUTINES)) RoutinesViewOnReload();
 }
 
 // A form the user is filling in (a new class, quest, chain, step or guild): it may name what an undo
@@ -205,7 +218,9 @@ static void UndoKeys(void) {
         ShowOutcome(ActionRefused("Click outside the text box to undo or redo."));
         return;
     }
-    if (ActiveTabFormOpen()) {
+    // Under a view, only the view's own form counts: the tab beneath keeps what it holds.
+    bool form = RoutinesViewIsOpen() ? RoutinesFormOpen() : !HistoryViewIsOpen() && ActiveTabFormOpen();
+    if (form) {
         ShowOutcome(ActionRefused("Close this form to undo or redo."));
         return;
     }
@@ -217,7 +232,7 @@ static void UndoKeys(void) {
 // Returns whether the sidebar takes clicks in this frame.
 static bool KeyboardStep(float dt) {
     UndoKeys();
-    if (HistoryKeys()) return false;
+    if (ViewKeys()) return false;
     if (RouteEscape(keys.activeTab, IsKeyPressed(KEY_ESCAPE))) return false;
     KeyInput in = ReadKeys();
     SheetStep step = ActSheetKeys(&keys, &in, dt);
@@ -254,11 +269,16 @@ static void DrawHeader(void) {
     Badge(580, 18, buf, cpHi ? C_GOLD_D : C_VIOLET, cpHi ? C_GOLD_L : C_TEXT);
 }
 
-// The header's History button: under any open modal it neither lights up nor acts.
-static void DrawHeaderHistoryButton(void) {
-    UiLevel was = UiSetLevel(HistoryViewIsOpen() || ActiveTabModalOpen() ? UI_DISABLED : UI_LIVE);
+// The header's History and Routines buttons: under any open modal or view they neither light up nor
+// act.
+static void DrawHeaderButtons(void) {
+    UiLevel was = UiSetLevel(AViewIsOpen() || ActiveTabModalOpen() ? UI_DISABLED : UI_LIVE);
     if (DrawHistoryButton(Rect(770, 18, 110, 28))) {
         OpenHistory();
+        UiSwallowPress();
+    }
+    if (DrawRoutinesButton(Rect(770, 54, 110, 28))) {
+        RoutinesViewOpen();
         UiSwallowPress();
     }
     UiSetLevel(was);
@@ -396,6 +416,7 @@ static void ResetScreens(void) {
     ChainPageReset();
     GuildScreenReset();
     HistoryViewReset();
+    RoutinesViewReset();
 }
 
 // Every file read, in start-up order, and the screens in their start state.
@@ -526,23 +547,27 @@ void AppFrame(float dt) {
     // The frame after a held key's two seconds writes its line, also while the window sleeps.
     double due = ActionsLineDueIn();
     if (due >= 0.0) WantFrameAt(GetTime() + due + 0.01);
+    // The Routines view turns its day at midnight, also while the window sleeps.
+    double turn = RoutinesViewNextDayIn();
+    if (turn >= 0.0) WantFrameAt(GetTime() + turn + 0.5);
 
     BeginTextureMode(canvas);
     ClearBackground(CANVAS_CLEAR);
     DrawHeader();
-    DrawHeaderHistoryButton();
+    DrawHeaderButtons();
     // While an edit mode or a modal holds the keyboard the sidebar still lights up, but takes no click;
     // under the History view, which covers everything, it does neither.
-    UiSetLevel(HistoryViewIsOpen() ? UI_DISABLED : clicksAllowed ? UI_LIVE : UI_LOCKED);
+    UiSetLevel(AViewIsOpen() ? UI_DISABLED : clicksAllowed ? UI_LIVE : UI_LOCKED);
     DrawSidebar();
     UiSetLevel(UI_LIVE);
     DrawContentPanel();
-    UiSetLevel(ActiveTabModalOpen() || HistoryViewIsOpen() ? UI_DISABLED : UI_LIVE);
+    UiSetLevel(ActiveTabModalOpen() || AViewIsOpen() ? UI_DISABLED : UI_LIVE);
     DrawActiveTab(dt);
     UiSetLevel(UI_LIVE);
     DrawFooter();
     DrawActiveModals(dt);
     DrawHistoryView();
+    DrawRoutinesView();
     // A failed save's own message goes first; the log's waits until it has been read.
     if (ActionsHistoryUntold() && !(NotifIsError() && NotifTimeLeft() > 0)) {
         ActionsHistoryTold();

@@ -10,6 +10,10 @@
 
 Routine routines[MAX_ROUTINES];
 int routineCount = 0;
+static unsigned version = 0;
+
+unsigned RoutinesVersion(void) { return version; }
+void RoutinesTouched(void) { version++; }
 
 static const char *const WEEKDAY_NAMES[7] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 constexpr int TOKENS_PER_LINE = 8; // dates and ranges on one done= or skipped= line
@@ -105,6 +109,7 @@ bool RoutineSetMark(Routine *r, long day, DayMark m) {
     unsigned char *b = &r->marks[at / 4];
     int shift = (int)(2 * (at % 4));
     *b = (unsigned char)((*b & ~(3u << shift)) | ((unsigned)m << shift));
+    version++;
     return true;
 }
 
@@ -284,6 +289,7 @@ Routine *RoutineAppend(long start) {
     r->rule = RULE_DAILY;
     r->every = ROUTINE_EVERY_MIN;
     r->start = start;
+    version++;
     return r;
 }
 
@@ -291,10 +297,14 @@ bool RoutineDelete(int i) {
     if (i < 0 || i >= routineCount) return false;
     memmove(&routines[i], &routines[i + 1], sizeof routines[0] * (size_t)(routineCount - 1 - i));
     routineCount--;
+    version++;
     return true;
 }
 
-void RoutinesClear(void) { routineCount = 0; }
+void RoutinesClear(void) {
+    routineCount = 0;
+    version++;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Reading

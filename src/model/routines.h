@@ -110,6 +110,11 @@ Routine *RoutineAppend(long start);
 // Removes routine i; the later ones move forward. False for an index outside the register.
 bool RoutineDelete(int i);
 void RoutinesClear(void);
+// A number that changes with every change of the register (a mark, a routine added, changed or gone,
+// the file read again): what is worked out from the routines is worked out again when it moves.
+unsigned RoutinesVersion(void);
+// A routine's fields were changed in place.
+void RoutinesTouched(void);
 // Reads saves/routines.txt into the register (a missing file leaves it empty). What it cannot keep
 // (a line of no meaning, a mark outside a routine's span, a 65th routine, a cut text) is noted as
 // dropped, so the first save keeps the original as a backup.

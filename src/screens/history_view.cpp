@@ -282,11 +282,4 @@ void DrawHistoryView(void) {
     }
 }
 
-bool DrawHistoryButton(Rectangle r) {
-    bool hot = UiHover(r);
-    RoundedBox(r, 0.3f, 6, hot ? C_CARD_HOT : C_VIOLET, 1.0f, hot ? C_GOLD : Q_BORDER2);
-    const char *label = "History";
-    DrawUiText(label, (int)(r.x + (r.width - (float)MeasureUiText(label, 14)) / 2), (int)(r.y + (r.height - 14) / 2),
-               14, hot ? C_GOLD_L : C_TEXT);
-    return UiPressed(r);
-}
+bool DrawHistoryButton(Rectangle r) { return HeaderBtn(r, "History"); }

@@ -223,15 +223,13 @@ static bool DrawGuildCard(int i, int c, const int *attributes, const int *skills
         DrawXMark(del, 1.5f, C_RED);
         if (UiPressed(del)) gs.deleteConfirmGuild = i;
     } else {
-        DrawUiText("Delete?", 800 - MeasureUiText("Delete?", 12), c + 9, 12, C_RED_L);
-        bool yes = SmallBtn(Rectangle{808, (float)(c + 6), 28, 22}, "Yes", C_RED, C_TEXT);
-        bool no = SmallBtn(Rectangle{840, (float)(c + 6), 28, 22}, "No", C_VIOLET, C_TEXT);
-        if (yes) {
+        ConfirmAnswer answer = DeleteConfirm(868, c + 6);
+        if (answer == CONFIRM_YES) {
             gs.deleteConfirmGuild = -1;
             ShowOutcome(ActGuildDisband(i));
             return false;
         }
-        if (no) gs.deleteConfirmGuild = -1;
+        if (answer == CONFIRM_NO) gs.deleteConfirmGuild = -1;
     }
 
     char buf[32];

@@ -177,6 +177,21 @@ bool SmallBtn(Rectangle r, const char *label, Color fill, Color labelColor) {
     return PushButton(r, label, fill, labelColor, false, 0.2f, 13);
 }
 
+bool HeaderBtn(Rectangle r, const char *label) {
+    bool hot = UiHover(r);
+    RoundedBox(r, 0.3f, 6, hot ? C_CARD_HOT : C_VIOLET, 1.0f, hot ? C_GOLD : Q_BORDER2);
+    DrawUiText(label, (int)(r.x + (r.width - (float)MeasureUiText(label, 14)) / 2), (int)(r.y + (r.height - 14) / 2),
+               14, hot ? C_GOLD_L : C_TEXT);
+    return UiPressed(r);
+}
+
+ConfirmAnswer DeleteConfirm(int right, int top) {
+    DrawUiText("Delete?", right - 68 - MeasureUiText("Delete?", 12), top + 3, 12, C_RED_L);
+    bool yes = SmallBtn(Rectangle{(float)(right - 60), (float)top, 28, 22}, "Yes", C_RED, C_TEXT);
+    bool no = SmallBtn(Rectangle{(float)(right - 28), (float)top, 28, 22}, "No", C_VIOLET, C_TEXT);
+    return yes ? CONFIRM_YES : no ? CONFIRM_NO : CONFIRM_WAITING;
+}
+
 float ProgBarFillWidth(float width, float t) { return t > 0.001f ? width * fminf(t, 1.0f) : 0.0f; }
 
 void ProgBar(Rectangle r, float t, Color fill) {

@@ -139,6 +139,12 @@ void ClsBadge(int x, int y, const char *text, Color fill, Color textColor);
 // UiPressed.
 bool Btn(Rectangle r, const char *label, Color fill, Color labelColor);
 bool SmallBtn(Rectangle r, const char *label, Color fill, Color labelColor);
+// A button of the header's right (History, Routines): violet, lit gold under the pointer.
+bool HeaderBtn(Rectangle r, const char *label);
+
+// The confirmation of a deletion: "Delete?" with Yes and No, 22 high from `top`, ending at `right`.
+enum ConfirmAnswer { CONFIRM_WAITING, CONFIRM_YES, CONFIRM_NO };
+ConfirmAnswer DeleteConfirm(int right, int top);
 void ProgBar(Rectangle r, float t, Color fill);
 // The width of ProgBar's fill: none at all for t of 0.001 or less, capped at the full width.
 float ProgBarFillWidth(float width, float t);

@@ -1,0 +1,476 @@
+// routines_view: the Routines modal's layout, drawing and input, and its form.
+#include "routines_view.h"
+
+#include "report.h"
+#include "routine_actions.h"
+#include "text.h"
+
+#include <cstdio>
+#include <cstring>
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+// ---------------------------------------------------------------------------------------------
+
+constexpr Rectangle PANEL = ROUTINES_PANEL;
+constexpr Rectangle BAND = {60, 24, 780, 44};
+constexpr Rectangle CLOSE = {800, 31, 30, 30};
+constexpr Rectangle NEW_BUTTON = {684, 76, 140, 26};
+constexpr Rectangle LIST = ROUTINES_LIST;
+constexpr int CARD_W = 736, CARD_H = 96;
+constexpr int HINT_Y = 556;
+// Inside a card, from its left edge.
+constexpr int CHECK_X = 12, TEXT_X = 46, TEXT_W = 270, REWARD_X = 330, LETTERS_X = 430, GRID_X = 444;
+constexpr int BUTTONS_X = 620, BUTTONS_W = 100;
+constexpr int GRID_TOP = 10;
+
+// The form.
+constexpr Rectangle FORM = {220, 66, 460, 468};
+constexpr Rectangle FORM_BAND = {220, 66, 460, 44};
+constexpr Rectangle FORM_CLOSE = {640, 73, 30, 30};
+constexpr Rectangle NAME_BOX = {240, 142, 420, 34};
+constexpr Rectangle NOTE_BOX = {240, 204, 420, 34};
+constexpr int RULE_Y = 266, DETAIL_Y = 304, REWARD_Y = 364;
+constexpr Rectangle XP_BOX = {240, 364, 120, 34};
+constexpr Rectangle CP_BOX = {420, 364, 120, 34};
+constexpr Rectangle SAVE_BUTTON = {240, 476, 200, 38};
+constexpr Rectangle CANCEL_BUTTON = {460, 476, 200, 38};
+
+constexpr Color MISSED_FILL = {70, 22, 22, 255};
+
+static const char *const RULE_NAMES[RULE_COUNT] = {"Every day", "Weekdays", "Every N days", "N a week"};
+static const char *const DAY_NAMES[7] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+static const char *const DAY_LETTERS[7] = {"M", "T", "W", "T", "F", "S", "S"};
+
+// ---------------------------------------------------------------------------------------------
+// State
+// ---------------------------------------------------------------------------------------------
+
+struct RoutineFormState {
+    bool open;
+    int index; // the routine it changes, -1 for a new one
+    TextBox name, note, xp, cp;
+    RoutineRule rule;
+    unsigned weekdays;
+    int every[RULE_COUNT]; // N of each rule that has one, kept while the user tries the others
+};
+
+static struct {
+    bool open;
+    float scroll;
+    int confirmDelete; // the routine whose deletion is asked about, -1 for none
+    RoutineFormState form;
+    // The streaks, worked out again when the register or the day changes.
+    unsigned version;
+    long day;
+    bool cached;
+    RoutineStreak streaks[MAX_ROUTINES];
+} rv;
+
+static time_t (*clockFn)(void) = nullptr;
+
+static time_t Now(void) { return clockFn ? clockFn() : time(nullptr); }
+
+void RoutinesViewSetClock(time_t (*now)(void)) { clockFn = now; }
+
+void RoutinesViewReset(void) {
+    memset(&rv, 0, sizeof rv);
+    rv.confirmDelete = -1;
+}
+
+void RoutinesViewOpen(void) {
+    rv.open = true;
+    rv.confirmDelete = -1;
+    rv.form.open = false;
+    rv.cached = false;
+}
+
+void RoutinesViewClose(void) {
+    rv.open = false;
+    rv.form.open = false;
+    rv.confirmDelete = -1;
+}
+
+bool RoutinesViewIsOpen(void) { return rv.open; }
+bool RoutinesFormOpen(void) { return rv.open && rv.form.open; }
+
+void RoutinesViewEscape(void) {
+    RoutineFormState *f = &rv.form;
+    if (f->open) {
+        TextBox *boxes[] = {&f->name, &f->note, &f->xp, &f->cp};
+        bool typing = false;
+        for (TextBox *b : boxes) typing = typing || b->active, b->active = false;
+        if (!typing) f->open = false;
+    } else if (rv.confirmDelete >= 0) {
+        rv.confirmDelete = -1;
+    } else {
+        RoutinesViewClose();
+    }
+}
+
+void RoutinesViewOnReload(void) {
+    rv.confirmDelete = -1;
+    if (rv.form.open && rv.form.index >= 0) rv.form.open = false;
+    rv.cached = false;
+}
+
+double RoutinesViewNextDayIn(void) {
+    if (!rv.open) return -1.0;
+    time_t now = Now();
+    return (double)(NextLocalMidnight(now) - now);
+}
+
+static void RefreshStreaks(long today) {
+    if (rv.cached && rv.version == RoutinesVersion() && rv.day == today) return;
+    for (int i = 0; i < routineCount; i++) rv.streaks[i] = RoutineStreaks(&routines[i], today);
+    rv.version = RoutinesVersion();
+    rv.day = today;
+    rv.cached = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The grid
+// ---------------------------------------------------------------------------------------------
+
+int RoutineCardTop(int i) { return (int)LIST.y + ROUTINE_CARD_PITCH * i - (int)rv.scroll; }
+
+bool RoutineCellRect(long day, long today, int cardTop, Rectangle *cell) {
+    long first = WeekStart(today) - 7L * (ROUTINE_GRID_WEEKS - 1);
+    if (day < first || day >= WeekStart(today) + 7) return false;
+    long column = (day - first) / 7;
+    int row = Weekday(day);
+    *cell = Rect((int)LIST.x + GRID_X + ROUTINE_CELL_PITCH * (int)column, cardTop + GRID_TOP + ROUTINE_CELL_PITCH * row,
+                 ROUTINE_CELL, ROUTINE_CELL);
+    return true;
+}
+
+// A day's cell: told apart by shape as well as colour.
+static void DrawCell(Rectangle c, DayState s) {
+    switch (s) {
+    case DAY_DONE: DrawRectangleRec(c, C_GREEN); break; // filled
+    case DAY_SKIPPED:                                   // outlined, a bar across
+        DrawRectangleLinesEx(c, 1.0f, C_GOLD);
+        DrawRectangle((int)c.x + 2, (int)c.y + 4, (int)c.width - 4, 1, C_GOLD);
+        break;
+    case DAY_MISSED: // a cross
+        DrawRectangleRec(c, MISSED_FILL);
+        DrawXMark(Rectangle{c.x + 1, c.y + 1, c.width - 2, c.height - 2}, 1.0f, C_RED_L);
+        break;
+    case DAY_OPEN: DrawRectangleLinesEx(c, 1.0f, C_GOLD_L); break;                      // a bright outline
+    case DAY_TO_COME: DrawRectangleLinesEx(c, 1.0f, C_BORDER); break;                   // a faint outline
+    case DAY_NOT_DUE: DrawRectangle((int)c.x + 3, (int)c.y + 3, 3, 3, C_BORDER); break; // a dot
+    }
+}
+
+static const char *StateWords(DayState s) {
+    switch (s) {
+    case DAY_DONE: return "done";
+    case DAY_SKIPPED: return "skipped";
+    case DAY_MISSED: return "missed";
+    case DAY_OPEN: return "still open";
+    case DAY_TO_COME: return "to come";
+    case DAY_NOT_DUE: return "not due";
+    }
+    return "";
+}
+
+// The mark a click on a day of the last seven gives it: none, done, skipped, none again.
+static DayMark NextMark(DayMark m) { return m == MARK_NONE ? MARK_DONE : m == MARK_DONE ? MARK_SKIP : MARK_NONE; }
+
+// ---------------------------------------------------------------------------------------------
+// A card
+// ---------------------------------------------------------------------------------------------
+
+enum CardAction { CARD_NONE, CARD_TODAY, CARD_DAY, CARD_EDIT, CARD_DELETE_ASK, CARD_DELETE_YES, CARD_DELETE_NO };
+
+struct CardResult {
+    CardAction action;
+    long day;
+};
+
+static CardResult DrawCard(int i, int top, long today, char *hint, size_t hintCap) {
+    const Routine *r = &routines[i];
+    CardResult res = {CARD_NONE, 0};
+    const int x = (int)LIST.x;
+    Rectangle card = Rect(x, top, CARD_W, CARD_H);
+    RoundedBox(card, 0.06f, 6, C_PANEL, 1.0f, C_BORDER);
+
+    // Today's box (this week's count beside the rule, for N times a week).
+    DayMark todayMark = RoutineMarkOf(r, today);
+    bool begun = today >= r->start;
+    Rectangle box = Rect(x + CHECK_X, top + 12, 22, 22);
+    DrawRectangleRec(box, C_FIELD_FILL);
+    DrawRectangleLinesEx(box, 1.5f, todayMark == MARK_DONE ? C_GREEN : UiHover(box) && begun ? C_GOLD_L : Q_BORDER2);
+    if (todayMark == MARK_DONE) DrawXMark(box, 2.0f, C_GREEN);
+    else if (todayMark == MARK_SKIP) DrawRectangle(x + CHECK_X + 5, top + 22, 12, 2, C_GOLD);
+    if (begun && UiPressed(box)) res = {CARD_TODAY, today};
+
+    DrawFitText(r->name, x + TEXT_X, top + 10, 18, TEXT_W, C_TEXT);
+    char rule[64], line[96];
+    RoutineRuleText(r, rule, sizeof rule);
+    if (r->rule == RULE_WEEKLY) snprintf(line, sizeof line, "%s, %d done this week", rule, RoutineWeekDone(r, today));
+    else safe_strncpy(line, rule, sizeof line);
+    DrawFitText(line, x + TEXT_X, top + 34, 13, TEXT_W, C_MUTED);
+    if (r->note[0]) DrawFitText(r->note, x + TEXT_X, top + 54, 12, TEXT_W, Q_TDIM);
+    const RoutineStreak &s = rv.streaks[i];
+    snprintf(line, sizeof line, "Streak %d   best %d", s.current, s.best);
+    DrawUiText(line, x + TEXT_X, top + 74, 13, s.current > 0 ? C_GOLD_L : C_MUTED);
+
+    char reward[32], n[16];
+    FormatCompact(r->xp, n, sizeof n);
+    snprintf(reward, sizeof reward, "+%s XP", n);
+    Badge(x + REWARD_X, top + 12, reward, Q_XP_DIM, Q_XP);
+    FormatCompact(r->cp, n, sizeof n);
+    snprintf(reward, sizeof reward, "+%s CP", n);
+    Badge(x + REWARD_X, top + 40, reward, Q_CP_DIM, Q_CP);
+
+    // Twelve weeks, Monday on top, this week last; the last seven days take a click.
+    for (int row = 0; row < 7; row++)
+        DrawUiText(DAY_LETTERS[row], x + LETTERS_X, top + GRID_TOP + ROUTINE_CELL_PITCH * row, 10, C_MUTED);
+    long first = WeekStart(today) - 7L * (ROUTINE_GRID_WEEKS - 1);
+    for (long day = first; day < WeekStart(today) + 7; day++) {
+        Rectangle c;
+        RoutineCellRect(day, today, top, &c);
+        DayState st = RoutineDayState(r, day, today);
+        DrawCell(c, st);
+        bool markable = day <= today && day > today - 7 && day >= r->start;
+        Rectangle hit = {c.x - 1, c.y - 1, c.width + 2, c.height + 2};
+        bool hot = markable && UiHover(hit);
+        if (day == today || hot)
+            DrawRectangleLinesEx(Rectangle{c.x - 2, c.y - 2, c.width + 4, c.height + 4}, 1.0f, hot ? C_TEXT : C_GOLD);
+        if (UiHover(hit)) {
+            char date[16];
+            FormatDay(day, date, sizeof date);
+            if (markable) {
+                static const char *const NEXT[] = {"mark it open", "mark it done", "mark it skipped"};
+                snprintf(hint, hintCap, "%s %s, %s: %s. Click to %s.", r->name, DAY_NAMES[Weekday(day)], date,
+                         StateWords(st), NEXT[NextMark(RoutineMarkOf(r, day))]);
+            } else {
+                snprintf(hint, hintCap, "%s %s, %s: %s.", r->name, DAY_NAMES[Weekday(day)], date, StateWords(st));
+            }
+        }
+        if (hot && UiPressed(hit)) res = {CARD_DAY, day};
+    }
+
+    if (SmallBtn(Rect(x + BUTTONS_X, top + 14, BUTTONS_W, 26), "Edit", C_VIOLET, C_TEXT)) res = {CARD_EDIT, 0};
+    if (rv.confirmDelete == i) {
+        ConfirmAnswer a = DeleteConfirm(x + BUTTONS_X + BUTTONS_W, top + 52);
+        if (a == CONFIRM_YES) res = {CARD_DELETE_YES, 0};
+        if (a == CONFIRM_NO) res = {CARD_DELETE_NO, 0};
+    } else if (SmallBtn(Rect(x + BUTTONS_X, top + 50, BUTTONS_W, 26), "Delete", C_CANCEL_FILL, C_RED_L)) {
+        res = {CARD_DELETE_ASK, 0};
+    }
+    return res;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The form
+// ---------------------------------------------------------------------------------------------
+
+static void OpenForm(int index) {
+    RoutineFormState *f = &rv.form;
+    RoutineForm from;
+    RoutineFormFrom(index, &from);
+    f->open = true;
+    f->index = index;
+    f->name = TextBox{};
+    f->note = TextBox{};
+    f->xp = TextBox{};
+    f->cp = TextBox{};
+    safe_strncpy(f->name.text, from.name, sizeof f->name.text);
+    safe_strncpy(f->note.text, from.note, sizeof f->note.text);
+    safe_strncpy(f->xp.text, index >= 0 ? from.xp : "10", sizeof f->xp.text);
+    safe_strncpy(f->cp.text, index >= 0 ? from.cp : "0", sizeof f->cp.text);
+    f->name.active = index < 0; // a new routine starts with its name
+    f->rule = from.rule;
+    f->weekdays = from.weekdays;
+    f->every[RULE_EVERY] = from.rule == RULE_EVERY ? from.every : 3;
+    f->every[RULE_WEEKLY] = from.rule == RULE_WEEKLY ? from.every : 3;
+    rv.confirmDelete = -1;
+    UiSwallowPress();
+}
+
+// "- N +" for a number from lo to hi, with the words after it.
+static void Stepper(int *n, int lo, int hi, const char *before, const char *after) {
+    int x = 240;
+    if (before) {
+        DrawUiText(before, x, DETAIL_Y + 6, 14, C_TEXT);
+        x += MeasureUiText(before, 14) + 10;
+    }
+    bool minus = SmallBtn(Rect(x, DETAIL_Y, 30, 26), "-", C_VIOLET, C_TEXT);
+    char text[16];
+    snprintf(text, sizeof text, "%d", *n);
+    DrawUiText(text, x + 36 + (44 - MeasureUiText(text, 16)) / 2, DETAIL_Y + 5, 16, C_GOLD_L);
+    bool plus = SmallBtn(Rect(x + 86, DETAIL_Y, 30, 26), "+", C_VIOLET, C_TEXT);
+    DrawUiText(after, x + 126, DETAIL_Y + 6, 14, C_TEXT);
+    int step = UiShiftDown() ? 10 : 1;
+    if (minus) *n = Clamp(*n - step, lo, hi);
+    if (plus) *n = Clamp(*n + step, lo, hi);
+}
+
+static void SaveForm(void) {
+    RoutineFormState *f = &rv.form;
+    RoutineForm out;
+    RoutineFormFrom(-1, &out);
+    safe_strncpy(out.name, f->name.text, sizeof out.name);
+    safe_strncpy(out.note, f->note.text, sizeof out.note);
+    safe_strncpy(out.xp, f->xp.text, sizeof out.xp);
+    safe_strncpy(out.cp, f->cp.text, sizeof out.cp);
+    out.rule = f->rule;
+    out.weekdays = f->weekdays;
+    out.every = f->rule == RULE_EVERY || f->rule == RULE_WEEKLY ? f->every[f->rule] : 0;
+    long today = LocalDay(Now());
+    ActionOutcome o = f->index < 0 ? ActRoutineCreate(&out, today) : ActRoutineChange(f->index, &out);
+    ShowOutcome(o);
+    if (!ActionChanged(o) && o.words[0]) return; // a refusal says what to mend; the form stays
+    f->open = false;
+    if (f->index < 0 && ActionChanged(o))
+        rv.scroll = (float)(ROUTINE_CARD_PITCH * MAX_ROUTINES); // the list's clamp brings it to the new card
+}
+
+static void DrawForm(void) {
+    RoutineFormState *f = &rv.form;
+    bool closed = ModalFrame(FORM, {.glow = 40,
+                                    .band = FORM_BAND,
+                                    .title = f->index < 0 ? "New Routine" : "Change Routine",
+                                    .titleX = (int)FORM.x + 20,
+                                    .titleY = (int)FORM_BAND.y + 13,
+                                    .close = FORM_CLOSE});
+    DrawUiText("NAME", 240, 126, 12, C_MUTED);
+    TBoxTick(&f->name, NAME_BOX, ROUTINE_NAME_CAP - 1);
+    TBoxDraw(&f->name, NAME_BOX, "e.g.  Morning run,  Read before bed ...");
+    DrawUiText("NOTE (optional)", 240, 188, 12, C_MUTED);
+    TBoxTick(&f->note, NOTE_BOX, ROUTINE_NOTE_CAP - 1);
+    TBoxDraw(&f->note, NOTE_BOX, "Where, how long, why ...");
+
+    DrawUiText("HOW OFTEN", 240, 250, 12, C_MUTED);
+    for (int k = 0; k < RULE_COUNT; k++) {
+        bool chosen = f->rule == k;
+        if (SmallBtn(Rect(240 + 106 * k, RULE_Y, 100, 26), RULE_NAMES[k], chosen ? C_GOLD_D : C_VIOLET,
+                     chosen ? C_GOLD_L : C_MUTED))
+            f->rule = (RoutineRule)k;
+    }
+    switch (f->rule) {
+    case RULE_DAILY: DrawUiText("Every day, from today on.", 240, DETAIL_Y + 6, 14, C_TEXT); break;
+    case RULE_WEEKDAYS:
+        for (int d = 0; d < 7; d++) {
+            bool on = (f->weekdays >> d) & 1u;
+            if (SmallBtn(Rect(240 + 60 * d, DETAIL_Y, 54, 26), DAY_NAMES[d], on ? C_GOLD_D : C_VIOLET,
+                         on ? C_GOLD_L : C_MUTED))
+                f->weekdays ^= 1u << d;
+        }
+        break;
+    case RULE_EVERY: Stepper(&f->every[RULE_EVERY], ROUTINE_EVERY_MIN, ROUTINE_EVERY_MAX, "every", "days"); break;
+    case RULE_WEEKLY: Stepper(&f->every[RULE_WEEKLY], 1, 7, nullptr, "times a week (weeks start on Monday)"); break;
+    case RULE_COUNT: break;
+    }
+
+    DrawUiText("REWARD OF A DAY DONE", 240, REWARD_Y - 16, 12, C_MUTED);
+    TBoxTick(&f->xp, XP_BOX, 10);
+    TBoxDraw(&f->xp, XP_BOX, "0");
+    DrawUiText("XP", (int)(XP_BOX.x + XP_BOX.width) + 10, REWARD_Y + 9, 16, Q_XP);
+    TBoxTick(&f->cp, CP_BOX, 10);
+    TBoxDraw(&f->cp, CP_BOX, "0");
+    DrawUiText("CP", (int)(CP_BOX.x + CP_BOX.width) + 10, REWARD_Y + 9, 16, Q_CP);
+    DrawUiText("Marking a day done adds these to the character;", 240, REWARD_Y + 48, 12, C_MUTED);
+    DrawUiText("taking the mark back takes them back.", 240, REWARD_Y + 64, 12, C_MUTED);
+
+    bool save = Btn(SAVE_BUTTON, f->index < 0 ? "Add Routine" : "Save", C_GOLD, C_INK);
+    bool cancel = Btn(CANCEL_BUTTON, "Cancel", C_VIOLET, C_TEXT);
+    if (save || (IsKeyPressed(KEY_ENTER) && !f->note.active)) SaveForm();
+    else if (cancel || closed) f->open = false;
+    if (closed || cancel) UiSwallowPress();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The view
+// ---------------------------------------------------------------------------------------------
+
+static void DrawLegend(int x, int y) {
+    static const DayState STATES[] = {DAY_DONE, DAY_SKIPPED, DAY_MISSED, DAY_OPEN, DAY_NOT_DUE};
+    for (DayState s : STATES) {
+        DrawCell(Rect(x, y + 2, ROUTINE_CELL, ROUTINE_CELL), s);
+        const char *w = StateWords(s);
+        DrawUiText(w, x + 14, y, 12, C_MUTED);
+        x += 14 + MeasureUiText(w, 12) + 14;
+    }
+}
+
+static void ActOnCard(int i, CardResult res, long today) {
+    const Routine *r = &routines[i];
+    switch (res.action) {
+    case CARD_TODAY: {
+        DayMark m = RoutineMarkOf(r, today);
+        ShowOutcome(ActRoutineMark(i, today, m == MARK_DONE ? MARK_NONE : MARK_DONE, today));
+        break;
+    }
+    case CARD_DAY: ShowOutcome(ActRoutineMark(i, res.day, NextMark(RoutineMarkOf(r, res.day)), today)); break;
+    case CARD_EDIT: OpenForm(i); break;
+    case CARD_DELETE_ASK: rv.confirmDelete = i; break;
+    case CARD_DELETE_YES:
+        rv.confirmDelete = -1;
+        ShowOutcome(ActRoutineDelete(i));
+        break;
+    case CARD_DELETE_NO: rv.confirmDelete = -1; break;
+    case CARD_NONE: break;
+    }
+}
+
+void DrawRoutinesView(void) {
+    if (!rv.open) return;
+    const long today = LocalDay(Now());
+    RefreshStreaks(today);
+    if (rv.confirmDelete >= routineCount) rv.confirmDelete = -1;
+    if (rv.form.open && rv.form.index >= routineCount) rv.form.open = false;
+
+    UiLevel was = UiSetLevel(rv.form.open ? UI_DISABLED : UI_LIVE);
+    bool closed = ModalFrame(PANEL, {.glow = 40,
+                                     .band = BAND,
+                                     .title = "Routines",
+                                     .titleX = (int)PANEL.x + 20,
+                                     .titleY = (int)BAND.y + 13,
+                                     .close = CLOSE});
+    char date[16], line[64];
+    FormatDay(today, date, sizeof date);
+    snprintf(line, sizeof line, "Today: %s %s", DAY_NAMES[Weekday(today)], date);
+    DrawUiText(line, (int)PANEL.x + 20, 82, 14, C_TEXT);
+    DrawLegend(300, 82);
+    bool add = SmallBtn(NEW_BUTTON, "+ New Routine", C_GOLD_D, C_GOLD_L);
+
+    float content = (float)(ROUTINE_CARD_PITCH * routineCount);
+    rv.scroll = ScrollBy(rv.scroll, LIST, 52.0f, content, LIST.height);
+    char hint[192] = "Click a day of the last seven to mark it done, skipped or open again.";
+    int acted = -1;
+    CardResult res = {CARD_NONE, 0};
+    if (routineCount == 0) {
+        const char *empty = "No routines yet: a practice kept every day, on some days of the week,";
+        const char *empty2 = "every few days or a few times a week. Make one with + New Routine.";
+        DrawUiText(empty, (int)LIST.x + (int)(LIST.width - (float)MeasureUiText(empty, 14)) / 2, 260, 14, C_MUTED);
+        DrawUiText(empty2, (int)LIST.x + (int)(LIST.width - (float)MeasureUiText(empty2, 14)) / 2, 282, 14, C_MUTED);
+    }
+    BeginClip((int)LIST.x, (int)LIST.y, (int)LIST.width, (int)LIST.height);
+    for (int i = 0; i < routineCount; i++) {
+        int top = RoutineCardTop(i);
+        if (top + CARD_H < LIST.y || top > LIST.y + LIST.height) continue;
+        CardResult r = DrawCard(i, top, today, hint, sizeof hint);
+        if (r.action != CARD_NONE) res = r, acted = i;
+    }
+    EndClip();
+    DrawScrollThumb(Rect((int)(LIST.x + CARD_W) + THUMB_GAP, (int)LIST.y, THUMB_W, (int)LIST.height), rv.scroll,
+                    content, THUMB_MIN);
+    DrawFitText(hint, (int)PANEL.x + 20, HINT_Y, 12, (int)PANEL.width - 40, C_MUTED);
+
+    if (acted >= 0) ActOnCard(acted, res, today);
+    if (add) {
+        if (routineCount >= MAX_ROUTINES) ShowOutcome(ActionRefusedF("At most %d routines.", MAX_ROUTINES));
+        else OpenForm(-1);
+    }
+    UiSetLevel(was);
+    if (rv.form.open) DrawForm();
+    if (closed && !rv.form.open) {
+        RoutinesViewClose();
+        UiSwallowPress();
+    }
+}
+
+bool DrawRoutinesButton(Rectangle r) { return HeaderBtn(r, "Routines"); }

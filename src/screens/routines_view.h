@@ -1,0 +1,48 @@
+// routines_view: the Routines modal (R, or the header's Routines button) and the form that makes or
+// changes a routine.
+//
+// Owns: the view's state (open, the list's scroll, a deletion being asked about, the form and its
+// fields) and the streaks it shows, worked out again only when the routines or the day change. The
+// view shows today's date and, for each routine, a check box for today, its rule in words (with this
+// week's count for N times a week), its streaks, its reward and a grid of the last twelve weeks; a day
+// of the last seven is marked done, skipped or nothing by clicking it. Depends on: common (the kit),
+// routine_actions, report.
+#pragma once
+
+#include "common.h"
+
+#include <ctime>
+
+// The view and the form, in canvas units; the grid's cell of a day, for tests.
+constexpr Rectangle ROUTINES_PANEL = {60, 24, 780, 552};
+constexpr Rectangle ROUTINES_LIST = {76, 112, 748, 436};
+constexpr int ROUTINE_CARD_PITCH = 104;
+constexpr int ROUTINE_GRID_WEEKS = 12;
+constexpr int ROUTINE_CELL = 9, ROUTINE_CELL_PITCH = 11;
+
+void RoutinesViewReset(void);
+void RoutinesViewOpen(void);
+void RoutinesViewClose(void);
+bool RoutinesViewIsOpen(void);
+// The form (new or change) is open: it takes text, so undo waits.
+bool RoutinesFormOpen(void);
+// Escape: a text box of the form lets go first, then the form, then a deletion's question, then the
+// view.
+void RoutinesViewEscape(void);
+// The routines file was read again or rewritten by an undo: a question or a form about a routine by
+// its index is let go.
+void RoutinesViewOnReload(void);
+// Seconds until the view's day turns (midnight), for the idle loop; negative while it is closed.
+double RoutinesViewNextDayIn(void);
+// The view's clock (tests set one; null: the system's).
+void RoutinesViewSetClock(time_t (*now)(void));
+
+// The canvas rectangle of day `day`'s cell in the grid of the card drawn at `cardTop`, and whether
+// the day is in the grid at all.
+bool RoutineCellRect(long day, long today, int cardTop, Rectangle *cell);
+// Top of routine i's card, at the list's present scroll.
+int RoutineCardTop(int i);
+
+void DrawRoutinesView(void);
+// The header's "Routines" button at r: true when pressed.
+bool DrawRoutinesButton(Rectangle r);
