@@ -46,15 +46,6 @@ static const char *const DAY_LETTERS[7] = {"M", "T", "W", "T", "F", "S", "S"};
 // State
 // ---------------------------------------------------------------------------------------------
 
-struct RoutineFormState {
-    bool open;
-    int index; // the routine it changes, -1 for a new one
-    TextBox name, note, xp, cp;
-    RoutineRule rule;
-    unsigned weekdays;
-    int every[RULE_COUNT]; // N of each rule that has one, kept while the user tries the others
-};
-
 static struct {
     bool open;
     float scroll;
@@ -72,6 +63,8 @@ static time_t (*clockFn)(void) = nullptr;
 static time_t Now(void) { return clockFn ? clockFn() : time(nullptr); }
 
 void RoutinesViewSetClock(time_t (*now)(void)) { clockFn = now; }
+
+RoutineFormState *RoutinesFormState(void) { return &rv.form; }
 
 void RoutinesViewReset(void) {
     memset(&rv, 0, sizeof rv);

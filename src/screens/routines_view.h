@@ -10,6 +10,7 @@
 #pragma once
 
 #include "common.h"
+#include "routines.h"
 
 #include <ctime>
 
@@ -19,6 +20,17 @@ constexpr Rectangle ROUTINES_LIST = {76, 112, 748, 436};
 constexpr int ROUTINE_CARD_PITCH = 104;
 constexpr int ROUTINE_GRID_WEEKS = 12;
 constexpr int ROUTINE_CELL = 9, ROUTINE_CELL_PITCH = 11;
+
+// The form's fields.
+struct RoutineFormState {
+    bool open;
+    int index; // the routine it changes, -1 for a new one
+    TextBox name, note, xp, cp;
+    RoutineRule rule;
+    unsigned weekdays;
+    int every[RULE_COUNT]; // N of each rule that has one, kept while the user tries the others
+};
+RoutineFormState *RoutinesFormState(void);
 
 void RoutinesViewReset(void);
 void RoutinesViewOpen(void);

@@ -9,6 +9,7 @@
 #include "common.h"
 #include "guild_register.h"
 #include "history_view.h"
+#include "routines_view.h"
 #include "quest_actions.h"
 #include "quest_journal.h"
 #include "quest_tab_state.h"
@@ -51,6 +52,7 @@ class UndoAnywhere : public ScreenTest {
         ChainPageReset();
         GuildScreenReset();
         HistoryViewReset();
+        RoutinesViewReset();
         HideNotif();
         chainView = -1;
         AppKeys()->activeTab = TAB_STATS;
@@ -95,6 +97,13 @@ TEST_F(UndoAnywhere, EveryPageUndoesOrSaysWhyItWaits) {
          [] { AppKeys()->activeTab = TAB_GUILD, guild_view = GUILD_JOIN, guild_req_modal = 0; }, nullptr},
         {"Guild, Create Guild", [] { AppKeys()->activeTab = TAB_GUILD, guild_view = GUILD_CREATE; }, FORM_WAITS},
         {"the History view", [] { HistoryViewOpen(1); }, nullptr},
+        {"the Routines view", [] { RoutinesViewOpen(); }, nullptr},
+        {"the Routines view's form",
+         [] {
+             RoutinesViewOpen();
+             RoutinesFormState()->open = true, RoutinesFormState()->index = -1;
+         },
+         FORM_WAITS},
     };
     for (const Place &p : places) {
         SCOPED_TRACE(p.name);
