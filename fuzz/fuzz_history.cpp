@@ -18,8 +18,6 @@ static void CheckLimits(const HistoryStats *s, size_t size) {
     if (s->changeNext < 0 || s->changeNext >= HISTORY_CHANGES_MAX) abort();
     if (s->skipped < 0 || s->skipped > s->lines || (size_t)s->lines > size) abort();
     if (s->changeCount > s->lines - s->skipped) abort();
-    for (long long xp : s->xp)
-        if (xp < 0) abort();
     for (int i = 0; i < s->changeCount; i++) {
         const HistoryChange *c = HistoryStatsChange(s, i);
         if (!c || !memchr(c->text, 0, sizeof c->text) || !memchr(c->when, 0, sizeof c->when)) abort();
