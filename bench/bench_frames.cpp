@@ -10,6 +10,8 @@
 #include "fixture.h"
 #include "history.h"
 #include "history_view.h"
+#include "routines_view.h"
+#include "routines.h"
 #include "quest_builder.h"
 #include "quest_journal.h"
 #include "tab_classes.h"
@@ -98,7 +100,7 @@ static void GuildYours(void) { OnGuildPage(GUILD_YOURS); }
 static void GuildJoin(void) { OnGuildPage(GUILD_JOIN); }
 static void GuildCreate(void) { OnGuildPage(GUILD_CREATE); }
 static void GuildReqModal(void) {
-    GuildPage(2);
+    OnGuildPage(GUILD_JOIN);
     guild_req_modal = 0;
 }
 // The History view over a log of a month's XP and more changes than its list keeps, the pointer on a
@@ -117,6 +119,27 @@ static void History(void) {
         HistoryAppend(&l);
     }
     HistoryViewOpen(AppSheet()->level);
+}
+
+// The Routines view over as many routines as it holds, ten years of marks each, the pointer on a card.
+static void RoutinesAtCapacity(void) {
+    static const char *const RULES[] = {"every day", "Mon Wed Fri", "every 3 days", "3 times a week"};
+    const long today = LocalDay(time(nullptr)), first = today - 3652;
+    RoutinesClear();
+    unsigned seed = 7;
+    for (int i = 0; i < MAX_ROUTINES; i++) {
+        Routine *r = RoutineAppend(first);
+        snprintf(r->name, sizeof r->name, "Routine %d, kept for ten years and then some", i + 1);
+        snprintf(r->note, sizeof r->note, "A note that runs on for longer than its line leaves room for");
+        RoutineParseRule(RULES[i % 4], r);
+        r->xp = 2000000, r->cp = 150;
+        for (long d = first; d <= today; d++) {
+            seed = seed * 1103515245u + 12345u;
+            unsigned x = (seed >> 16) % 100;
+            RoutineSetMark(r, d, x < 85 ? MARK_DONE : x < 90 ? MARK_SKIP : MARK_NONE);
+        }
+    }
+    RoutinesViewOpen();
 }
 
 static const Scenario scenarios[] = {
@@ -144,6 +167,7 @@ static const Scenario scenarios[] = {
     {"abilities", 6, Tabs},
     {"register", 9, Tabs},
     {"history", 0, History},
+    {"routines", 0, RoutinesAtCapacity},
 };
 
 int main(int argc, char **argv) {

@@ -15,6 +15,7 @@
 #include "history_stats.h"
 #include "list_tidy.h"
 #include "quest_journal.h"
+#include "routines.h"
 #include "storage.h"
 #include "text.h"
 
@@ -281,6 +282,43 @@ static void BenchHistoryView(int reps) {
     Result(figure, value, "under 100 ms", whole && ms < 100.0);
 }
 
+// Ten years of daily use of 64 routines: most days done, some skipped, some missed. Opening is reading
+// the file and working out every routine's streaks, as the view does when it opens.
+static void BenchRoutines(int reps) {
+    const long today = LocalDay(time(nullptr)), first = today - 3652;
+    RoutinesClear();
+    unsigned seed = 7;
+    for (int i = 0; i < MAX_ROUTINES; i++) {
+        Routine *r = RoutineAppend(first);
+        snprintf(r->name, sizeof r->name, "Routine %d", i + 1);
+        r->xp = 20, r->cp = 2;
+        for (long d = first; d <= today; d++) {
+            seed = seed * 1103515245u + 12345u;
+            unsigned x = (seed >> 16) % 100;
+            RoutineSetMark(r, d, x < 85 ? MARK_DONE : x < 90 ? MARK_SKIP : MARK_NONE);
+        }
+    }
+    if (!RoutinesSave()) {
+        printf("INFO\tthe routines could not be written\n");
+        return;
+    }
+    size_t bytes = Slurp(PATH_ROUTINES).size();
+    static RoutineStreak streaks[MAX_ROUTINES];
+    double ms = TimeMedian(reps, [&] {
+        RoutinesClear();
+        RoutinesLoad();
+        for (int i = 0; i < routineCount; i++) streaks[i] = RoutineStreaks(&routines[i], today);
+    });
+    const char *dropped = StorageFirstDropped();
+    bool whole = routineCount == MAX_ROUTINES && !(dropped && strcmp(dropped, PATH_ROUTINES) == 0);
+    char figure[160], value[128];
+    snprintf(figure, sizeof figure, "opening ten years of daily marks of %d routines (%.2f MB)", MAX_ROUTINES,
+             (double)bytes / 1e6);
+    snprintf(value, sizeof value, "%.1f ms to read them and work out their streaks%s", ms,
+             whole ? "" : " (NOT READ WHOLE)");
+    Result(figure, value, "under 50 ms", whole && ms < 50.0);
+}
+
 int main(int argc, char **argv) {
     if (argc != 3) {
         fprintf(stderr, "usage: %s DATA_DIR TMPFS_DIR\n", argv[0]);
@@ -297,6 +335,7 @@ int main(int argc, char **argv) {
            classCount);
     BenchSaves(31);
     BenchHistoryView(15);
+    BenchRoutines(15);
     BenchTidy(argv[2], 15);
     return 0;
 }

@@ -441,7 +441,8 @@ void DrawRoutinesView(void) {
         DrawUiText(empty, (int)LIST.x + (int)(LIST.width - (float)MeasureUiText(empty, 14)) / 2, 260, 14, C_MUTED);
         DrawUiText(empty2, (int)LIST.x + (int)(LIST.width - (float)MeasureUiText(empty2, 14)) / 2, 282, 14, C_MUTED);
     }
-    BeginClip((int)LIST.x, (int)LIST.y, (int)LIST.width, (int)LIST.height);
+    // Two pixels of margin: a card's rounded outline lies just outside its rectangle.
+    BeginClip((int)LIST.x - 2, (int)LIST.y - 2, (int)LIST.width + 2, (int)LIST.height + 4);
     for (int i = 0; i < routineCount; i++) {
         int top = RoutineCardTop(i);
         if (top + CARD_H < LIST.y || top > LIST.y + LIST.height) continue;
