@@ -79,23 +79,14 @@ bool HistoryAppend(const HistoryLine *l) {
 // Reading
 // ---------------------------------------------------------------------------------------------
 
-static bool Digits(const char *s, int n, int *out) {
-    int v = 0;
-    for (int i = 0; i < n; i++) {
-        if (s[i] < '0' || s[i] > '9') return false;
-        v = v * 10 + (s[i] - '0');
-    }
-    *out = v;
-    return true;
-}
-
 bool HistoryParse(const char *line, size_t len, HistoryRecord *out) {
     // "YYYY-MM-DDTHH:MM:SS" and a tab.
     if (len < 21 || line[4] != '-' || line[7] != '-' || line[10] != 'T' || line[13] != ':' || line[16] != ':' ||
         line[19] != '\t')
         return false;
-    if (!Digits(line, 4, &out->year) || !Digits(line + 5, 2, &out->month) || !Digits(line + 8, 2, &out->day) ||
-        !Digits(line + 11, 2, &out->hour) || !Digits(line + 14, 2, &out->minute) || !Digits(line + 17, 2, &out->second))
+    if (!FixedDigits(line, 4, &out->year) || !FixedDigits(line + 5, 2, &out->month) ||
+        !FixedDigits(line + 8, 2, &out->day) || !FixedDigits(line + 11, 2, &out->hour) ||
+        !FixedDigits(line + 14, 2, &out->minute) || !FixedDigits(line + 17, 2, &out->second))
         return false;
     if (out->month < 1 || out->month > 12 || out->day < 1 || out->day > 31 || out->hour > 23 || out->minute > 59 ||
         out->second > 60)

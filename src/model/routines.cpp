@@ -60,19 +60,11 @@ void FormatDay(long day, char *out, size_t cap) {
     safe_strncpy(out, text, cap);
 }
 
-static bool Digits(const char *s, int n, int *out) {
-    int v = 0;
-    for (int i = 0; i < n; i++) {
-        if (s[i] < '0' || s[i] > '9') return false;
-        v = v * 10 + (s[i] - '0');
-    }
-    *out = v;
-    return true;
-}
-
 bool ParseDay(const char *s, long *day, const char **end) {
     int y, m, d;
-    if (!Digits(s, 4, &y) || s[4] != '-' || !Digits(s + 5, 2, &m) || s[7] != '-' || !Digits(s + 8, 2, &d)) return false;
+    if (!FixedDigits(s, 4, &y) || s[4] != '-' || !FixedDigits(s + 5, 2, &m) || s[7] != '-' ||
+        !FixedDigits(s + 8, 2, &d))
+        return false;
     static const int DAYS[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
     if (y < 1900 || m < 1 || m > 12 || d < 1 || d > DAYS[m - 1] || (m == 2 && d == 29 && !leap)) return false;

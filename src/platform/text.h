@@ -68,3 +68,5 @@ void FormatCompact(long long v, char *out, size_t cap);
 int ParseLeadingInt(const char *s, const char **end);
 // ParseLeadingInt's value in *out; true only when s holds that number and nothing after it but blanks.
 bool ParseWholeInt(const char *s, int *out);
+// Exactly n decimal digits at s (no sign, no blanks), as a date's fields are written.
+bool FixedDigits(const char *s, int n, int *out);
