@@ -17,6 +17,7 @@
 """
 import concurrent.futures
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -112,8 +113,10 @@ def startup(build, fixture, work, runs=15):
                                      capture_output=True, text=True, check=True).stdout
                 if i:
                     sample.append((time.perf_counter() - t0) * 1000)
-                if args and out.split():
-                    atlas = [int(v) for v in out.split()[:2]]
+                # raylib's own log lines (its font warnings) share stdout: the figures are the line of two numbers
+                for line in out.splitlines() if args else []:
+                    if re.fullmatch(r"\d+ \d+", line.strip()):
+                        atlas = [int(v) for v in line.split()]
         extra = statistics.median(anyl) - statistics.median(plain)
         result("start-up when the first frame shows text the default font lacks (the second font loaded), "
                "against one that does not", f"{extra:+.1f} ms (median of {runs})", "at most 15 ms more", extra <= 15)
