@@ -1,5 +1,12 @@
 // actions: outcomes, and the run's start, timed line, exit saves, undo and redo.
 #include "actions.h"
+#include "chains.h"
+#include "classes.h"
+#include "guild_register.h"
+#include "name_pool.h"
+#include "quest_gen.h"
+#include "quest_journal.h"
+#include "routines.h"
 
 #include "outside.h"
 #include "storage.h"
@@ -44,6 +51,23 @@ ActionOutcome ActionSaveF(TrackedFile f, const char *fmt, ...) {
 void ActionsStart(CharacterSheet *sheet) {
     UndoStart(sheet);
     ActionsOutsideReset();
+}
+
+void ActionsLoadFolder(CharacterSheet *sheet) {
+    StorageForget();
+    ResetClasses();
+    GuildRegisterClear();
+    CharacterSheetDefaults(sheet);
+    LoadCharacterSheet(sheet);
+    QuestLoad();
+    QuestGenInit();
+    ChainLoad();
+    LoadClassState();
+    EnsureNamePool();
+    GuildLoad();
+    RoutinesClear();
+    RoutinesLoad();
+    ActionsStart(sheet);
 }
 
 void ActionsTick(void) { UndoTick(); }

@@ -25,6 +25,9 @@ ActionOutcome ActionSaveF(TrackedFile f, const char *fmt, ...) __attribute__((fo
 
 // Once every file is loaded: the sheet whose files are tracked, and no step to undo yet.
 void ActionsStart(CharacterSheet *sheet);
+// Every file of the working folder read, in start-up order, into sheet and the models (what this run
+// knew of the disk forgotten first), then ActionsStart.
+void ActionsLoadFolder(CharacterSheet *sheet);
 // Each frame: the line of a held key's run is written once its two seconds are up.
 void ActionsTick(void);
 // When that line is due, in seconds from now (a negative number: none waits): the loop wakes for it

@@ -11,8 +11,6 @@
 #include "history.h"
 #include "history_view.h"
 #include "routines_view.h"
-#include "name_pool.h"
-#include "quest_gen.h"
 #include "quest_journal.h"
 #include "outside.h"
 #include "report.h"
@@ -406,8 +404,7 @@ static void ReportFiles(void) {
     }
 }
 
-// Every screen in its start state (the program starts once; tests start it again and again).
-static void ResetScreens(void) {
+void AppResetScreens(void) {
     KeyModesReset(&keys);
     HideNotif();
     ResetClassTab();
@@ -421,21 +418,8 @@ static void ResetScreens(void) {
 
 // Every file read, in start-up order, and the screens in their start state.
 static void LoadFolder(void) {
-    StorageForget();
-    ResetClasses();
-    GuildRegisterClear();
-    CharacterSheetDefaults(&sheet);
-    LoadCharacterSheet(&sheet);
-    QuestLoad();
-    QuestGenInit();
-    ChainLoad();
-    LoadClassState();
-    EnsureNamePool();
-    GuildLoad();
-    RoutinesClear();
-    RoutinesLoad();
-    ActionsStart(&sheet);
-    ResetScreens();
+    ActionsLoadFolder(&sheet);
+    AppResetScreens();
     ReportFiles();
     watching = FolderWatchStart(DATA_FOLDERS, DATA_FOLDER_COUNT);
     nextFileLook = GetTime() + FILE_LOOK_EVERY;
@@ -452,7 +436,7 @@ void AppStart(void) {
     if (waitingForFolder) {
         StorageForget();
         CharacterSheetDefaults(&sheet);
-        ResetScreens();
+        AppResetScreens();
         nextLockTry = GetTime() + LOCK_TRY_EVERY;
         char here[1024];
         fprintf(stderr,

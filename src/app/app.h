@@ -47,3 +47,5 @@ bool AppInputChanged(void);
 // The shell's state, for tests.
 CharacterSheet *AppSheet(void);
 KeyModes *AppKeys(void);
+// Every screen in its start state (the program starts once; tests start it again and again).
+void AppResetScreens(void);

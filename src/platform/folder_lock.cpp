@@ -1,8 +1,9 @@
 // folder_lock: flock on the data folder's lock file.
 #include "folder_lock.h"
 
+#include "storage.h"
+
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,9 +17,7 @@ FolderLock FolderLockTake(void) {
     bool sameFolder = stat(".", &here) == 0 && here.st_dev == lockDev && here.st_ino == lockIno;
     if (lockFd >= 0 && sameFolder) return LOCK_HELD;
     FolderLockRelease();
-    int fd = open(PATH_FOLDER_LOCK, O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0644);
-    // A folder one may not write still holds a lock file another window made: it locks all the same.
-    if (fd < 0) fd = open(PATH_FOLDER_LOCK, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+    int fd = StorageOpenLockFile(PATH_FOLDER_LOCK);
     if (fd < 0) return LOCK_UNAVAILABLE;
     int r;
     while ((r = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {

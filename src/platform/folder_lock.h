@@ -2,7 +2,8 @@
 //
 // Owns: the lock on the data folder, an flock on ".kestovar.lock" in it. The file is never deleted, so
 // two windows can never each lock a file of their own, and the kernel lets go of the lock when the
-// process ends however it ends (no stale lock after a crash or kill -9). Depends on: POSIX calls only.
+// process ends however it ends (no stale lock after a crash or kill -9). Depends on: storage (which
+// opens the lock file).
 #pragma once
 
 #define PATH_FOLDER_LOCK ".kestovar.lock"

@@ -624,6 +624,19 @@ bool AppendToFile(const char *path, const void *data, size_t len) {
     return ok;
 }
 
+int StorageOpenLockFile(const char *path) {
+    const int how = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
+    int fd = open(path, O_RDWR | O_CREAT | how, 0644);
+    if (fd < 0) fd = open(path, O_RDONLY | how);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 bool SaveFileSafely(const char *path, const void *data, size_t len) {
     SafeWriter w;
     if (!SafeWriterOpen(&w, path)) return false;

@@ -11,7 +11,7 @@
 
 #include "raylib.h"
 
-// Once the window is open (and again for every new window): the em dash added to the default font,
+// Once the window is up, and again for every new window: the em dash added to the default font,
 // its glyphs tabled. The second font waits until a text needs it.
 void UiTextStart(void);
 // Before the window closes: the second font let go.

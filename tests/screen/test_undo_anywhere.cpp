@@ -46,16 +46,8 @@ class UndoAnywhere : public ScreenTest {
     }
     // Every screen back in its start state, on the Stats tab.
     void Home() {
-        ResetClassTab();
-        QuestTabReset();
-        QuestBuilderReset();
-        ChainPageReset();
-        GuildScreenReset();
-        HistoryViewReset();
-        RoutinesViewReset();
-        HideNotif();
+        AppResetScreens();
         chainView = -1;
-        AppKeys()->activeTab = TAB_STATS;
     }
     void CtrlTap(int key) {
         KeyDown(KEY_LEFT_CONTROL);

@@ -35,19 +35,7 @@ const char *const NAMES[] = {
 
 CharacterSheet sheet;
 
-void Restart() {
-    StorageForget();
-    CharacterSheetDefaults(&sheet);
-    LoadCharacterSheet(&sheet);
-    questCount = 0;
-    QuestLoad();
-    ChainLoad();
-    ResetClasses();
-    LoadClassState();
-    GuildRegisterClear();
-    GuildLoad();
-    ActionsStart(&sheet);
-}
+void Restart() { ActionsLoadFolder(&sheet); }
 
 TEST(AnyLanguage, NamesComeBackByteForByteAfterARestart) {
     TempDir dir;

@@ -129,19 +129,8 @@ class Outside : public ::testing::Test {
         for (const File &f : FILES) WriteFile(f.path, f.start);
         WriteFile("data/first_names.txt", "Ann\n");
         WriteFile("data/last_names.txt", "Lee\n");
-        CharacterSheetDefaults(&sheet);
-        LoadCharacterSheet(&sheet);
-        questCount = 0;
-        QuestLoad();
-        QuestGenInit();
-        ChainLoad();
-        ResetClasses();
-        LoadClassState();
-        EnsureNamePool();
-        GuildRegisterClear();
-        GuildLoad();
+        ActionsLoadFolder(&sheet);
         UpdateTotalXP(sheet.level, sheet.xp, sheet.levelTable);
-        ActionsStart(&sheet);
     }
     void TearDown() override { ActionsFlushHistory(); }
     TempDir dir_;
@@ -285,6 +274,32 @@ TEST(FolderLock, ASecondProcessWaitsAndTakesTheFolderOnceTheFirstIsKilled) {
     EXPECT_EQ(FolderLockTake(), LOCK_HELD) << "no stale lock after kill -9";
     EXPECT_TRUE(FileExists(PATH_FOLDER_LOCK)) << "the lock file stays";
     FolderLockRelease();
+}
+
+// Something other than a plain file where the lock file goes is never locked, followed or waited on:
+// the folder counts as one no lock can be made in.
+TEST(FolderLock, OnlyAPlainFileIsTakenAsTheLock) {
+    const struct {
+        const char *what;
+        void (*make)(void);
+        FolderLock expect;
+    } cases[] = {
+        {"a plain file", [] { WriteFile(PATH_FOLDER_LOCK, ""); }, LOCK_HELD},
+        {"a FIFO", [] { ASSERT_EQ(mkfifo(PATH_FOLDER_LOCK, 0444), 0); }, LOCK_UNAVAILABLE},
+        {"a folder", [] { ASSERT_EQ(mkdir(PATH_FOLDER_LOCK, 0755), 0); }, LOCK_UNAVAILABLE},
+        {"a link to a plain file",
+         [] {
+             WriteFile("elsewhere", "");
+             ASSERT_EQ(symlink("elsewhere", PATH_FOLDER_LOCK), 0);
+         },
+         LOCK_UNAVAILABLE},
+    };
+    for (const auto &c : cases) {
+        TempDir dir;
+        c.make();
+        EXPECT_EQ(FolderLockTake(), c.expect) << c.what;
+        FolderLockRelease();
+    }
 }
 
 // Conflict copies of the sync tools are found (the first by folder and name), whatever the tool.
