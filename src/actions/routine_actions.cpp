@@ -134,8 +134,6 @@ ActionOutcome ActRoutineDelete(int index) {
     ActionOutcome stale;
     if (ActionsStale(FileBit(TF_ROUTINES), &stale)) return stale;
     if (!ValidRoutine(index)) return ActionIgnored();
-    char name[ROUTINE_NAME_CAP];
-    safe_strncpy(name, routines[index].name, sizeof name);
     static Routine gone;
     gone = routines[index];
     RoutineDelete(index);

@@ -40,24 +40,14 @@ time_t NextLocalMidnight(time_t t) {
 
 int Weekday(long day) { return (int)(((day + 3) % 7 + 7) % 7); }
 
+const char *WeekdayName(int weekday) { return WEEKDAY_NAMES[((weekday % 7) + 7) % 7]; }
+
 long WeekStart(long day) { return day - Weekday(day); }
 
 void FormatDay(long day, char *out, size_t cap) {
     int y, m, d;
     HistoryDate(day, &y, &m, &d);
-    char text[16];
-    text[0] = (char)('0' + (y / 1000) % 10);
-    text[1] = (char)('0' + (y / 100) % 10);
-    text[2] = (char)('0' + (y / 10) % 10);
-    text[3] = (char)('0' + y % 10);
-    text[4] = '-';
-    text[5] = (char)('0' + m / 10);
-    text[6] = (char)('0' + m % 10);
-    text[7] = '-';
-    text[8] = (char)('0' + d / 10);
-    text[9] = (char)('0' + d % 10);
-    text[10] = 0;
-    safe_strncpy(out, text, cap);
+    snprintf(out, cap, "%04d-%02d-%02d", y, m, d);
 }
 
 bool ParseDay(const char *s, long *day, const char **end) {
@@ -326,10 +316,7 @@ static bool ReadMarks(const char *v, DayMark mark) {
             continue;
         }
         to = from;
-        if (end[0] == '.' && end[1] == '.' && ParseDay(end + 2, &to, &end)) {
-        } else if (end[0] == '.') {
-            whole = false;
-        }
+        if (end[0] == '.' && (end[1] != '.' || !ParseDay(end + 2, &to, &end))) whole = false;
         p = end;
         if (*p && !IsBlank(*p)) {
             whole = false;

@@ -70,6 +70,8 @@ long LocalDay(time_t t);
 time_t NextLocalMidnight(time_t t);
 // 0 Monday .. 6 Sunday.
 int Weekday(long day);
+// "Mon" .. "Sun", as the rules and the view write them.
+const char *WeekdayName(int weekday);
 // The Monday of the day's week.
 long WeekStart(long day);
 // "2026-12-15" (11 bytes with the terminator).

@@ -39,7 +39,6 @@ constexpr Rectangle CANCEL_BUTTON = {460, 476, 200, 38};
 constexpr Color MISSED_FILL = {70, 22, 22, 255};
 
 static const char *const RULE_NAMES[RULE_COUNT] = {"Every day", "Weekdays", "Every N days", "N a week"};
-static const char *const DAY_NAMES[7] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 static const char *const DAY_LETTERS[7] = {"M", "T", "W", "T", "F", "S", "S"};
 
 // ---------------------------------------------------------------------------------------------
@@ -236,10 +235,10 @@ static CardResult DrawCard(int i, int top, long today, char *hint, size_t hintCa
             FormatDay(day, date, sizeof date);
             if (markable) {
                 static const char *const NEXT[] = {"mark it open", "mark it done", "mark it skipped"};
-                snprintf(hint, hintCap, "%s %s, %s: %s. Click to %s.", r->name, DAY_NAMES[Weekday(day)], date,
+                snprintf(hint, hintCap, "%s %s, %s: %s. Click to %s.", r->name, WeekdayName(Weekday(day)), date,
                          StateWords(st), NEXT[NextMark(RoutineMarkOf(r, day))]);
             } else {
-                snprintf(hint, hintCap, "%s %s, %s: %s.", r->name, DAY_NAMES[Weekday(day)], date, StateWords(st));
+                snprintf(hint, hintCap, "%s %s, %s: %s.", r->name, WeekdayName(Weekday(day)), date, StateWords(st));
             }
         }
         if (hot && UiPressed(hit)) res = {CARD_DAY, day};
@@ -348,7 +347,7 @@ static void DrawForm(void) {
     case RULE_WEEKDAYS:
         for (int d = 0; d < 7; d++) {
             bool on = (f->weekdays >> d) & 1u;
-            if (SmallBtn(Rect(240 + 60 * d, DETAIL_Y, 54, 26), DAY_NAMES[d], on ? C_GOLD_D : C_VIOLET,
+            if (SmallBtn(Rect(240 + 60 * d, DETAIL_Y, 54, 26), WeekdayName(d), on ? C_GOLD_D : C_VIOLET,
                          on ? C_GOLD_L : C_MUTED))
                 f->weekdays ^= 1u << d;
         }
@@ -425,7 +424,7 @@ void DrawRoutinesView(void) {
                                      .close = CLOSE});
     char date[16], line[64];
     FormatDay(today, date, sizeof date);
-    snprintf(line, sizeof line, "Today: %s %s", DAY_NAMES[Weekday(today)], date);
+    snprintf(line, sizeof line, "Today: %s %s", WeekdayName(Weekday(today)), date);
     DrawUiText(line, (int)PANEL.x + 20, 82, 14, C_TEXT);
     DrawLegend(300, 82);
     bool add = SmallBtn(NEW_BUTTON, "+ New Routine", C_GOLD_D, C_GOLD_L);
