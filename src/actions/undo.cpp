@@ -2,6 +2,7 @@
 #include "undo.h"
 
 #include "chains.h"
+#include "clock.h"
 #include "classes.h"
 #include "guild_register.h"
 #include "quest_journal.h"
@@ -79,18 +80,10 @@ static ChangeKind changeKind; // of the line ChangeBegin started
 // Its time: an undo line names its change by it, so the step keeps the same second.
 static time_t changeWhen;
 static bool historyFailed = false, historyFailReported = false;
-static double (*clockFn)(void) = nullptr;
 
 // ---------------------------------------------------------------------------------------------
 // Helpers
 // ---------------------------------------------------------------------------------------------
-
-static double Now(void) {
-    if (clockFn) return clockFn();
-    struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (double)ts.tv_sec + (double)ts.tv_nsec * 1e-9;
-}
 
 static UndoStep *StepAt(int i) { return &steps[(firstStep + i) % UNDO_STEPS]; }
 static char *DataOf(const UndoStep *s) { return stepData[s - steps]; }
@@ -201,7 +194,7 @@ static UndoStep *PushStep(ChangeKind kind, const char *key) {
     memset(s, 0, sizeof *s);
     s->kind = kind;
     safe_strncpy(s->key, key, sizeof s->key);
-    s->when = time(nullptr);
+    s->when = ClockWall();
     return s;
 }
 
@@ -273,7 +266,7 @@ void UndoRecordValue(ChangeKind kind, int index, const char *name, int from, int
                        : kind == CK_ATTRIBUTE ? TF_ATTRIBUTES
                        : kind == CK_SKILL     ? TF_SKILLS
                                               : TF_PLAYER;
-    double now = Now();
+    double now = ClockNow();
     bool sameRun = pending.open && strcmp(pending.key, key) == 0 && now - pending.last <= COALESCE_SECONDS &&
                    undoCount > 0 && redoCount == 0 && strcmp(StepAt(undoCount - 1)->key, key) == 0;
     if (sameRun) {
@@ -318,7 +311,7 @@ void UndoSaveResult(TrackedFile f, bool saved) { saveFailed[f] = !saved; }
 HistoryLine *ChangeBegin(ChangeKind kind) {
     FlushPending();
     changeKind = kind;
-    changeWhen = time(nullptr);
+    changeWhen = ClockWall();
     HistoryBegin(&line, changeWhen, ChangeKindWord(kind));
     return &line;
 }
@@ -384,12 +377,12 @@ unsigned UndoNextFiles(bool redo, const char **listPath) {
 
 double UndoPendingDueIn(void) {
     if (!pending.open) return -1.0;
-    double in = pending.last + COALESCE_SECONDS - Now();
+    double in = pending.last + COALESCE_SECONDS - ClockNow();
     return in > 0.0 ? in : 0.0;
 }
 
 void UndoTick(void) {
-    if (pending.open && Now() - pending.last > COALESCE_SECONDS) FlushPending();
+    if (pending.open && ClockNow() - pending.last > COALESCE_SECONDS) FlushPending();
 }
 
 void UndoFlush(void) { FlushPending(); }
@@ -429,7 +422,7 @@ static UndoOutcome Apply(UndoStep *s, bool back) {
     }
     // What was done again (or undone) shows in the log too, once its files hold it.
     if (out.result != UNDO_DONE) return out;
-    HistoryBegin(&line, time(nullptr), ChangeKindWord(back ? CK_UNDO : CK_REDO));
+    HistoryBegin(&line, ClockWall(), ChangeKindWord(back ? CK_UNDO : CK_REDO));
     HistoryText(&line, "kind", ChangeKindWord(s->kind));
     HistoryText(&line, "name", s->label);
     char at[HISTORY_STAMP_LEN + 1];
@@ -460,5 +453,3 @@ int RedoSteps(void) { return redoCount; }
 
 bool UndoHistoryFailed(void) { return historyFailed && !historyFailReported; }
 void UndoHistoryTold(void) { historyFailReported = true; }
-
-void UndoSetClock(double (*now)(void)) { clockFn = now; }

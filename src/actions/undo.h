@@ -5,7 +5,7 @@
 // files that it changed), the undo and redo stacks, and the one pending line that a run of steps on
 // the same value becomes. An undo writes the bytes from before the change with the safe writer and
 // reads the model back from them through the file's row, so memory and files return exactly to what
-// they were. Depends on: tracked_files, change_kinds, history, storage. No raylib. Only the actions
+// they were. Depends on: tracked_files, change_kinds, history, storage, clock. No raylib. Only the actions
 // call it.
 #pragma once
 
@@ -89,6 +89,3 @@ int RedoSteps(void);
 // it told (one toast per run).
 bool UndoHistoryFailed(void);
 void UndoHistoryTold(void);
-
-// The seconds the two-second rule counts in; tests set their own clock (null: the system's).
-void UndoSetClock(double (*now)(void));

@@ -4,6 +4,7 @@
 #include "actions.h"
 #include "chains.h"
 #include "classes.h"
+#include "clock.h"
 #include "common.h"
 #include "folder_lock.h"
 #include "folder_watch.h"
@@ -35,7 +36,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <unistd.h>
 
 // ---------------------------------------------------------------------------------------------
@@ -377,6 +377,7 @@ static void DrawActiveModals(float dt) {
 void AppOpenWindow(void) {
     SetConfigFlags(FLAG_WINDOW_RESIZABLE | FLAG_MSAA_4X_HINT);
     InitWindow(WINDOW_W, WINDOW_H, WINDOW_TITLE);
+    ClockStart(); // beside raylib's timer, which InitWindow started
     SetWindowMinSize(WINDOW_MIN_W, WINDOW_MIN_H);
     SetExitKey(KEY_NULL);
     SetTargetFPS(APP_FPS);
@@ -422,12 +423,12 @@ static void LoadFolder(void) {
     AppResetScreens();
     ReportFiles();
     watching = FolderWatchStart(DATA_FOLDERS, DATA_FOLDER_COUNT);
-    nextFileLook = GetTime() + FILE_LOOK_EVERY;
+    nextFileLook = ClockNow() + FILE_LOOK_EVERY;
 }
 
 void AppStart(void) {
     UiTextStart();
-    RandomSeed((unsigned)time(nullptr));
+    RandomSeed((unsigned)ClockWall());
     canvas = LoadRenderTexture(CANVAS_W, CANVAS_H);
     SetTextureFilter(canvas.texture, TEXTURE_FILTER_BILINEAR);
     rememberedW = WINDOW_W;
@@ -437,7 +438,7 @@ void AppStart(void) {
         StorageForget();
         CharacterSheetDefaults(&sheet);
         AppResetScreens();
-        nextLockTry = GetTime() + LOCK_TRY_EVERY;
+        nextLockTry = ClockNow() + LOCK_TRY_EVERY;
         char here[1024];
         fprintf(stderr,
                 "kestovar: %s is open in another Kestovar window; this one writes nothing and opens the folder "
@@ -452,9 +453,9 @@ void AppStart(void) {
 // let go of what they held by index in a file read again.
 static void NoticeOutsideChanges(void) {
     bool look = FolderWatchDrain();
-    if (!watching && GetTime() >= nextFileLook) {
+    if (!watching && ClockNow() >= nextFileLook) {
         look = true;
-        nextFileLook = GetTime() + FILE_LOOK_EVERY;
+        nextFileLook = ClockNow() + FILE_LOOK_EVERY;
     }
     if (look) ShowOutcome(ActionsNoticeOutside());
     LetGoOfRewrittenFiles();
@@ -465,8 +466,8 @@ static void NoticeOutsideChanges(void) {
 // folder is read and this window becomes the one that writes. True while still waiting.
 static bool StillWaitingForFolder(void) {
     if (!waitingForFolder) return false;
-    if (GetTime() >= nextLockTry) {
-        nextLockTry = GetTime() + LOCK_TRY_EVERY;
+    if (ClockNow() >= nextLockTry) {
+        nextLockTry = ClockNow() + LOCK_TRY_EVERY;
         if (FolderLockTake() == LOCK_HELD) {
             waitingForFolder = false;
             LoadFolder();
@@ -509,6 +510,7 @@ static void PresentCanvas(CanvasFit fit) {
 }
 
 void AppFrame(float dt) {
+    ClockFrame(dt);
     UiBeginFrame();
     ResetWantedFrame();
     HandleFullscreenKey();
@@ -530,10 +532,10 @@ void AppFrame(float dt) {
     ActionsTick();
     // The frame after a held key's two seconds writes its line, also while the window sleeps.
     double due = ActionsLineDueIn();
-    if (due >= 0.0) WantFrameAt(GetTime() + due + 0.01);
+    if (due >= 0.0) WantFrameAt(ClockNow() + due + 0.01);
     // The Routines view turns its day at midnight, also while the window sleeps.
     double turn = RoutinesViewNextDayIn();
-    if (turn >= 0.0) WantFrameAt(GetTime() + turn + 0.5);
+    if (turn >= 0.0) WantFrameAt(ClockNow() + turn + 0.5);
 
     BeginTextureMode(canvas);
     ClearBackground(CANVAS_CLEAR);

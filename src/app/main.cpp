@@ -4,6 +4,7 @@
 // program, and frame_loop sleeps while nothing on screen can change. Any other raylib presents and
 // paces every frame inside EndDrawing, so the program draws every frame, as --version says.
 #include "app.h"
+#include "clock.h"
 #include "folder_watch.h"
 #include "frame_loop.h"
 #include "options.h"
@@ -116,10 +117,10 @@ static void PrintVersion(void) {
 }
 
 #if KV_IDLE_WAIT
-static double Now(void) { return GetTime(); }
+static double Now(void) { return ClockNow(); }
 static bool ShouldClose(void) { return quitAsked || WindowShouldClose(); }
 static void Present(void) { SwapScreenBuffer(); }
-static void SleepUntil(double t) { SleepSeconds(t - GetTime()); }
+static void SleepUntil(double t) { SleepSeconds(t - ClockNow()); }
 
 static bool PollEvents(void) {
     // Window events that change no input state (an expose, say) still need the picture drawn again,
@@ -131,7 +132,7 @@ static bool PollEvents(void) {
 
 static void WaitForEvent(double t) {
     const int also[2] = {FolderWatchFd(), quitPipe[0]};
-    WaitForWindowEvent(t >= NO_TIMED_CHANGE ? -1.0 : t - GetTime(), also, 2);
+    WaitForWindowEvent(t >= NO_TIMED_CHANGE ? -1.0 : t - ClockNow(), also, 2);
 }
 
 static void RunLoop(void) {

@@ -1,6 +1,7 @@
 // routines: the register of routines, their rules, marks and streaks, and saves/routines.txt.
 #include "routines.h"
 
+#include "clock.h"
 #include "history.h"
 #include "storage.h"
 #include "text.h"
@@ -362,7 +363,7 @@ void RoutinesLoad(void) {
     FileReader fr;
     if (!ReaderOpen(&fr, PATH_ROUTINES)) return;
     RoutinesClear();
-    const long today = LocalDay(time(nullptr));
+    const long today = LocalDay(ClockWall());
     Routine *cur = nullptr;
     bool hadStart = false, dropped = false;
     runCount = 0;

@@ -3,7 +3,8 @@
 // Owns: the Routine record and the register `routines` with its count; the rules that say which
 // days a routine is due; the marks of each day (done or skipped); the streaks and the state of a
 // day as the grid shows it; the calendar of local days; the file's reader and writer. Depends on:
-// history (day numbers and dates), storage (the reader and the safe writer), text. No raylib.
+// history (day numbers and dates), storage (the reader and the safe writer), text, clock (the day a
+// routine read without its first day begins on). No raylib.
 //
 // A day is a day number (HistoryDayNumber: 1970-01-01 is 0) of the local calendar. Marks are kept
 // per day, so a clock change or a clock set back never doubles or erases one.

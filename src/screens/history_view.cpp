@@ -1,6 +1,7 @@
 // history_view: the History modal's layout, drawing and input, and the header's button.
 #include "history_view.h"
 
+#include "clock.h"
 #include "history.h"
 #include "text.h"
 
@@ -56,7 +57,7 @@ void HistoryViewReset(void) {
 }
 
 void HistoryViewOpen(int currentLevel) {
-    time_t now = time(nullptr);
+    time_t now = ClockWall();
     struct tm t = {};
     if (!localtime_r(&now, &t)) t.tm_mday = 1, t.tm_year = 70;
     HistoryStatsRead(&hv.stats, PATH_HISTORY, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, currentLevel);

@@ -1,6 +1,7 @@
 // routines_view: the Routines modal's layout, drawing and input, and its form.
 #include "routines_view.h"
 
+#include "clock.h"
 #include "report.h"
 #include "routine_actions.h"
 #include "text.h"
@@ -57,12 +58,6 @@ static struct {
     RoutineStreak streaks[MAX_ROUTINES];
 } rv;
 
-static time_t (*clockFn)(void) = nullptr;
-
-static time_t Now(void) { return clockFn ? clockFn() : time(nullptr); }
-
-void RoutinesViewSetClock(time_t (*now)(void)) { clockFn = now; }
-
 RoutineFormState *RoutinesFormState(void) { return &rv.form; }
 
 void RoutinesViewReset(void) {
@@ -108,7 +103,7 @@ void RoutinesViewOnReload(void) {
 
 double RoutinesViewNextDayIn(void) {
     if (!rv.open) return -1.0;
-    time_t now = Now();
+    time_t now = ClockWall();
     return (double)(NextLocalMidnight(now) - now);
 }
 
@@ -311,7 +306,7 @@ static void SaveForm(void) {
     out.rule = f->rule;
     out.weekdays = f->weekdays;
     out.every = f->rule == RULE_EVERY || f->rule == RULE_WEEKLY ? f->every[f->rule] : 0;
-    long today = LocalDay(Now());
+    long today = LocalDay(ClockWall());
     ActionOutcome o = f->index < 0 ? ActRoutineCreate(&out, today) : ActRoutineChange(f->index, &out);
     ShowOutcome(o);
     if (!ActionChanged(o) && o.words[0]) return; // a refusal says what to mend; the form stays
@@ -410,7 +405,7 @@ static void ActOnCard(int i, CardResult res, long today) {
 
 void DrawRoutinesView(void) {
     if (!rv.open) return;
-    const long today = LocalDay(Now());
+    const long today = LocalDay(ClockWall());
     RefreshStreaks(today);
     if (rv.confirmDelete >= routineCount) rv.confirmDelete = -1;
     if (rv.form.open && rv.form.index >= routineCount) rv.form.open = false;

@@ -6,7 +6,7 @@
 // view shows today's date and, for each routine, a check box for today, its rule in words (with this
 // week's count for N times a week), its streaks, its reward and a grid of the last twelve weeks; a day
 // of the last seven is marked done, skipped or nothing by clicking it. Depends on: common (the kit),
-// routine_actions, report.
+// routine_actions, report, clock (today).
 #pragma once
 
 #include "common.h"
@@ -46,8 +46,6 @@ void RoutinesViewEscape(void);
 void RoutinesViewOnReload(void);
 // Seconds until the view's day turns (midnight), for the idle loop; negative while it is closed.
 double RoutinesViewNextDayIn(void);
-// The view's clock (tests set one; null: the system's).
-void RoutinesViewSetClock(time_t (*now)(void));
 
 // The canvas rectangle of day `day`'s cell in the grid of the card drawn at `cardTop`, and whether
 // the day is in the grid at all.

@@ -5,6 +5,7 @@
 
 #include "actions.h"
 #include "app.h"
+#include "clock.h"
 #include "common.h"
 #include "history_view.h"
 #include "routines.h"
@@ -48,10 +49,11 @@ class RoutinesViewTest : public ScreenTest {
     void SetUp() override {
         ScreenTest::SetUp();
         fakeTime = At(2026, 12, 14); // a Monday
-        RoutinesViewSetClock(FakeTime);
+        const ClockSource clock = {nullptr, FakeTime};
+        ClockSetTest(&clock);
     }
     void TearDown() override {
-        RoutinesViewSetClock(nullptr);
+        ClockSetTest(nullptr);
         ScreenTest::TearDown();
     }
     void StartWith(const char *file) {
@@ -226,7 +228,7 @@ TEST_F(RoutinesViewTest, TheDayTurnsAtMidnight) {
     fakeTime = At(2026, 12, 14, 23, 59, 30);
     Frames(1);
     EXPECT_NEAR(RoutinesViewNextDayIn(), 30.0, 1.0);
-    EXPECT_LE(AppNextChange(), GetTime() + 31.0);
+    EXPECT_LE(AppNextChange(), ClockNow() + 31.0);
     Vector2 todayCell = CellOf(0, "2026-12-14");
     EXPECT_COLOR_NEAR(Pixel((int)todayCell.x - 4, (int)todayCell.y - 4), C_GOLD_L) << "still open";
     fakeTime = At(2026, 12, 15, 0, 0, 5);

@@ -3,6 +3,7 @@
 #include "chains.h"
 #include "char_sheet.h"
 #include "classes.h"
+#include "clock.h"
 #include "gen_lists.h"
 #include "guild_register.h"
 #include "guild_rules.h"
@@ -72,7 +73,8 @@ class Undoing : public ::testing::Test {
   protected:
     void SetUp() override {
         RandomSeed(7);
-        UndoSetClock(FakeClock);
+        const ClockSource clock = {FakeClock, nullptr};
+        ClockSetTest(&clock);
         fakeNow = 100;
         WriteFile(PATH_PLAYER, "12 340 50");
         WriteFile(PATH_STATS, "1 2 3 4 5 6 7 8 9 10 11 12 ");
@@ -112,7 +114,7 @@ class Undoing : public ::testing::Test {
     }
     void TearDown() override {
         ActionsFlushHistory(); // into this test's folder, whatever became of the test
-        UndoSetClock(nullptr);
+        ClockSetTest(nullptr);
     }
     TempDir dir_;
 };
