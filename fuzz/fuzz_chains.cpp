@@ -1,7 +1,7 @@
-// The chain file reader: any file content. What it loads stays inside the records' limits, every
-// parent names an earlier node of its chain, the children agree with the parents, the rules that
-// walk links run on it, and once saved and read back the register is stable: saving it again
-// writes the same bytes.
+// The chain file reader: any bytes. What it reads stays inside the records' limits, every parent
+// names an earlier node of its chain, the children agree with the parents, the rules that walk links
+// run on it, and once written and read back the register is stable: writing it again gives the same
+// bytes.
 #include "chains.h"
 #include "fuzz_support.h"
 
@@ -49,6 +49,6 @@ static void Check(void) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    FuzzRoundTrip(PATH_CHAINS, data, size, ChainLoad, ChainSave, Check);
+    FuzzRoundTrip(data, size, ChainRead, ChainWrite, Check);
     return 0;
 }

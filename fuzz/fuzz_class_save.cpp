@@ -1,15 +1,15 @@
-// The class save file reader: any bytes as saves/rpg_save.dat. What it loads keeps the records'
-// limits, every class name maps to a level-file path inside levels/, and once saved and read back
-// the class list is stable: saving it again writes the same bytes.
+// The class save file reader: any bytes of a saves/rpg_save.dat. What it reads keeps the records'
+// limits, every class name maps to a level-file path inside levels/, and once written and read back
+// the class list is stable: writing it again gives the same bytes.
 #include "classes.h"
 #include "fuzz_support.h"
 
 #include <cstdlib>
 #include <cstring>
 
-static void Load(void) {
+static bool Read(const char *data, size_t size) {
     ResetClasses();
-    LoadClassState();
+    return ClassStateRead(data, size);
 }
 
 static void Check(void) {
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         FuzzLeaveFolder();
         levelFile = true;
     }
-    FuzzRoundTrip(PATH_CLASS_SAVE, data, size, Load, SaveClassState, Check);
+    FuzzRoundTrip(data, size, Read, ClassStateWrite, Check);
     cls_totalXP = size > 0 ? (int)data[0] * 1000 : 0;
     (void)AvailableClassXP();
     return 0;

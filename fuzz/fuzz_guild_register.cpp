@@ -1,15 +1,10 @@
-// The guild register reader: any file content. What it loads must keep the register's bounds, and
-// once saved and read back the register is stable: saving it again writes the same bytes.
+// The guild register reader: any bytes. What it reads must keep the register's bounds, and once
+// written and read back the register is stable: writing it again gives the same bytes.
 #include "fuzz_support.h"
 #include "guild_register.h"
 
 #include <cstdlib>
 #include <cstring>
-
-static void Load(void) {
-    GuildRegisterClear();
-    GuildLoad();
-}
 
 static void CheckBounds(void) {
     if (guildCount < 0 || guildCount > MAX_GUILDS) abort();
@@ -25,6 +20,6 @@ static void CheckBounds(void) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    FuzzRoundTrip(PATH_GUILDS, data, size, Load, GuildSave, CheckBounds);
+    FuzzRoundTrip(data, size, GuildRead, GuildWrite, CheckBounds);
     return 0;
 }

@@ -1,8 +1,9 @@
-// The list tidy-up: any file content. A file it rewrote must come out tidy, so a second run leaves
-// it alone, and must still hold every name it held before (repeats aside); a file beyond its limits
-// must be left byte for byte.
+// The list tidy-up: any bytes. What it rewrites must come out tidy, so a second run leaves it alone,
+// and must still hold every name it held before (repeats aside); what it finds tidy must be its own
+// tidy form.
 #include "fuzz_support.h"
 #include "list_tidy.h"
+#include "storage.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -30,21 +31,30 @@ static std::set<std::string> Names(const char *data, size_t size) {
     return names;
 }
 
+// The tidy form of the bytes TidyListRead read last.
+static size_t TidyForm(char *out, size_t cap) {
+    SafeWriter w;
+    SafeWriterOpenMemory(&w, out, cap);
+    TidyListWrite(&w);
+    size_t n = SafeWriterMemoryEnd(&w);
+    if (n == (size_t)-1) abort();
+    return n;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static char back[1 << 20];
     if (size > sizeof back / 2) return 0;
-    FuzzEnterFolder();
-    FuzzWriteFile("quests/list.txt", data, size);
-    TidyResult r = DedupeSortTextFile("quests/list.txt");
-    size_t n = FuzzReadFile("quests/list.txt", back, sizeof back);
-    if (r == TIDY_TOO_LARGE || r == TIDY_UNCHANGED) {
-        if (n != size || memcmp(back, data, size) != 0) abort();
+    const char *text = (const char *)data;
+    TidyResult r = TidyListRead(text, size);
+    if (r == TIDY_TOO_LARGE) return 0;
+    size_t n = TidyForm(back, sizeof back);
+    if (r == TIDY_UNCHANGED) {
+        if (n != size || memcmp(back, data, size) != 0) abort(); // tidy already: it is its own tidy form
     } else if (r == TIDY_REWRITTEN) {
-        if (Names((const char *)data, size) != Names(back, n)) abort();
-        if (DedupeSortTextFile("quests/list.txt") != TIDY_UNCHANGED) abort();
+        if (Names(text, size) != Names(back, n)) abort();
+        if (TidyListRead(back, n) != TIDY_UNCHANGED) abort();
     } else {
         abort();
     }
-    FuzzLeaveFolder();
     return 0;
 }

@@ -1,5 +1,5 @@
-// The quest journal reader: any file content. What it loads stays inside the record's limits, and
-// once saved and read back the journal is stable: saving it again writes the same bytes.
+// The quest journal reader: any bytes. What it reads stays inside the record's limits, and once
+// written and read back the journal is stable: writing it again gives the same bytes.
 #include "fuzz_support.h"
 #include "quest_journal.h"
 
@@ -26,6 +26,6 @@ static void CheckLimits(void) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    FuzzRoundTrip(PATH_QUESTS, data, size, QuestLoad, QuestSave, CheckLimits);
+    FuzzRoundTrip(data, size, QuestRead, QuestWrite, CheckLimits);
     return 0;
 }

@@ -1,15 +1,10 @@
-// The routines reader: any file content. What it loads must keep the register's bounds and its rules'
-// ranges, and once saved and read back the register is stable: saving it again writes the same bytes.
+// The routines reader: any bytes. What it reads must keep the register's bounds and its rules' ranges,
+// and once written and read back the register is stable: writing it again gives the same bytes.
 #include "fuzz_support.h"
 #include "routines.h"
 
 #include <cstdlib>
 #include <cstring>
-
-static void Load(void) {
-    RoutinesClear();
-    RoutinesLoad();
-}
 
 static void CheckBounds(void) {
     if (routineCount < 0 || routineCount > MAX_ROUTINES) abort();
@@ -28,6 +23,6 @@ static void CheckBounds(void) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    FuzzRoundTrip(PATH_ROUTINES, data, size, Load, RoutinesSave, CheckBounds);
+    FuzzRoundTrip(data, size, RoutinesRead, RoutinesWrite, CheckBounds);
     return 0;
 }

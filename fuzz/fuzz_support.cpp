@@ -115,43 +115,31 @@ size_t FuzzReadFile(const char *path, char *buf, size_t cap) {
     return n;
 }
 
-static size_t SaveAndRead(const char *path, bool (*save)(void), char *buf, size_t cap) {
-    if (!save()) abort();
-    return FuzzReadFile(path, buf, cap);
+// What write writes, into buf.
+static size_t Written(void (*write)(SafeWriter *w), char *buf, size_t cap) {
+    SafeWriter w;
+    SafeWriterOpenMemory(&w, buf, cap);
+    write(&w);
+    size_t n = SafeWriterMemoryEnd(&w);
+    if (n == (size_t)-1) abort();
+    return n;
 }
 
-void FuzzCheckBackup(const char *path, const uint8_t *data, size_t size) {
-    static char bak[1 << 20];
-    char bakPath[256];
-    snprintf(bakPath, sizeof bakPath, "%s.bak", path);
-    const char *noted = StorageFirstDropped(); // the only file read in a run of one input
-    bool dropped = noted && strcmp(noted, path) == 0;
-    struct stat st;
-    bool made = stat(bakPath, &st) == 0;
-    if (made != dropped) abort();
-    if (made && (FuzzReadFile(bakPath, bak, sizeof bak) != size || (size && memcmp(bak, data, size) != 0))) abort();
-    remove(bakPath);
-}
-
-void FuzzRoundTrip(const char *path, const uint8_t *data, size_t size, void (*load)(void), bool (*save)(void),
-                   void (*check)(void)) {
+void FuzzRoundTrip(const uint8_t *data, size_t size, bool (*read)(const char *data, size_t len),
+                   void (*write)(SafeWriter *w), void (*check)(void)) {
     FuzzEnterFolder();
     static char first[1 << 20], second[1 << 20];
-    FuzzWriteFile(path, data, size);
-    load();
+    (void)read((const char *)data, size);
     check();
-    size_t n1 = SaveAndRead(path, save, first, sizeof first);
-    FuzzCheckBackup(path, data, size);
+    size_t n1 = Written(write, first, sizeof first);
     // What the writer wrote, the reader takes whole.
-    StorageForget();
-    load();
+    if (!read(first, n1)) abort();
     check();
-    if (StorageFirstDropped() || StorageFirstUnreadable()) abort();
-    size_t n2 = SaveAndRead(path, save, second, sizeof second);
-    // The second load may still have settled something; a third round must then change nothing.
+    size_t n2 = Written(write, second, sizeof second);
+    // The second reading may still have settled something; a third round must then change nothing.
     if (n1 != n2 || memcmp(first, second, n1) != 0) {
-        load();
-        n1 = SaveAndRead(path, save, first, sizeof first);
+        if (!read(second, n2)) abort();
+        n1 = Written(write, first, sizeof first);
         if (n1 != n2 || memcmp(first, second, n1) != 0) abort();
     }
     FuzzLeaveFolder();

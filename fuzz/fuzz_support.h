@@ -1,5 +1,6 @@
 // Fuzz support: every target works in a private folder with the program's four data folders, and
-// hands its input to a reader as the content of one file.
+// hands its input to a reader as the bytes of one file (or, for a step that works on files, as one
+// file's content).
 //
 // The folder is made before the first input (in memory under /dev/shm where it exists) and removed
 // once the fuzzer's process is gone, however it ends. Each input runs with it as the current folder
@@ -20,14 +21,11 @@ void FuzzWriteFile(const char *path, const uint8_t *data, size_t size);
 // Reads at most cap bytes of the file at path into buf; aborts when it cannot be opened.
 size_t FuzzReadFile(const char *path, char *buf, size_t cap);
 
-// Checks what the first save of a file just read left beside it: "<path>.bak" holding exactly the
-// bytes the file held when its reader noted dropped content, and nothing otherwise. Removes it.
-void FuzzCheckBackup(const char *path, const uint8_t *data, size_t size);
-
-// The round trip every reader's target checks: the input becomes the file at path and is loaded
-// and checked; the first save may still differ from it (cut texts, dropped lines: then the original
-// is kept as its .bak), and loading that save may still settle what only a hand-made file can hold,
-// but it reads whole, with nothing dropped, and from then on reading and writing are a fixed point:
-// saving again writes the same bytes. Aborts otherwise, or when a save fails.
-void FuzzRoundTrip(const char *path, const uint8_t *data, size_t size, void (*load)(void), bool (*save)(void),
-                   void (*check)(void));
+// The round trip every reader's target checks: the input is read as a file's bytes and checked;
+// what the writer then writes may still differ from it (cut texts, dropped lines: the reader says so),
+// and reading that may still settle what only a hand-made file can hold, but it reads whole, and from
+// then on reading and writing are a fixed point: writing again gives the same bytes. Aborts otherwise.
+// The private folder is current meanwhile (a reader may read other files).
+struct SafeWriter;
+void FuzzRoundTrip(const uint8_t *data, size_t size, bool (*read)(const char *data, size_t len),
+                   void (*write)(SafeWriter *w), void (*check)(void));

@@ -60,7 +60,7 @@ static void Check(const char *path, TrackedFile tracked, void (*reload)(const ch
         StorageAcceptGone(path);
         if (tracked != TF_COUNT && tracked != TF_LIST) goneOutside[tracked] = true;
     } else if (tracked != TF_COUNT) {
-        TrackedFileOf(tracked).read(path);
+        TrackedFileLoad(tracked, path);
         goneOutside[tracked] = false;
         reloadedBits |= FileBit(tracked);
     } else {

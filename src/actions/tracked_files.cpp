@@ -25,29 +25,37 @@ static void WriteAttributes(SafeWriter *w) { IntArrayWrite(w, sheet->attributes,
 static void WriteSkills(SafeWriter *w) { IntArrayWrite(w, sheet->skills, SKILL_COUNT); }
 
 // A value the file does not hold keeps what memory has.
-static void ReadPlayer(const char *path) {
+static bool ReadPlayer(const char *, const char *data, size_t len) {
     int p[3] = {sheet->level, sheet->xp, sheet->cp};
-    ReadSheetFile(path, p, 3);
+    bool whole = SheetValuesRead(data, len, p, 3);
     sheet->level = p[0], sheet->xp = p[1], sheet->cp = p[2];
+    return whole;
 }
-static void ReadStats(const char *path) { ReadSheetFile(path, sheet->stats, STAT_COUNT); }
-static void ReadAttributes(const char *path) { ReadSheetFile(path, sheet->attributes, ATTRIBUTE_COUNT); }
-static void ReadSkills(const char *path) { ReadSheetFile(path, sheet->skills, SKILL_COUNT); }
+static bool ReadStats(const char *, const char *data, size_t len) {
+    return SheetValuesRead(data, len, sheet->stats, STAT_COUNT);
+}
+static bool ReadAttributes(const char *, const char *data, size_t len) {
+    return SheetValuesRead(data, len, sheet->attributes, ATTRIBUTE_COUNT);
+}
+static bool ReadSkills(const char *, const char *data, size_t len) {
+    return SheetValuesRead(data, len, sheet->skills, SKILL_COUNT);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The register files, whose models are the register arrays
 // ---------------------------------------------------------------------------------------------
 
-static void ReadClasses(const char *) { LoadClassState(); }
-static void ReadQuests(const char *) { QuestLoad(); }
-static void ReadGuilds(const char *) { GuildLoad(); }
-static void ReadRoutines(const char *) { RoutinesLoad(); }
+static bool ReadClasses(const char *, const char *data, size_t len) { return ClassStateRead(data, len); }
+static bool ReadQuests(const char *, const char *data, size_t len) { return QuestRead(data, len); }
+static bool ReadGuilds(const char *, const char *data, size_t len) { return GuildRead(data, len); }
+static bool ReadRoutines(const char *, const char *data, size_t len) { return RoutinesRead(data, len); }
 
 // The graph view stays on the chain it showed, while there is one.
-static void ReadChains(const char *) {
+static bool ReadChains(const char *, const char *data, size_t len) {
     int view = chainView;
-    ChainLoad();
+    bool whole = ChainRead(data, len);
     chainView = view < chainCount ? view : -1;
+    return whole;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -64,7 +72,7 @@ static constexpr TrackedFileRow FILES[] = {
     {TF_CHAINS, PATH_CHAINS, ChainWrite, ReadChains, "ERROR: Could not save chain quests!"},
     {TF_GUILDS, PATH_GUILDS, GuildWrite, ReadGuilds, "ERROR: Could not save guilds!"},
     {TF_ROUTINES, PATH_ROUTINES, RoutinesWrite, ReadRoutines, "ERROR: Could not save routines!"},
-    {TF_LIST, nullptr, nullptr, GenListReload, nullptr},
+    {TF_LIST, nullptr, nullptr, GenListRead, nullptr},
 };
 
 static_assert(sizeof FILES / sizeof FILES[0] == TF_COUNT, "one row for every file");
@@ -91,20 +99,26 @@ bool SaveTracked(TrackedFile f) {
     return SaveWith(row.path, row.write);
 }
 
+bool TrackedFileLoad(TrackedFile f, const char *path) {
+    if (f <= TF_SKILLS && !sheet) return false;
+    FileBytes b = StorageRead(path);
+    if (b.state != READ_OK) return false;
+    StorageNoteRead(path, b, FILES[f].read(path, b.data, b.len));
+    return true;
+}
+
 bool TrackedFileMatchesDisk(TrackedFile f) {
     const TrackedFileRow &row = FILES[f];
     if (!row.write || (f <= TF_SKILLS && !sheet)) return false;
     // As large as the largest file a model writes (a full journal is well under it).
-    static char model[1 << 20], disk[sizeof model];
+    static char model[1 << 20];
     SafeWriter w;
     SafeWriterOpenMemory(&w, model, sizeof model);
     row.write(&w);
     size_t n = SafeWriterMemoryEnd(&w);
-    FileReader r;
-    if (n == (size_t)-1 || !ReaderPeek(&r, row.path)) return false;
-    size_t got = fread(disk, 1, sizeof disk, r.f);
-    bool same = ReaderClose(&r) == READ_OK && got == n && memcmp(model, disk, n) == 0;
-    return same;
+    if (n == (size_t)-1) return false;
+    FileBytes disk = StoragePeek(row.path);
+    return disk.state == READ_OK && !disk.cut && disk.len == n && memcmp(model, disk.data, n) == 0;
 }
 
 void SaveErrorText(TrackedFile f, const char *path, char *out, size_t cap) {

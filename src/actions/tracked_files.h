@@ -35,8 +35,10 @@ struct TrackedFileRow {
     // The file's bytes as its model writes them; null for TF_LIST, whose bytes are the file's own
     // (comments and all) and which its model rewrites itself.
     void (*write)(SafeWriter *w);
-    // The model read back from the file at path (a word list: from its own path).
-    void (*read)(const char *path);
+    // The model read from bytes of the file at path (a word list's own path; the others ignore it):
+    // undo hands it the bytes it wrote back, a reading again after a change outside the file's.
+    // False when some of them could not be taken.
+    bool (*read)(const char *path, const char *data, size_t len);
     // The toast of a failed save; null: "ERROR: Could not save <path>!".
     const char *saveError;
 };
@@ -48,6 +50,9 @@ const TrackedFileRow &TrackedFileOf(TrackedFile f);
 // Writes the whole file from its model with the safe writer. False when it could not be written (the
 // old file stays); never for TF_LIST.
 bool SaveTracked(TrackedFile f);
+// The model of f read again from its file at path (the row's, or a word list's), as after a change
+// outside: false, with the model as it was, when the file is missing or unreadable.
+bool TrackedFileLoad(TrackedFile f, const char *path);
 // Whether the file on disk holds exactly the bytes its model writes (false for a missing file, or
 // one that cannot be read or compared; never true for TF_LIST).
 bool TrackedFileMatchesDisk(TrackedFile f);

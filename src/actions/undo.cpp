@@ -98,11 +98,11 @@ static const char *PathOf(TrackedFile file, const UndoStep *s) {
 static size_t Serialize(TrackedFile file, const char *listPath, char *out) {
     const TrackedFileRow &row = TrackedFileOf(file);
     if (!row.write) {
-        FileReader r;
-        if (!ReaderPeek(&r, listPath)) return r.state == READ_MISSING ? 0 : (size_t)-1;
-        size_t n = fread(out, 1, IMAGE_CAP, r.f);
-        bool read = ReaderClose(&r) == READ_OK;
-        return read && n < IMAGE_CAP ? n : (size_t)-1;
+        FileBytes b = StoragePeek(listPath);
+        if (b.state != READ_OK) return b.state == READ_MISSING ? 0 : (size_t)-1;
+        if (b.cut || b.len >= IMAGE_CAP) return (size_t)-1;
+        memcpy(out, b.data, b.len);
+        return b.len;
     }
     SafeWriter w;
     SafeWriterOpenMemory(&w, out, IMAGE_CAP);
@@ -110,13 +110,9 @@ static size_t Serialize(TrackedFile file, const char *listPath, char *out) {
     return SafeWriterMemoryEnd(&w);
 }
 
-// Reads the model of a file back from bytes, through its own reader. A word list has just been
-// written back whole and is read from its file.
+// Reads the model of a file back from bytes, through its own reader.
 static void LoadFrom(TrackedFile file, const char *path, const char *bytes, size_t len) {
-    const TrackedFileRow &row = TrackedFileOf(file);
-    if (row.write) ReaderUseMemory(path, bytes, len);
-    row.read(path);
-    ReaderUseMemory(nullptr, nullptr, 0);
+    (void)TrackedFileOf(file).read(path, bytes, len);
 }
 
 static void KeepImage(TrackedFile file, const char *bytes, size_t len) {
@@ -417,7 +413,8 @@ static UndoOutcome Apply(UndoStep *s, bool back) {
             out.failedFile = d.file;
             safe_strncpy(out.failedPath, path, sizeof out.failedPath);
         }
-        LoadFrom(d.file, path, rebuilt, len);
+        // A word list's model is its file's: one that could not be written back stays as both are.
+        if (saved || d.file != TF_LIST) LoadFrom(d.file, path, rebuilt, len);
         if (d.file != TF_LIST) KeepImage(d.file, rebuilt, len);
     }
     // What was done again (or undone) shows in the log too, once its files hold it.

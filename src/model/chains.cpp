@@ -218,19 +218,18 @@ static bool ApplyNodeLine(ChainNode *n, int self, const char *line) {
     return IsBlankLine(line);
 }
 
-void ChainLoad(void) {
+bool ChainRead(const char *data, size_t size) {
     chainCount = 0;
     chainView = -1;
-    FileReader r;
-    if (!ReaderOpen(&r, PATH_CHAINS)) return;
+    ByteStream in = StreamOf(data, size);
     char line[CHAIN_LINE_CAP];
     BlockState state = OUTSIDE;
     ChainQuest *chain = nullptr;
     bool dropped = false;
-    while (fgets(line, sizeof line, r.f)) {
+    while (StreamGets(&in, line, sizeof line)) {
         size_t len = strlen(line);
         // A longer line arrives in pieces; its first piece keeps the start of what it held.
-        if (len > 0 && line[len - 1] != '\n' && !feof(r.f)) dropped = true;
+        if (len > 0 && line[len - 1] != '\n' && !in.eof) dropped = true;
         while (len > 0 && (line[len - 1] == '\n' || line[len - 1] == '\r')) line[--len] = 0;
         if (line[0] == '#') continue;
         if (strcmp(line, "CHAIN") == 0) {
@@ -259,9 +258,14 @@ void ChainLoad(void) {
             if (!ApplyNodeLine(&chain->nodes[self], self, line)) dropped = true;
         }
     }
-    ReaderClose(&r);
     for (int c = 0; c < chainCount; c++) ChainRebuildChildren(&chains[c]);
-    if (dropped) StorageNoteDropped(PATH_CHAINS);
+    return !dropped;
+}
+
+void ChainLoad(void) {
+    chainCount = 0;
+    chainView = -1;
+    StorageLoad(PATH_CHAINS, ChainRead);
 }
 
 // ---------------------------------------------------------------------------------------------

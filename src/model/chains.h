@@ -2,13 +2,15 @@
 //
 // Owns: ChainNode and ChainQuest, the register `chains` with its count, the open chain `chainView`,
 // the rules that keep parent and child links consistent (children, node states, append, delete
-// and renumber, branch collection), the graph's layered layout, the reader ChainLoad and the writer
-// ChainSave (through the safe writer). Depends on: storage. No raylib: the screens show the save
-// error themselves.
+// and renumber, branch collection), the graph's layered layout, the reader ChainRead of the file's
+// bytes and ChainLoad of the file, and the writer ChainSave (through the safe writer). Depends on:
+// storage, text (the byte stream). No raylib: the actions save it and say when a save fails.
 //
 // Every held chain keeps each node's parents valid and below the node's own index: the reader
 // drops any other parent index, so the layout, the deletes and the branch walk can trust them.
 #pragma once
+
+#include <cstddef>
 
 constexpr int MAX_CHAINS = 30;
 constexpr int MAX_CHAIN_NODES = 24;
@@ -110,8 +112,11 @@ void ChainComputeLayout(const ChainQuest *chain, int left, int top, int scroll, 
 // File
 // ---------------------------------------------------------------------------------------------
 
-// Replaces the register with the file's chains (the first 30, each with its first 24 nodes). A
-// missing file gives an empty register.
+// Replaces the register with the chains of a chain file's bytes (the first 30, each with its first
+// 24 nodes); no chain is open. False when some of them could not be taken: the next save would lose
+// them.
+bool ChainRead(const char *data, size_t len);
+// The register read from its file. A missing or unreadable file gives an empty register.
 void ChainLoad(void);
 // Rewrites the file from the whole register. False when it could not be written; the old file
 // then stays as it was.

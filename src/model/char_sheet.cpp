@@ -29,20 +29,31 @@ void CharacterSheetDefaults(CharacterSheet *cs) {
     cs->cp = 1650;
 }
 
+bool SheetValuesRead(const char *data, size_t len, int *out, int count) {
+    bool rest;
+    ReadInts(data, len, out, count, &rest);
+    return !rest;
+}
+
 // A save file's values past the ones taken would be gone after its next save: storage keeps a copy.
 void ReadSheetFile(const char *path, int *out, int count) {
-    bool rest;
-    ReadIntFile(path, out, count, &rest);
-    if (rest) StorageNoteDropped(path);
+    FileBytes b = StorageRead(path);
+    if (b.state == READ_OK) StorageNoteRead(path, b, SheetValuesRead(b.data, b.len, out, count));
+}
+
+// Never written, so nothing of it needs keeping.
+static void ReadLevelTable(CharacterSheet *cs) {
+    FileBytes b = StorageRead(PATH_LEVELS);
+    if (b.state == READ_OK) ReadInts(b.data, b.len, cs->levelTable, LEVEL_TABLE_SIZE);
 }
 
 void LoadLevelTable(CharacterSheet *cs) {
     memset(cs->levelTable, 0, sizeof cs->levelTable);
-    ReadIntFile(PATH_LEVELS, cs->levelTable, LEVEL_TABLE_SIZE); // never written, so nothing to keep
+    ReadLevelTable(cs);
 }
 
 void LoadCharacterSheet(CharacterSheet *cs) {
-    ReadIntFile(PATH_LEVELS, cs->levelTable, LEVEL_TABLE_SIZE);
+    ReadLevelTable(cs);
     ReadSheetFile(PATH_SKILLS, cs->skills, SKILL_COUNT);
     ReadSheetFile(PATH_ATTRIBUTES, cs->attributes, ATTRIBUTE_COUNT);
     ReadSheetFile(PATH_STATS, cs->stats, STAT_COUNT);

@@ -1,9 +1,12 @@
 // char_sheet: the character sheet record, its name tables and its five files.
 //
 // Owns: CharacterSheet, the stat, attribute and skill names, the readers of levels/levels.txt and the
-// four files under saves/, and their writers SaveData and SavePlayerStats. Depends on: storage.
+// four files under saves/ (of their bytes), and their writers SaveData and SavePlayerStats. Depends
+// on: storage, text (the number reader).
 // No raylib: tests and fuzz targets link it alone.
 #pragma once
+
+#include <cstddef>
 
 constexpr int STAT_COUNT = 12;
 constexpr int ATTRIBUTE_COUNT = 6;
@@ -40,8 +43,11 @@ void CharacterSheetDefaults(CharacterSheet *cs);
 // Fills the sheet from its files in start-up order; whatever cannot be read keeps its default. A save
 // file with content past the values taken is noted with storage, which keeps it before its next save.
 void LoadCharacterSheet(CharacterSheet *cs);
-// One of the four save files read into `values` (count of them), as start-up reads it: values the file
-// does not hold keep what they were.
+// The bytes of one of the four save files read into `values` (count of them): values they do not
+// hold keep what they were. False when something but white space is left after them: the next save
+// would lose it.
+bool SheetValuesRead(const char *data, size_t len, int *values, int count);
+// SheetValuesRead of the file at path, as start-up reads it (a missing file changes nothing).
 void ReadSheetFile(const char *path, int *values, int count);
 // The level table read again: 0 where the file holds no entry.
 void LoadLevelTable(CharacterSheet *cs);

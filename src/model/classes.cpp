@@ -162,20 +162,23 @@ void ClassLevelPath(const char *name, char *out, size_t cap) {
     }
 }
 
-void LoadClassLevels(ClassEntry *c) {
-    char path[CLASS_PATH_CAP];
-    ClassLevelPath(c->name, path, sizeof path);
-    FileReader r;
-    if (!ReaderOpen(&r, path)) return;
+void ClassLevelsRead(ClassEntry *c, const char *data, size_t size) {
+    ByteStream in = StreamOf(data, size);
     char line[CLASS_LINE_CAP];
     int n = ClassLevelCount(c);
-    while (ReadTextLine(r.f, line, sizeof line)) {
+    while (ReadTextLine(&in, line, sizeof line)) {
         if (line[0] == '#' || line[0] == 0) continue;
         int level, value;
         if (!ParseLevelLine(line, &level, &value)) continue;
         if (level >= 1 && level <= n) c->levelXP[level - 1] = value;
     }
-    ReaderClose(&r);
+}
+
+void LoadClassLevels(ClassEntry *c) {
+    char path[CLASS_PATH_CAP];
+    ClassLevelPath(c->name, path, sizeof path);
+    FileBytes b = StorageRead(path);
+    if (b.state == READ_OK) ClassLevelsRead(c, b.data, b.len);
 }
 
 bool CreateClassLevelFile(const ClassEntry *c) {
@@ -198,13 +201,12 @@ bool CreateClassLevelFile(const ClassEntry *c) {
 // Save file
 // ---------------------------------------------------------------------------------------------
 
-void LoadClassState(void) {
-    FileReader r;
-    if (!ReaderOpen(&r, PATH_CLASS_SAVE)) return;
+bool ClassStateRead(const char *data, size_t size) {
     classCount = 0;
+    ByteStream in = StreamOf(data, size);
     char line[CLASS_LINE_CAP];
     bool cut, dropped = false;
-    while (ReadTextLine(r.f, line, sizeof line, &cut)) {
+    while (ReadTextLine(&in, line, sizeof line, &cut)) {
         dropped = dropped || cut;
         // An editor may have turned the space after the word into a tab, or into several.
         const char *rest = AfterWord(line, "CLASS");
@@ -217,13 +219,14 @@ void LoadClassState(void) {
             dropped = true;
             continue;
         }
-        ClassEntry *c = &classes[classCount++];
-        if (!ParseClassLine(rest, c)) dropped = true;
-        LoadClassLevels(c);
+        if (!ParseClassLine(rest, &classes[classCount++])) dropped = true;
     }
-    ReaderClose(&r);
-    if (dropped) StorageNoteDropped(PATH_CLASS_SAVE);
+    // Once the bytes are read: the level files come through the same reading buffer.
+    for (int i = 0; i < classCount; i++) LoadClassLevels(&classes[i]);
+    return !dropped;
 }
+
+void LoadClassState(void) { StorageLoad(PATH_CLASS_SAVE, ClassStateRead); }
 
 void ClassWriteLine(SafeWriter *w, const ClassEntry *c) {
     SafeWriterPrintf(w, "CLASS %s|%d|%d\n", c->name, c->cap, c->xp);

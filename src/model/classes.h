@@ -2,7 +2,8 @@
 //
 // Owns: ClassEntry, the class list (classes / classCount), the character's lifetime XP (cls_totalXP),
 // the class level rule, saves/rpg_save.dat (reader and writer) and the per-class level files under
-// levels/ (path rule, reader, template). Depends on: storage, char_sheet (the level table's size).
+// levels/ (path rule, reader, template); the readers take a file's bytes. Depends on: storage, text
+// (the byte stream), char_sheet (the level table's size).
 // No raylib: tests and fuzz targets link it alone.
 #pragma once
 
@@ -43,7 +44,9 @@ bool ClassAtMaxLevel(const ClassEntry *c);
 // "levels/<name>_levels.txt" with the name lower-cased and spaces turned to '_'. Path separators
 // in the name become '_' too, so no name reaches outside levels/.
 void ClassLevelPath(const char *name, char *out, size_t cap);
-// Reads the class's level file into levelXP without clearing it first; a missing file changes nothing.
+// Reads a level file's bytes into the class's levelXP without clearing it first.
+void ClassLevelsRead(ClassEntry *c, const char *data, size_t len);
+// ClassLevelsRead of the class's level file; a missing or unreadable file changes nothing.
 void LoadClassLevels(ClassEntry *c);
 // Writes the starter level file of a new class unless one is already there (it may hold the user's
 // own numbers). True when the file exists afterwards.
@@ -61,7 +64,11 @@ void ClassTakeXP(ClassEntry *c, int amount);
 // Forgets the class's requirements and reads its level file again.
 void ReloadClassLevels(ClassEntry *c);
 
-// Reads saves/rpg_save.dat and each class's level file; a missing file leaves the list as it is.
+// Replaces the class list with the classes of the bytes of a saves/rpg_save.dat, each with the
+// requirements of its level file (read once the bytes are). False when some of them could not be
+// taken: the next save would lose them.
+bool ClassStateRead(const char *data, size_t len);
+// ClassStateRead of saves/rpg_save.dat; a missing or unreadable file leaves the list as it is.
 void LoadClassState(void);
 // Writes saves/rpg_save.dat; false when it could not be written (the old file stays).
 bool SaveClassState(void);

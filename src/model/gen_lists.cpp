@@ -13,7 +13,6 @@
 // ---------------------------------------------------------------------------------------------
 
 constexpr int GEN_LINE_CAP = 128; // a line is read 127 bytes at most
-constexpr int COPY_CHUNK = 4096;
 
 static const char *const defMobs[] = {"Zombie", "Skeleton", "Goblin", "Wolf", "Dragon"};
 static const char *const defItems[] = {"Wood", "Iron Ore", "Crystal", "Herb", "Bone"};
@@ -73,27 +72,13 @@ static int EnsureListFile(const GenListFile &lf) {
 // Rewrites the file whole with entry as a new last line (a line break first when the old content
 // lacks its last one). The old file stays as it was when this fails.
 static bool AppendLineSafely(const char *path, const char *entry) {
-    FileReader old;
-    if (!ReaderOpen(&old, path) && old.state != READ_MISSING) return false; // there but unreadable: never replace it
+    FileBytes old = StorageRead(path);
+    // There but unreadable, or more than a reading takes: never replace it.
+    if ((old.state != READ_OK && old.state != READ_MISSING) || old.cut) return false;
     SafeWriter w;
-    if (!SafeWriterOpen(&w, path)) {
-        ReaderClose(&old);
-        return false;
-    }
-    char last = '\n';
-    if (old.f) {
-        char buf[COPY_CHUNK];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, old.f)) > 0) {
-            SafeWriterWrite(&w, buf, n);
-            last = buf[n - 1];
-        }
-        if (ReaderClose(&old) != READ_OK) {
-            SafeWriterAbort(&w);
-            return false;
-        }
-    }
-    if (last != '\n') SafeWriterWrite(&w, "\n", 1);
+    if (!SafeWriterOpen(&w, path)) return false;
+    if (old.state == READ_OK) SafeWriterWrite(&w, old.data, old.len);
+    if (old.state == READ_OK && old.len > 0 && old.data[old.len - 1] != '\n') SafeWriterWrite(&w, "\n", 1);
     SafeWriterPrintf(&w, "%s\n", entry);
     return SafeWriterCommit(&w);
 }
@@ -125,10 +110,17 @@ GenList *PoolList(int pool) {
 
 const char *GenListPath(int pool) { return pool >= 0 && pool < POOL_DEFEND ? poolFiles[pool].path : nullptr; }
 
-void GenListReload(const char *path) {
+// The list whose file is at path, or null.
+static GenList *ListOf(const char *path) {
     for (const GenListFile &lf : poolFiles)
-        if (strcmp(lf.path, path) == 0) ReadGenListFile(lf.path, lf.list);
-    if (strcmp(titlesFile.path, path) == 0) ReadGenListFile(titlesFile.path, titlesFile.list);
+        if (strcmp(lf.path, path) == 0) return lf.list;
+    return strcmp(titlesFile.path, path) == 0 ? titlesFile.list : nullptr;
+}
+
+bool GenListRead(const char *path, const char *data, size_t len) {
+    if (GenList *list = ListOf(path))
+        list->entryCount = ListEntriesRead(data, len, list->entries, GEN_LIST_CAP, GEN_LINE_CAP);
+    return true;
 }
 
 void GenListsInit(void) {

@@ -54,8 +54,9 @@ GenList *PoolList(int pool);
 
 // The file of pool 0..7, else nullptr.
 const char *GenListPath(int pool);
-// Reads the list of the file at path again (after it was written back by an undo).
-void GenListReload(const char *path);
+// Reads the list whose file is at path again from bytes of that file (after an undo wrote them back,
+// or a change outside). True: a list is rewritten from its file's own bytes, so nothing is lost.
+bool GenListRead(const char *path, const char *data, size_t len);
 // Start-up: tidies the list files, then loads (or seeds) every list.
 void GenListsInit(void);
 

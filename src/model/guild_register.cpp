@@ -79,14 +79,13 @@ void GuildFixLeader(Guild *g) {
     if (g->leader >= 0 && g->leader >= g->memberCount) g->leader = g->memberCount > 0 ? 0 : -1;
 }
 
-void GuildLoad(void) {
-    FileReader r;
-    if (!ReaderOpen(&r, PATH_GUILDS)) return;
+bool GuildRead(const char *data, size_t size) {
     GuildRegisterClear();
+    ByteStream in = StreamOf(data, size);
     Guild *cur = nullptr;
     char line[GUILD_LINE_CAP];
     bool cut, dropped = false;
-    while (ReadTextLine(r.f, line, sizeof line, &cut)) {
+    while (ReadTextLine(&in, line, sizeof line, &cut)) {
         dropped = dropped || cut;
         size_t len = strlen(line);
         while (len > 0 && line[len - 1] == '\r') line[--len] = 0; // CRLF files
@@ -110,7 +109,6 @@ void GuildLoad(void) {
             dropped = true; // outside any guild, or in a guild past the limit
         }
     }
-    ReaderClose(&r);
     if (joinedGuild < -1 || joinedGuild >= guildCount) joinedGuild = -1;
     // With the player, the guild they are in holds at most MAX_GUILD_MEMBERS: a file that puts them in
     // a full one keeps its last member in the backup only.
@@ -119,8 +117,10 @@ void GuildLoad(void) {
         GuildFixLeader(&guilds[joinedGuild]);
         dropped = true;
     }
-    if (dropped) StorageNoteDropped(PATH_GUILDS);
+    return !dropped;
 }
+
+void GuildLoad(void) { StorageLoad(PATH_GUILDS, GuildRead); }
 
 void GuildWriteBlock(SafeWriter *w, const Guild *g) {
     SafeWriterPrintf(w, "GUILD\nname=%s\nleader=%d\n", g->name, g->leader);

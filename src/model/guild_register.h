@@ -1,9 +1,12 @@
 // guild_register: the guilds the user has founded and the file saves/guild_save.txt.
 //
 // Owns: the Guild and GuildRequirement records, the register (guilds, guildCount) and the index of
-// the joined guild, the reader GuildLoad and the writer GuildSave, and disbanding with the joined
-// index kept on its guild. Depends on: storage. No raylib: tests and fuzz targets link it alone.
+// the joined guild, the reader GuildRead of the file's bytes and GuildLoad of the file, the writer
+// GuildSave, and disbanding with the joined index kept on its guild. Depends on: storage, text (the
+// byte stream). No raylib: tests and fuzz targets link it alone.
 #pragma once
+
+#include <cstddef>
 
 constexpr int MAX_GUILDS = 64;
 constexpr int MAX_GUILD_REQS = 40;
@@ -36,7 +39,10 @@ extern Guild guilds[MAX_GUILDS];
 extern int guildCount;
 extern int joinedGuild; // -1 when the player is in no guild
 
-// Reads the register. A file that cannot be opened leaves everything as it was.
+// Replaces the register with the guilds of a register file's bytes. False when some of them could
+// not be taken: the next save would lose them.
+bool GuildRead(const char *data, size_t len);
+// GuildRead of the file. A file that cannot be opened leaves everything as it was.
 void GuildLoad(void);
 // Writes the register; false when it could not be written (the old file stays).
 bool GuildSave(void);

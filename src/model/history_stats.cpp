@@ -321,8 +321,8 @@ void HistoryStatsRead(HistoryStats *s, const char *path, int year, int month, in
         // rest moves to the front (function-static: 128 KB).
         static char buf[2 * HISTORY_LINE_CAP];
         size_t start = 0, fill = 0;
-        long bufAt = 0;        // where in the file buf begins
-        bool overlong = false; // skipping the rest of a line longer than any history line
+        long bufAt = ftell(fr.f); // where in the file buf begins (past a byte-order mark)
+        bool overlong = false;    // skipping the rest of a line longer than any history line
         for (;;) {
             char *nl = (char *)memchr(buf + start, '\n', fill - start);
             if (nl) {

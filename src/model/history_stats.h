@@ -3,7 +3,7 @@
 // Owns: the reading of the whole log in one streaming pass when the view opens (lines that are no
 // history line, or lack the fields their kind needs, are skipped one by one), the net XP of each
 // of the last 30 days, the character's level at the end of each of them, and the newest changes as
-// sentences a person reads. Depends on: history (the line format), storage (ReaderOpen). No raylib.
+// sentences a person reads. Depends on: history (the line format), storage (ReaderPeek). No raylib.
 #pragma once
 
 #include "storage.h"

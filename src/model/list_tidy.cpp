@@ -13,7 +13,9 @@
 // ---------------------------------------------------------------------------------------------
 
 static char header[TIDY_HEADER_CAP];
+static size_t headerLen;
 static char lines[TIDY_MAX_ENTRIES][TIDY_ENTRY_CAP];
+static int lineCount;
 static int order[TIDY_MAX_ENTRIES];
 
 // ---------------------------------------------------------------------------------------------
@@ -40,10 +42,10 @@ static int OrderCmp(const void *a, const void *b) {
 
 // Reads one physical line into buf (line break included). *len is its length in bytes; false at end
 // of file. A line that does not fit in cap - 1 bytes, or holds a NUL byte, sets *bad.
-static bool ReadRawLine(FILE *f, char *buf, size_t cap, size_t *len, bool *bad) {
+static bool ReadRawLine(ByteStream *in, char *buf, size_t cap, size_t *len, bool *bad) {
     size_t n = 0;
     int c;
-    while ((c = fgetc(f)) != EOF) {
+    while ((c = StreamGetc(in)) >= 0) {
         if (n >= cap - 1 || c == 0) {
             *bad = true;
             break;
@@ -60,13 +62,11 @@ static bool ReadRawLine(FILE *f, char *buf, size_t cap, size_t *len, bool *bad) 
 // Public
 // ---------------------------------------------------------------------------------------------
 
-TidyResult DedupeSortTextFile(const char *path) {
-    FileReader r;
-    if (!ReaderOpen(&r, path)) return TIDY_MISSING;
-    FILE *f = r.f;
-
-    size_t headerLen = 0;
-    int count = 0;
+TidyResult TidyListRead(const char *data, size_t size) {
+    ByteStream in = StreamOf(data, size);
+    headerLen = 0;
+    lineCount = 0;
+    int &count = lineCount;
     bool inHeader = true;
     bool bad = false;
     // The file is already tidy when every entry line is trimmed, ends with a line break and sorts
@@ -75,7 +75,7 @@ TidyResult DedupeSortTextFile(const char *path) {
     char buf[TIDY_LINE_CAP];
     size_t len;
     header[0] = 0;
-    while (ReadRawLine(f, buf, sizeof buf, &len, &bad) && !bad) {
+    while (ReadRawLine(&in, buf, sizeof buf, &len, &bad) && !bad) {
         const char *p = buf;
         while (IsBlank(*p)) p++;
         if (inHeader && (*p == 0 || *p == '\n' || *p == '\r' || *p == '#')) {
@@ -106,48 +106,55 @@ TidyResult DedupeSortTextFile(const char *path) {
         if (count > 0 && DedupeSortStrCmpCI(lines[count - 1], lines[count]) >= 0) tidy = false;
         count++;
     }
-    // A read that broke off early would rewrite the file with only its first part.
-    if (ReaderClose(&r) != READ_OK) return TIDY_MISSING;
     if (bad) return TIDY_TOO_LARGE;
-    if (tidy) return TIDY_UNCHANGED;
+    return tidy ? TIDY_UNCHANGED : TIDY_REWRITTEN;
+}
 
-    for (int i = 0; i < count; i++) order[i] = i;
-    qsort(order, (size_t)count, sizeof order[0], OrderCmp);
-
-    SafeWriter w;
-    if (!SafeWriterOpen(&w, path)) return TIDY_WRITE_FAILED;
-    SafeWriterWrite(&w, header, headerLen);
-    for (int k = 0; k < count; k++) {
+void TidyListWrite(SafeWriter *w) {
+    for (int i = 0; i < lineCount; i++) order[i] = i;
+    qsort(order, (size_t)lineCount, sizeof order[0], OrderCmp);
+    SafeWriterWrite(w, header, headerLen);
+    for (int k = 0; k < lineCount; k++) {
         // Keep the first of each run of equal names.
         if (k > 0 && DedupeSortStrCmpCI(lines[order[k - 1]], lines[order[k]]) == 0) continue;
-        SafeWriterWrite(&w, lines[order[k]], strlen(lines[order[k]]));
-        SafeWriterWrite(&w, "\n", 1);
+        SafeWriterWrite(w, lines[order[k]], strlen(lines[order[k]]));
+        SafeWriterWrite(w, "\n", 1);
     }
+}
+
+TidyResult DedupeSortTextFile(const char *path) {
+    FileBytes b = StorageRead(path);
+    if (b.state != READ_OK) return TIDY_MISSING;
+    TidyResult r = b.cut ? TIDY_TOO_LARGE : TidyListRead(b.data, b.len);
+    if (r != TIDY_REWRITTEN) return r;
+    SafeWriter w;
+    if (!SafeWriterOpen(&w, path)) return TIDY_WRITE_FAILED;
+    TidyListWrite(&w);
     return SafeWriterCommit(&w) ? TIDY_REWRITTEN : TIDY_WRITE_FAILED;
+}
+
+int ListEntriesRead(const char *data, size_t size, char (*entries)[LIST_WORD_CAP], int capacity, size_t lineCap) {
+    ByteStream in = StreamOf(data, size);
+    int n = 0;
+    char line[TIDY_LINE_CAP];
+    if (lineCap > sizeof line) lineCap = sizeof line;
+    while (n < capacity && ReadTextLine(&in, line, lineCap)) {
+        size_t len = strlen(line);
+        while (len > 0 && (IsBlank(line[len - 1]) || line[len - 1] == '\r')) line[--len] = 0;
+        const char *p = line;
+        while (IsBlank(*p)) p++;
+        if (*p == 0 || *p == '#') continue;
+        safe_strncpy(entries[n++], p, LIST_WORD_CAP);
+    }
+    return n;
 }
 
 int ReadListEntries(const char *path, char (*entries)[LIST_WORD_CAP], int capacity, size_t lineCap,
                     ListFileState *state) {
-    ListFileState st = LIST_READ;
-    int n = 0;
-    FileReader r;
-    if (!ReaderOpen(&r, path)) {
-        st = r.state == READ_MISSING ? LIST_MISSING : LIST_UNREADABLE;
-    } else {
-        char line[TIDY_LINE_CAP];
-        if (lineCap > sizeof line) lineCap = sizeof line;
-        while (n < capacity && ReadTextLine(r.f, line, lineCap)) {
-            size_t len = strlen(line);
-            while (len > 0 && (IsBlank(line[len - 1]) || line[len - 1] == '\r')) line[--len] = 0;
-            const char *p = line;
-            while (IsBlank(*p)) p++;
-            if (*p == 0 || *p == '#') continue;
-            safe_strncpy(entries[n++], p, LIST_WORD_CAP);
-        }
-        if (ReaderClose(&r) != READ_OK) st = LIST_UNREADABLE;
-    }
+    FileBytes b = StorageRead(path);
+    ListFileState st = b.state == READ_OK ? LIST_READ : b.state == READ_MISSING ? LIST_MISSING : LIST_UNREADABLE;
     if (state) *state = st;
-    return n;
+    return b.state == READ_OK ? ListEntriesRead(b.data, b.len, entries, capacity, lineCap) : 0;
 }
 
 bool WriteDefaultListFile(const char *path, const char *title, const char *what, const char *const *entries,

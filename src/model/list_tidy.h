@@ -3,7 +3,8 @@
 // Owns: DedupeSortTextFile and its case-folding comparison, and the reader that takes a list file's
 // entries. A list file is a leading block of blank and '#' lines, kept byte for byte, then one entry
 // per line; the tidy-up trims the entries, drops blank lines and case-insensitive repeats (the first
-// form wins) and sorts the rest. Depends on: storage. No raylib.
+// form wins) and sorts the rest. Both read a file's bytes. Depends on: storage, text (the byte stream).
+// No raylib.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,11 @@ enum TidyResult {
 };
 
 TidyResult DedupeSortTextFile(const char *path);
+// The tidy-up of a list file's bytes: TIDY_UNCHANGED, TIDY_TOO_LARGE, or TIDY_REWRITTEN when its tidy
+// form differs, which TidyListWrite then writes (until the next TidyListRead).
+TidyResult TidyListRead(const char *data, size_t len);
+struct SafeWriter;
+void TidyListWrite(SafeWriter *w);
 
 // 'A'..'Z' to lower case; every other byte as it is.
 inline unsigned char FoldAZ(unsigned char c) { return (c >= 'A' && c <= 'Z') ? (unsigned char)(c + 32) : c; }
@@ -35,7 +41,9 @@ enum ListFileState {
     LIST_MISSING,    // there is no such file
     LIST_UNREADABLE, // there, but it could not be opened or read
 };
-// Returns the number of entries read (0 when the file cannot be opened); *state when given.
+// The entries of a list file's bytes; their number.
+int ListEntriesRead(const char *data, size_t len, char (*entries)[LIST_WORD_CAP], int capacity, size_t lineCap);
+// ListEntriesRead of the file at path (0 entries when it cannot be opened); *state when given.
 int ReadListEntries(const char *path, char (*entries)[LIST_WORD_CAP], int capacity, size_t lineCap,
                     ListFileState *state);
 

@@ -115,17 +115,16 @@ static bool CountsKeepWhatWasGiven(const Quest *q) {
     return true;
 }
 
-void QuestLoad(void) {
+bool QuestRead(const char *data, size_t size) {
     questCount = 0;
-    FileReader r;
-    if (!ReaderOpen(&r, PATH_QUESTS)) return;
+    ByteStream in = StreamOf(data, size);
     char line[JOURNAL_LINE_CAP];
     Quest *current = nullptr;
     bool dropped = false;
-    while (fgets(line, sizeof line, r.f)) {
+    while (StreamGets(&in, line, sizeof line)) {
         size_t len = strlen(line);
         // A longer line arrives in pieces; its first piece keeps the start of what it held.
-        if (len > 0 && line[len - 1] != '\n' && !feof(r.f)) dropped = true;
+        if (len > 0 && line[len - 1] != '\n' && !in.eof) dropped = true;
         while (len > 0 && (line[len - 1] == '\n' || line[len - 1] == '\r')) line[--len] = 0;
         if (strcmp(line, "QUEST") == 0) {
             // Past the 200th block the current record stays none, so its lines apply to nothing.
@@ -140,9 +139,13 @@ void QuestLoad(void) {
             dropped = true;
         }
     }
-    ReaderClose(&r);
     for (int k = 0; k < questCount && !dropped; k++) dropped = !CountsKeepWhatWasGiven(&quests[k]);
-    if (dropped) StorageNoteDropped(PATH_QUESTS);
+    return !dropped;
+}
+
+void QuestLoad(void) {
+    questCount = 0;
+    StorageLoad(PATH_QUESTS, QuestRead);
 }
 
 // ---------------------------------------------------------------------------------------------

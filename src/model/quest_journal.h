@@ -1,12 +1,15 @@
 // quest_journal: the quest record and the quest journal file saves/quest_save.txt.
 //
 // Owns: Quest and QuestObjective, the difficulty names, the journal array `quests` with its count,
-// the reader QuestLoad, the writer QuestSave (through the safe writer), append and delete. Depends
-// on: storage. No raylib: the actions save it and say when a save fails.
+// the reader QuestRead of its bytes and QuestLoad of its file, the writer QuestSave (through the safe
+// writer), append and delete. Depends on: storage, text (the byte stream). No raylib: the actions save
+// it and say when a save fails.
 //
 // Counts and the difficulty read from a file are kept inside the record when read (objectives
 // 0..4, reward items 0..3, difficulty 0..4), so nothing that walks a quest can pass a table's end.
 #pragma once
+
+#include <cstddef>
 
 constexpr int MAX_QUESTS = 200;
 constexpr int MAX_QUEST_OBJECTIVES = 4;
@@ -55,8 +58,11 @@ const char *DifficultyName(int diff);
 extern Quest quests[MAX_QUESTS];
 extern int questCount;
 
-// Replaces the journal with the file's quests (the first 200 blocks). A missing file gives an
-// empty journal.
+// Replaces the journal with the quests of a journal file's bytes (the first 200 blocks). False when
+// some of them could not be taken (a line it does not know, a text cut at its field's capacity, a
+// block past the 200th): the next save would lose them.
+bool QuestRead(const char *data, size_t len);
+// The journal read from its file. A missing or unreadable file gives an empty journal.
 void QuestLoad(void);
 // Rewrites the file from every held quest. False when it could not be written; the old file then
 // stays as it was.

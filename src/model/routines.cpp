@@ -359,10 +359,9 @@ static bool EndBlock(Routine *r, bool hadStart) {
     return whole;
 }
 
-void RoutinesLoad(void) {
-    FileReader fr;
-    if (!ReaderOpen(&fr, PATH_ROUTINES)) return;
+bool RoutinesRead(const char *data, size_t size) {
     RoutinesClear();
+    ByteStream in = StreamOf(data, size);
     const long today = LocalDay(ClockWall());
     Routine *cur = nullptr;
     bool hadStart = false, dropped = false;
@@ -370,7 +369,7 @@ void RoutinesLoad(void) {
     static char line[ROUTINE_LINE_CAP];
     bool cut;
     for (;;) {
-        bool more = ReadTextLine(fr.f, line, sizeof line, &cut);
+        bool more = ReadTextLine(&in, line, sizeof line, &cut);
         if (!more) break;
         dropped = dropped || cut;
         size_t len = strlen(line);
@@ -416,9 +415,10 @@ void RoutinesLoad(void) {
     // A routine still without a name cannot be told apart from the others.
     for (int i = 0; i < routineCount; i++)
         if (!routines[i].name[0]) safe_strncpy(routines[i].name, "Routine", sizeof routines[i].name);
-    ReaderClose(&fr);
-    if (dropped) StorageNoteDropped(PATH_ROUTINES);
+    return !dropped;
 }
+
+void RoutinesLoad(void) { StorageLoad(PATH_ROUTINES, RoutinesRead); }
 
 // ---------------------------------------------------------------------------------------------
 // Writing

@@ -2,9 +2,9 @@
 //
 // Owns: the Routine record and the register `routines` with its count; the rules that say which
 // days a routine is due; the marks of each day (done or skipped); the streaks and the state of a
-// day as the grid shows it; the calendar of local days; the file's reader and writer. Depends on:
-// history (day numbers and dates), storage (the reader and the safe writer), text, clock (the day a
-// routine read without its first day begins on). No raylib.
+// day as the grid shows it; the calendar of local days; the file's reader (of its bytes) and writer.
+// Depends on: history (day numbers and dates), storage (the reading and the safe writer), text (the
+// byte stream), clock (the day a routine read without its first day begins on). No raylib.
 //
 // A day is a day number (HistoryDayNumber: 1970-01-01 is 0) of the local calendar. Marks are kept
 // per day, so a clock change or a clock set back never doubles or erases one.
@@ -118,9 +118,11 @@ void RoutinesClear(void);
 unsigned RoutinesVersion(void);
 // A routine's fields were changed in place.
 void RoutinesTouched(void);
-// Reads saves/routines.txt into the register (a missing file leaves it empty). What it cannot keep
-// (a line of no meaning, a mark outside a routine's span, a 65th routine, a cut text) is noted as
-// dropped, so the first save keeps the original as a backup.
+// Replaces the register with the routines of a routines file's bytes. False when some of them could
+// not be taken (a line of no meaning, a mark outside a routine's span, a 65th routine, a cut text):
+// the next save would lose them, so the first keeps the original as a backup.
+bool RoutinesRead(const char *data, size_t len);
+// RoutinesRead of saves/routines.txt; a missing or unreadable file leaves the register as it is.
 void RoutinesLoad(void);
 struct SafeWriter;
 void RoutinesWrite(SafeWriter *w);

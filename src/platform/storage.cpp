@@ -117,15 +117,17 @@ static bool HashFile(int fd, off_t size, unsigned long long *out) {
     return true;
 }
 
-// What this run now knows of path on disk: gone, or the open file fd (its bytes hashed when small).
-static void Seen(const char *path, int fd, const struct stat *st) {
+// What this run now knows of path on disk: gone (st null), or the file of identity st whose bytes
+// (when they are all there and small enough) are hashed.
+static void Seen(const char *path, const struct stat *st, const char *bytes, size_t len, bool whole) {
     KnownFile *k = Known(path);
     if (!k) return;
     k->flags |= NOTE_SEEN;
-    k->exists = fd >= 0;
+    k->exists = st != nullptr;
     if (!k->exists) return;
     k->dev = st->st_dev, k->ino = st->st_ino, k->size = st->st_size, k->mtimeNs = MtimeNs(st);
-    k->hashed = HashFile(fd, st->st_size, &k->hash);
+    k->hashed = whole && len <= (size_t)HASH_MAX;
+    if (k->hashed) k->hash = HashBytes(HASH_START, bytes, len);
 }
 
 // The first free backup name of file: "<file>.bak", then "<file>.2.bak", "<file>.3.bak", ...
@@ -221,86 +223,111 @@ bool PathExists(const char *path) {
 // Reading
 // ---------------------------------------------------------------------------------------------
 
-static bool Unreadable(FileReader *r) {
-    r->state = READ_UNREADABLE;
-    Note(r->path, NOTE_UNREADABLE);
-    return false;
+// Every reading's bytes, one more than the cap to tell a file that holds more.
+static char readBuffer[FILE_BYTES_CAP + 1];
+
+static ReadState Unreadable(const char *path) {
+    Note(path, NOTE_UNREADABLE);
+    return READ_UNREADABLE;
 }
 
-// A missing file, seen as missing when the reader remembers what it saw.
-static bool Missing(FileReader *r, bool remember) {
-    if (remember) Seen(r->path, -1, nullptr);
-    return false;
-}
-
-static const char *memoryPath = nullptr;
-static const void *memoryData = nullptr;
-static size_t memoryLen = 0;
-
-void ReaderUseMemory(const char *path, const void *data, size_t len) {
-    memoryPath = path;
-    memoryData = data;
-    memoryLen = len;
-}
-
-static bool OpenFile(FileReader *r, const char *path, bool remember);
-
-// Opens path for reading; with `remember`, what it finds is what this run has seen of the file. A
-// UTF-8 byte-order mark at its start (some editors write one) is passed over unless `raw`.
-static bool OpenForReading(FileReader *r, const char *path, bool remember, bool raw = false) {
-    r->f = nullptr;
-    r->path = path;
-    r->state = READ_MISSING;
-    if (memoryPath && strcmp(memoryPath, path) == 0) {
-        memoryPath = nullptr;
-        // fmemopen wants a buffer even for nothing.
-        static char nothing[1];
-        r->f = fmemopen(memoryLen ? (void *)memoryData : nothing, memoryLen ? memoryLen : 1, "r");
-        if (r->f && memoryLen == 0) (void)fgetc(r->f);
-        r->state = r->f ? READ_OK : READ_MISSING;
-        return r->f != nullptr;
-    }
-    bool opened = OpenFile(r, path, remember);
-    if (opened && !raw) {
-        unsigned char mark[3];
-        if (fread(mark, 1, 3, r->f) != 3 || mark[0] != 0xEF || mark[1] != 0xBB || mark[2] != 0xBF) rewind(r->f);
-    }
-    return opened;
-}
-
-static bool OpenFile(FileReader *r, const char *path, bool remember) {
+// Opens path for reading if it is a regular file: *fd and its identity *st, or why not.
+static ReadState OpenRegular(const char *path, int *fd, struct stat *st) {
     // Look before opening: opening a pipe waits for a writer, and a device may never end.
-    struct stat st;
-    if (stat(path, &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return Missing(r, remember); // a dangling link too
-        return Unreadable(r);
+    if (stat(path, st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return READ_MISSING; // a dangling link too
+        return Unreadable(path);
     }
-    if (!S_ISREG(st.st_mode)) return Unreadable(r);
+    if (!S_ISREG(st->st_mode)) return Unreadable(path);
     // Non-blocking, and checked again once open, in case something else was put there meanwhile.
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return errno == ENOENT ? Missing(r, remember) : Unreadable(r);
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return Unreadable(r);
+    *fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (*fd < 0) return errno == ENOENT ? READ_MISSING : Unreadable(path);
+    if (fstat(*fd, st) != 0 || !S_ISREG(st->st_mode)) {
+        close(*fd);
+        return Unreadable(path);
     }
-    if (remember) Seen(path, fd, &st);
-    if (!(r->f = fdopen(fd, "r"))) {
-        close(fd);
-        return Unreadable(r);
+    return READ_OK;
+}
+
+// Up to cap bytes of an open file into buf, through interruptions; false on a read error.
+static bool ReadUpTo(int fd, char *buf, size_t cap, size_t *got) {
+    size_t n = 0;
+    while (n < cap) {
+        ssize_t r = read(fd, buf + n, cap - n);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return false;
+        if (r == 0) break;
+        n += (size_t)r;
     }
-    r->state = READ_OK;
+    *got = n;
     return true;
 }
 
-bool ReaderOpen(FileReader *r, const char *path) { return OpenForReading(r, path, true); }
-bool ReaderPeek(FileReader *r, const char *path) { return OpenForReading(r, path, false); }
+// Passes over a UTF-8 byte-order mark at the start of b's bytes.
+static void SkipByteOrderMark(FileBytes *b) {
+    const unsigned char *p = (const unsigned char *)b->data;
+    if (b->len >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) b->data += 3, b->len -= 3;
+}
+
+// Reads path whole; with `remember`, what it finds is what this run has seen of the file.
+static FileBytes ReadFile(const char *path, bool remember) {
+    FileBytes b = {READ_MISSING, readBuffer, 0, false};
+    int fd;
+    struct stat st;
+    b.state = OpenRegular(path, &fd, &st);
+    if (b.state == READ_MISSING && remember) Seen(path, nullptr, nullptr, 0, false);
+    if (b.state != READ_OK) return b;
+    size_t n;
+    bool read = ReadUpTo(fd, readBuffer, sizeof readBuffer, &n);
+    close(fd);
+    if (!read) {
+        b.state = Unreadable(path);
+        return b;
+    }
+    b.cut = n > FILE_BYTES_CAP;
+    b.len = b.cut ? FILE_BYTES_CAP : n;
+    if (remember) Seen(path, &st, readBuffer, b.len, !b.cut);
+    SkipByteOrderMark(&b);
+    return b;
+}
+
+FileBytes StorageRead(const char *path) { return ReadFile(path, true); }
+FileBytes StoragePeek(const char *path) { return ReadFile(path, false); }
+
+void StorageNoteRead(const char *path, const FileBytes &bytes, bool whole) {
+    if (!whole || bytes.cut) StorageNoteDropped(path);
+}
+
+bool StorageLoad(const char *path, bool (*read)(const char *data, size_t len)) {
+    FileBytes b = StorageRead(path);
+    if (b.state != READ_OK) return false;
+    StorageNoteRead(path, b, read(b.data, b.len));
+    return true;
+}
+
+bool ReaderPeek(FileReader *r, const char *path) {
+    r->f = nullptr;
+    r->path = path;
+    int fd;
+    struct stat st;
+    r->state = OpenRegular(path, &fd, &st);
+    if (r->state != READ_OK) return false;
+    if (!(r->f = fdopen(fd, "r"))) {
+        close(fd);
+        r->state = Unreadable(path);
+        return false;
+    }
+    unsigned char mark[3];
+    if (fread(mark, 1, 3, r->f) != 3 || mark[0] != 0xEF || mark[1] != 0xBB || mark[2] != 0xBF) rewind(r->f);
+    return true;
+}
 
 ReadState ReaderClose(FileReader *r) {
     if (!r->f) return r->state;
     bool failed = ferror(r->f) != 0;
     fclose(r->f);
     r->f = nullptr;
-    if (failed) Unreadable(r);
+    if (failed) r->state = Unreadable(r->path);
     return r->state;
 }
 
@@ -411,34 +438,41 @@ static bool OpenResolved(SafeWriter *w, const struct stat *old) {
 }
 
 static bool CanStillRead(const char *path) {
-    FileReader r;
-    bool ok = ReaderPeek(&r, path);
-    ReaderClose(&r);
-    return ok;
+    int fd;
+    struct stat st;
+    if (OpenRegular(path, &fd, &st) != READ_OK) return false;
+    close(fd);
+    return true;
 }
 
 // Copies the file as it is now to a backup of its own, named as StorageBackupName says (or, when
 // that name has been taken meanwhile, the next free one): created with O_EXCL, never replacing one.
 static bool KeepBackup(KnownFile *k, const char *file) {
-    FileReader r;
-    if (!OpenForReading(&r, file, false, true)) return r.state == READ_MISSING; // nothing there to keep
+    int in;
     struct stat st;
-    bool ok = fstat(fileno(r.f), &st) == 0;
+    ReadState state = OpenRegular(file, &in, &st);
+    if (state != READ_OK) return state == READ_MISSING; // nothing there to keep
     int fd = -1;
-    for (int tries = 0; ok && tries < BACKUP_NUMBER_MAX && fd < 0; tries++) {
+    for (int tries = 0; tries < BACKUP_NUMBER_MAX && fd < 0; tries++) {
         if (!k->backup[0] && !FreeBackupName(k->path, k->backup, sizeof k->backup)) break;
         fd = open(k->backup, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, st.st_mode & 0666);
         if (fd < 0 && errno == EEXIST) k->backup[0] = 0;
         else if (fd < 0) break;
     }
-    ok = ok && fd >= 0;
+    bool ok = fd >= 0;
     if (ok) {
         char chunk[4096];
-        size_t n;
-        while (ok && (n = fread(chunk, 1, sizeof chunk, r.f)) > 0) ok = WriteFully(fd, chunk, n);
+        size_t n = 0;
+        bool read;
+        while ((read = ReadUpTo(in, chunk, sizeof chunk, &n)) && n > 0 && (ok = WriteFully(fd, chunk, n))) {
+        }
+        if (!read) {
+            ok = false;
+            Unreadable(file);
+        }
         if (ok && fsync(fd) != 0) ok = false;
     }
-    if (ReaderClose(&r) != READ_OK) ok = false;
+    close(in);
     if (fd >= 0 && close(fd) != 0) ok = false;
     if (!ok && fd >= 0) unlink(k->backup);
     return ok;
@@ -649,64 +683,4 @@ bool SaveWith(const char *path, void (*write)(SafeWriter *w)) {
     if (!SafeWriterOpen(&w, path)) return false;
     write(&w);
     return SafeWriterCommit(&w);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Number and line readers
-// ---------------------------------------------------------------------------------------------
-
-int ReadIntFile(const char *path, int *out, int count, bool *rest) {
-    if (rest) *rest = false;
-    FileReader r;
-    if (!ReaderOpen(&r, path)) return 0;
-    FILE *f = r.f;
-    int taken = 0;
-    bool left = false; // content remains that was not taken
-    // Numbers are read the way scanf's %d reads them one after another: "5-3" is 5 and -3, "12abc"
-    // is 12 and then a token that is no number, where the reading stops.
-    while (taken < count) {
-        int c;
-        do c = fgetc(f);
-        while (c != EOF && IsSpace((char)c));
-        char tok[32];
-        size_t len = 0;
-        if (c == '+' || c == '-') {
-            tok[len++] = (char)c;
-            c = fgetc(f);
-        }
-        if (c < '0' || c > '9') {
-            left = len > 0 || c != EOF;
-            break;
-        }
-        // Digits beyond the buffer cannot change the value: 30 digits already saturate it.
-        for (; c >= '0' && c <= '9'; c = fgetc(f))
-            if (len < sizeof tok - 1) tok[len++] = (char)c;
-        if (c != EOF) ungetc(c, f);
-        tok[len] = 0;
-        out[taken++] = ParseLeadingInt(tok, nullptr);
-    }
-    if (rest && taken == count) {
-        int c;
-        do c = fgetc(f);
-        while (c != EOF && IsSpace((char)c));
-        left = c != EOF;
-    }
-    if (rest) *rest = left;
-    ReaderClose(&r);
-    return taken;
-}
-
-bool ReadTextLine(FILE *f, char *buf, size_t cap, bool *cut) {
-    size_t n = 0;
-    int c;
-    bool any = false, lost = false;
-    while ((c = fgetc(f)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        if (n + 1 < cap) buf[n++] = (char)c;
-        else lost = true;
-    }
-    if (cap > 0) buf[n] = 0;
-    if (cut) *cut = lost;
-    return any;
 }

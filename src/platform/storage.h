@@ -7,8 +7,9 @@
 // the close checked, then renames it over the old one; it saves through a symbolic link to the file
 // it names, leaves a file the user may not write alone, and first keeps a file whose reader had to
 // drop some of its content as a backup beside it (never replacing an older one). It remembers what
-// it last read or wrote of each file and never replaces one changed outside since. Also the number
-// and line readers of files. Depends on: text, the C library and POSIX file calls.
+// it last read or wrote of each file and never replaces one changed outside since. Readers are handed
+// a file's bytes whole; only the change log is streamed. Depends on: text, the C library and POSIX
+// file calls.
 #pragma once
 
 #include <cstddef>
@@ -24,23 +25,44 @@ enum ReadState {
     READ_UNREADABLE, // there, but not a regular file or not readable: never written over in this run
 };
 
+// The most of a file a reading takes: more than any file the program writes can hold (routines
+// marked for their forty years stay under it). Bytes past it are not read (FileBytes::cut).
+constexpr size_t FILE_BYTES_CAP = 16u << 20;
+
+// A file's content as a reading found it.
+struct FileBytes {
+    ReadState state;  // READ_OK: data holds the content
+    const char *data; // storage's own buffer, valid until the next reading; a leading UTF-8 byte-order
+                      // mark (some editors write one) is passed over
+    size_t len;
+    bool cut; // the file held more than FILE_BYTES_CAP bytes: only the first of them are here
+};
+
+// Reads a regular file whole, without ever waiting on it. Missing or unreadable: state says which,
+// and an unreadable file is remembered (a read error on the way makes it so). What it finds (missing,
+// or the file's identity and bytes) is what this run has seen of the file: see StorageOutsideChange.
+// A model's reader takes the bytes; one that reads another file does so once it is done with them.
+FileBytes StorageRead(const char *path);
+// StorageRead for a look that loads no model (a copy, a comparison): what it finds is not remembered
+// as seen.
+FileBytes StoragePeek(const char *path);
+// What a save file's reader made of its bytes: when it could not take all of them (whole is false)
+// or the file was cut at the cap, the file is noted as StorageNoteDropped says.
+void StorageNoteRead(const char *path, const FileBytes &bytes, bool whole);
+// A save file's model loaded: StorageRead, read(its bytes) (true: it took all of them), then
+// StorageNoteRead. False, with read not called, when the file is missing or unreadable.
+bool StorageLoad(const char *path, bool (*read)(const char *data, size_t len));
+
+// A look at a file too long to take whole (the change log), read as it is streamed: its FILE, opened
+// as StoragePeek opens it. False when it is missing or unreadable; r->state says which.
 struct FileReader {
     FILE *f; // null unless open
     ReadState state;
     const char *path;
 };
-
-// Opens a regular file for reading, without ever waiting on it. False when it is missing or
-// unreadable; r->state says which, and an unreadable file is remembered. What it finds (missing, or
-// the file's identity and bytes) is what this run has seen of the file: see StorageOutsideChange.
-bool ReaderOpen(FileReader *r, const char *path);
-// ReaderOpen for a look that loads no model (a log, a copy): what it finds is not remembered as seen.
 bool ReaderPeek(FileReader *r, const char *path);
 // Closes the file; a read error on the way makes it unreadable (remembered as above). The final state.
 ReadState ReaderClose(FileReader *r);
-// The next ReaderOpen of path reads these bytes instead of the file (they must outlive that reading):
-// a model loads a state kept in memory through its own reader.
-void ReaderUseMemory(const char *path, const void *data, size_t len);
 
 // What readers tell storage about a save file: some of its content could not be taken into memory,
 // so its first save keeps the old file as a backup beside it before replacing it.
@@ -126,18 +148,3 @@ bool AppendToFile(const char *path, const void *data, size_t len);
 // folder may not be written, since another's lock file locks all the same): never through a link,
 // never a special file, never blocking. Its descriptor, or -1.
 int StorageOpenLockFile(const char *path);
-
-// ---------------------------------------------------------------------------------------------
-// Number and line readers
-// ---------------------------------------------------------------------------------------------
-
-// Reads up to `count` whitespace-separated integers from `path` into out[], stopping at the first
-// token that does not begin as an integer; a token such as 12abc gives 12 and ends the reading.
-// Values not read keep what out[] held. A missing or unreadable file changes nothing. Returns the
-// number read; *rest (when given) says whether anything but white space was left unread after them.
-int ReadIntFile(const char *path, int *out, int count, bool *rest = nullptr);
-
-// Reads one line of a text file into buf without its line break: at most cap - 1 bytes are kept and
-// the rest of an overlong line is skipped, so it never comes back as a line of its own (*cut, when
-// given, says so). False at the end of the file.
-bool ReadTextLine(FILE *f, char *buf, size_t cap, bool *cut = nullptr);

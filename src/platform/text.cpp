@@ -218,3 +218,84 @@ bool FixedDigits(const char *s, int n, int *out) {
     *out = v;
     return true;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Reading bytes
+// ---------------------------------------------------------------------------------------------
+
+int StreamGetc(ByteStream *s) {
+    if (s->at >= s->len) {
+        s->eof = true;
+        return -1;
+    }
+    return (unsigned char)s->data[s->at++];
+}
+
+void StreamUngetc(ByteStream *s) {
+    if (s->at > 0) s->at--;
+    s->eof = false;
+}
+
+bool StreamGets(ByteStream *s, char *buf, size_t cap) {
+    if (cap == 0) return false;
+    size_t n = 0;
+    int c = 0;
+    while (n + 1 < cap && (c = StreamGetc(s)) >= 0) {
+        buf[n++] = (char)c;
+        if (c == '\n') break;
+    }
+    buf[n] = 0;
+    return n > 0;
+}
+
+bool ReadTextLine(ByteStream *s, char *buf, size_t cap, bool *cut) {
+    size_t n = 0;
+    int c;
+    bool any = false, lost = false;
+    while ((c = StreamGetc(s)) >= 0) {
+        any = true;
+        if (c == '\n') break;
+        if (n + 1 < cap) buf[n++] = (char)c;
+        else lost = true;
+    }
+    if (cap > 0) buf[n] = 0;
+    if (cut) *cut = lost;
+    return any;
+}
+
+int ReadInts(const char *data, size_t len, int *out, int count, bool *rest) {
+    ByteStream s = StreamOf(data, len);
+    int taken = 0;
+    bool left = false; // content remains that was not taken
+    // Numbers are read the way scanf's %d reads them one after another: "5-3" is 5 and -3, "12abc"
+    // is 12 and then a token that is no number, where the reading stops.
+    while (taken < count) {
+        int c;
+        do c = StreamGetc(&s);
+        while (c >= 0 && IsSpace(c));
+        char tok[32];
+        size_t n = 0;
+        if (c == '+' || c == '-') {
+            tok[n++] = (char)c;
+            c = StreamGetc(&s);
+        }
+        if (c < '0' || c > '9') {
+            left = n > 0 || c >= 0;
+            break;
+        }
+        // Digits beyond the buffer cannot change the value: 30 digits already saturate it.
+        for (; c >= '0' && c <= '9'; c = StreamGetc(&s))
+            if (n < sizeof tok - 1) tok[n++] = (char)c;
+        if (c >= 0) StreamUngetc(&s);
+        tok[n] = 0;
+        out[taken++] = ParseLeadingInt(tok, nullptr);
+    }
+    if (rest && taken == count) {
+        int c;
+        do c = StreamGetc(&s);
+        while (c >= 0 && IsSpace(c));
+        left = c >= 0;
+    }
+    if (rest) *rest = left;
+    return taken;
+}

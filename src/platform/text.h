@@ -1,7 +1,8 @@
 // text: the small text and number helpers every layer uses.
 //
 // Owns: the bounded copy (safe_strncpy and its UTF-8 and whole-or-not forms), UTF-8 character
-// boundaries, the one leading-integer parser, integer clamps that never wrap, and blank tests.
+// boundaries, the one leading-integer parser, integer clamps that never wrap, blank tests, and the
+// stream over a file's bytes that every reader reads them through (bytes, lines, whole numbers).
 // Depends on: the C library only.
 #pragma once
 
@@ -70,3 +71,31 @@ int ParseLeadingInt(const char *s, const char **end);
 bool ParseWholeInt(const char *s, int *out);
 // Exactly n decimal digits at s (no sign, no blanks), as a date's fields are written.
 bool FixedDigits(const char *s, int n, int *out);
+
+// ---------------------------------------------------------------------------------------------
+// Reading bytes
+// ---------------------------------------------------------------------------------------------
+
+// A file's bytes read front to back, as stdio reads an open file: `eof` is set once a read has met
+// their end, as feof would be.
+struct ByteStream {
+    const char *data;
+    size_t len, at;
+    bool eof;
+};
+inline ByteStream StreamOf(const char *data, size_t len) { return ByteStream{data, len, 0, false}; }
+// The next byte (0..255), or -1 at the end; StreamUngetc gives back the byte just read.
+int StreamGetc(ByteStream *s);
+void StreamUngetc(ByteStream *s);
+// As fgets: at most cap - 1 bytes, up to and with the first line break, terminated. False when no
+// byte was left.
+bool StreamGets(ByteStream *s, char *buf, size_t cap);
+// One line into buf without its line break: at most cap - 1 bytes are kept and the rest of an
+// overlong line is skipped, so it never comes back as a line of its own (*cut, when given, says so).
+// False at the end.
+bool ReadTextLine(ByteStream *s, char *buf, size_t cap, bool *cut = nullptr);
+// Reads up to `count` whitespace-separated integers into out[], stopping at the first token that
+// does not begin as an integer; a token such as 12abc gives 12 and ends the reading. Values not read
+// keep what out[] held. Returns the number read; *rest (when given) says whether anything but white
+// space was left unread after them.
+int ReadInts(const char *data, size_t len, int *out, int count, bool *rest = nullptr);

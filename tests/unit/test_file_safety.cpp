@@ -372,7 +372,8 @@ const ReaderCase READER_CASES[] = {
     {"sheet_file_with_tabs", PATH_SKILLS, "1\t2\t\t3",
      [] {
          int v[3] = {};
-         return ReadIntFile(PATH_SKILLS, v, 3) == 3 && v[2] == 3;
+         ReadSheetFile(PATH_SKILLS, v, 3);
+         return v[0] == 1 && v[1] == 2 && v[2] == 3;
      }},
     {"guild_register_with_tabs", PATH_GUILDS, "JOINED\t0\nGUILD\nname=G\nreq=0\t1  5\n---\n",
      [] {

@@ -311,6 +311,9 @@ TEST(HistoryRead, ChangesReadAsSentencesWithTheirTime) {
     }
     HistoryStats *s = Read(Line(DaysAgo(0, 14, 3) + 59, "quest_completed", {{"name", "Q"}}));
     EXPECT_STREQ(HistoryStatsChange(s, 0)->when, "2026-12-15 14:03");
+    // A log an editor saved with a byte-order mark reads as the same sentences.
+    s = Read("\xEF\xBB\xBF" + cases[0].line + cases[1].line);
+    EXPECT_EQ(Texts(s), (std::vector<std::string>{cases[1].text, cases[0].text}));
 }
 
 // Every kind reads as one sentence: done, undone and done again. The undo and redo lines are made as
