@@ -8,41 +8,11 @@
 #include "quest_journal.h"
 #include "routines.h"
 
+#include "clock.h"
+#include "history_log.h"
 #include "outside.h"
 #include "storage.h"
-#include "text.h"
 #include "undo.h"
-
-#include <cstdarg>
-#include <cstdio>
-
-// ---------------------------------------------------------------------------------------------
-// Saves
-// ---------------------------------------------------------------------------------------------
-
-static ActionOutcome Failed(TrackedFile f, const char *path) {
-    ActionOutcome o = {ACTION_FAILED, false, {}};
-    SaveErrorText(f, path, o.words, sizeof o.words);
-    return o;
-}
-
-static bool Save(TrackedFile f) {
-    bool saved = SaveTracked(f);
-    UndoSaveResult(f, saved);
-    if (saved) ActionsSavedFile(f);
-    return saved;
-}
-
-ActionOutcome ActionSave(TrackedFile f) { return Save(f) ? ActionOutcome{ACTION_DONE, false, {}} : Failed(f, nullptr); }
-
-ActionOutcome ActionSaveF(TrackedFile f, const char *fmt, ...) {
-    if (!Save(f)) return Failed(f, nullptr);
-    va_list ap;
-    va_start(ap, fmt);
-    ActionOutcome o = ActionDoneV(fmt, ap);
-    va_end(ap);
-    return o;
-}
 
 // ---------------------------------------------------------------------------------------------
 // The run
@@ -50,6 +20,7 @@ ActionOutcome ActionSaveF(TrackedFile f, const char *fmt, ...) {
 
 void ActionsStart(CharacterSheet *sheet) {
     UndoStart(sheet);
+    LogReset();
     ActionsOutsideReset();
 }
 
@@ -70,11 +41,11 @@ void ActionsLoadFolder(CharacterSheet *sheet) {
     ActionsStart(sheet);
 }
 
-void ActionsTick(void) { UndoTick(); }
+void ActionsTick(void) { LogTick(); }
 
-double ActionsLineDueIn(void) { return UndoPendingDueIn(); }
+double ActionsLineDueIn(void) { return LogRunDueIn(); }
 
-void ActionsFlushHistory(void) { UndoFlush(); }
+void ActionsFlushHistory(void) { LogRunEnd(); }
 
 void ActionsExitSave(void) {
     static const TrackedFile ORDER[] = {TF_SKILLS, TF_ATTRIBUTES, TF_STATS, TF_PLAYER, TF_CLASSES, TF_GUILDS};
@@ -84,7 +55,7 @@ void ActionsExitSave(void) {
     for (TrackedFile f : ORDER) {
         const char *path = TrackedFileOf(f).path;
         if (ActionsGoneOutside(f) || StorageOutsideChange(path) != OUTSIDE_NONE || TrackedFileMatchesDisk(f)) continue;
-        SaveTracked(f);
+        SaveTracked(f); // just looked at: the writer does not look again
     }
 }
 
@@ -92,15 +63,32 @@ static ActionOutcome UndoReport(const UndoOutcome &u, bool undo) {
     switch (u.result) {
     case UNDO_NOTHING: return ActionRefused(undo ? "Nothing to undo." : "Nothing to redo.");
     case UNDO_CHANGED_SINCE: return ActionRefused("Cannot undo: its file has changed since.");
-    case UNDO_SAVE_FAILED: return Failed(u.failedFile, u.failedPath);
+    case UNDO_SAVE_FAILED: {
+        ActionOutcome o = {ACTION_FAILED, false, {}};
+        SaveErrorText(u.failedFile, u.failedPath, o.words, sizeof o.words);
+        return o;
+    }
     case UNDO_DONE: break;
     }
     return ActionDoneF("%s: %s", undo ? "Undone" : "Redone", u.label);
 }
 
+// What was undone (or done again) shows in the log too, once its files hold it: its kind, its label
+// and the time of its own line, which names it.
+static void LogStep(const UndoOutcome &u, bool undo) {
+    HistoryLine *h = LogBegin(undo ? CK_UNDO : CK_REDO, ClockWall());
+    HistoryText(h, "kind", ChangeKindWord(u.kind));
+    HistoryText(h, "name", u.label);
+    char at[HISTORY_STAMP_LEN + 1];
+    HistoryStamp(u.when, at);
+    HistoryText(h, "at", at);
+    LogWrite();
+}
+
 // The step's files are compared with the disk, not with memory: one changed outside is read again
 // (which drops the steps that touched it) and the step is not taken.
 static ActionOutcome TakeStep(bool redo) {
+    LogRunEnd();
     const char *listPath = nullptr;
     unsigned files = UndoNextFiles(redo, &listPath);
     bool changed = false;
@@ -115,6 +103,7 @@ static ActionOutcome TakeStep(bool redo) {
         return ActionRefused("Cannot undo: its file has changed since.");
     }
     UndoOutcome u = redo ? Redo() : Undo();
+    if (u.result == UNDO_DONE) LogStep(u, !redo);
     if (u.result == UNDO_DONE || u.result == UNDO_SAVE_FAILED) ActionsNoteRewritten(files);
     return UndoReport(u, !redo);
 }
@@ -122,5 +111,5 @@ static ActionOutcome TakeStep(bool redo) {
 ActionOutcome ActUndo(void) { return TakeStep(false); }
 ActionOutcome ActRedo(void) { return TakeStep(true); }
 
-bool ActionsHistoryUntold(void) { return UndoHistoryFailed(); }
-void ActionsHistoryTold(void) { UndoHistoryTold(); }
+bool ActionsHistoryUntold(void) { return LogFailedUntold(); }
+void ActionsHistoryTold(void) { LogTold(); }

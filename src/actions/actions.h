@@ -1,23 +1,19 @@
-// actions: what every user change returns, and the actions of the run as a whole.
+// actions: the actions of the run as a whole.
 //
 // A user's change is one function of this layer (quest_actions, chain_actions, class_actions,
-// guild_actions, sheet_actions), named Act...: it checks its rule, changes the model, saves through
-// its file's row (tracked_files), records the change (undo, with its kind from change_kinds), and
-// returns an ActionOutcome for the screen to show. Screens never save, record or undo themselves.
+// guild_actions, sheet_actions, routine_actions), named Act..., made through the commit step
+// (commit): checked against the disk, its rule checked and the model changed, saved through its
+// file's row (tracked_files), logged (history_log, with its kind from change_kinds) and made undoable
+// (undo), and returned as an ActionOutcome for the screen to show. Screens never save, log or undo
+// themselves.
 //
-// Owns: the saves of a change through its file's row; the run's start, its timed history line, the
-// exit saves, undo and redo. Depends on: outcome, tracked_files, outside, undo, change_kinds, the
-// models. No raylib.
+// Owns: the run's start and loading of the folder, its timed history line, the exit saves, undo and
+// redo. Depends on: outcome, tracked_files, outside, history_log, undo, clock, the models. No raylib.
 #pragma once
 
 #include "char_sheet.h"
 #include "outcome.h"
 #include "tracked_files.h"
-
-// Saves f through its row: done and silent, or failed with f's save error.
-ActionOutcome ActionSave(TrackedFile f);
-// ActionSave, done with these words.
-ActionOutcome ActionSaveF(TrackedFile f, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
 // ---------------------------------------------------------------------------------------------
 // The run

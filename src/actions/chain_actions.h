@@ -2,8 +2,9 @@
 //
 // Owns: creating a chain from staged steps, adding a step under its parents, completing and
 // reopening a step, deleting a step or its whole branch (an emptied chain goes with it), and deleting
-// a chain that has no step. Each checks its rule, changes the register, saves, records the change and
-// returns its outcome. Depends on: actions, undo, chains. No raylib.
+// a chain that has no step. Each checks its rule, changes the register and begins its line; the commit
+// step saves, logs and keeps the undo step. Depends on: commit, history_log (records), chains. No
+// raylib.
 #pragma once
 
 #include "actions.h"

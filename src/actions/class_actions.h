@@ -1,8 +1,9 @@
 // class_actions: every change of the class list.
 //
 // Owns: adding a class (with its starter level file), handing XP to a class and taking it back,
-// reading a class's level file again, and deleting a class. Each checks its rule, changes the list,
-// saves, records the change and returns its outcome. Depends on: actions, undo, classes. No raylib.
+// reading a class's level file again, and deleting a class. Each checks its rule, changes the list and
+// begins its line; the commit step saves, logs and keeps the undo step. Depends on: commit,
+// history_log (records), classes. No raylib.
 #pragma once
 
 #include "actions.h"

@@ -1,9 +1,9 @@
 // guild_actions: every change the Guild pages make to the register.
 //
 // Owns: making a member (or the player) leader, drawing a larger or smaller roster, leaving,
-// joining or switching, disbanding, and founding a guild. Each checks its rule, changes the register,
-// saves, records the change and returns its outcome. Depends on: actions, undo, guild_register,
-// guild_rules. No raylib.
+// joining or switching, disbanding, and founding a guild. Each checks its rule, changes the register
+// and begins its line; the commit step saves, logs and keeps the undo step. Depends on: commit,
+// history_log (records), guild_register, guild_rules. No raylib.
 #pragma once
 
 #include "actions.h"

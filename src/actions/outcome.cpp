@@ -22,6 +22,8 @@ ActionOutcome ActionDoneF(const char *fmt, ...) {
     return o;
 }
 
+ActionOutcome ActionDone(void) { return ActionOutcome{ACTION_DONE, false, {}}; }
+
 ActionOutcome ActionDoneV(const char *fmt, va_list ap) { return Outcome(ACTION_DONE, false, fmt, ap); }
 
 ActionOutcome ActionWarningF(const char *fmt, ...) {

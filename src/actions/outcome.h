@@ -10,7 +10,8 @@
 enum ActionResult {
     ACTION_DONE,    // changed, saved and recorded
     ACTION_REFUSED, // its rule said no: nothing changed (the words say why; none: nothing to say)
-    ACTION_FAILED,  // changed in memory and recorded, but its file could not be saved: the words say which
+    ACTION_FAILED,  // changed in memory only: its file could not be saved (the words say which), so the
+                    // change is neither logged nor undoable
 };
 
 constexpr int ACTION_WORDS_CAP = 256; // the toast's capacity
@@ -25,6 +26,8 @@ struct ActionOutcome {
 inline bool ActionChanged(const ActionOutcome &o) { return o.result != ACTION_REFUSED; }
 
 // Outcomes. Words are cut at a character boundary to fit.
+// Done with nothing to say (a change whose result the screen shows itself).
+ActionOutcome ActionDone(void);
 ActionOutcome ActionDoneF(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 ActionOutcome ActionWarningF(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 ActionOutcome ActionDoneV(const char *fmt, va_list ap) __attribute__((format(printf, 1, 0)));

@@ -3,7 +3,9 @@
 
 #include "char_sheet.h"
 #include "classes.h"
+#include "clock.h"
 #include "gen_lists.h"
+#include "history_log.h"
 #include "name_pool.h"
 #include "storage.h"
 #include "text.h"
@@ -31,9 +33,8 @@ struct Found {
 // ---------------------------------------------------------------------------------------------
 
 static void Line(ChangeKind kind, const char *path) {
-    HistoryLine *h = ChangeBegin(kind);
-    HistoryText(h, "file", path);
-    ChangeEndLineOnly();
+    HistoryText(LogBegin(kind, ClockWall()), "file", path);
+    LogWrite();
 }
 
 // The name pools keep what they held when their file yields no name.

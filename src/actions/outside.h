@@ -3,8 +3,8 @@
 // Owns: noticing a file that changed outside Kestovar since this run read or wrote it (storage tells),
 // reading it again into its model, dropping the undo steps that no longer fit it, writing a history
 // line, and the words that tell the user. A file deleted outside keeps what the window shows and is
-// not written again until a change of the user's asks for it. Depends on: tracked_files, undo, the
-// models, storage. No raylib.
+// not written again until a change of the user's asks for it. Depends on: tracked_files, undo,
+// history_log, the models, storage, clock. No raylib.
 //
 // Kestovar saves every change at once, so it never holds an unsaved change of its own: reading a
 // file again never loses anything of the user's.
@@ -13,7 +13,8 @@
 #include "outcome.h"
 #include "tracked_files.h"
 
-// Before a change of `files` (FileBit()s; TF_LIST is left to the list's own reading): any of them
+// The commit step, before a change of `files` (FileBit()s; TF_LIST is left to the list's own
+// reading): any of them
 // changed outside is read again (or its deletion taken note of), and the change is refused with
 // words that say so and ask to do it again. False when all of them stand as this run left them.
 bool ActionsStale(unsigned files, ActionOutcome *refused);

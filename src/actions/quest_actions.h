@@ -2,8 +2,9 @@
 //
 // Owns: creating a story quest, building one from the builder, one-click generation, completing and
 // reopening, deleting, completing an objective, and adding an entry to a word list from the target
-// picker. Each checks its rule, changes the journal (or the list), saves, records the change and
-// returns its outcome. Depends on: actions, undo, quest_journal, quest_gen, quest_builder. No raylib.
+// picker. Each checks its rule, changes the journal (or the list) and begins its line; the commit step
+// saves, logs and keeps the undo step. Depends on: commit, history_log (records), quest_journal,
+// quest_gen, quest_builder. No raylib.
 #pragma once
 
 #include "actions.h"

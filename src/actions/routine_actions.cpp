@@ -1,9 +1,8 @@
 // routine_actions: the routines' changes.
 #include "routine_actions.h"
 
-#include "outside.h"
+#include "commit.h"
 #include "text.h"
-#include "undo.h"
 
 #include <cstdio>
 #include <cstring>
@@ -61,14 +60,13 @@ static bool FromForm(const RoutineForm *f, Routine *r, ActionOutcome *refused) {
     return true;
 }
 
-static void RecordRoutine(ChangeKind kind, int index, const Routine *r) {
-    HistoryLine *h = ChangeBegin(kind);
+static void RoutineLine(Change &c, ChangeKind kind, int index, const Routine *r) {
+    HistoryLine *h = c.Line(kind, r->name);
     HistoryInt(h, "index", index);
     HistoryText(h, "name", r->name);
     char rule[64];
     RoutineRuleText(r, rule, sizeof rule);
     HistoryText(h, "rule", rule);
-    ChangeEnd(FileBit(TF_ROUTINES), r->name);
 }
 
 // A value moved by a reward, as the player edit mode moves it: never below 0, never wrapping.
@@ -98,88 +96,79 @@ void RoutineFormFrom(int i, RoutineForm *f) {
 }
 
 ActionOutcome ActRoutineCreate(const RoutineForm *f, long today) {
-    ActionOutcome stale;
-    if (ActionsStale(FileBit(TF_ROUTINES), &stale)) return stale;
-    if (routineCount >= MAX_ROUTINES) return ActionRefusedF("At most %d routines.", MAX_ROUTINES);
-    Routine tried;
-    memset(&tried, 0, sizeof tried);
-    ActionOutcome refused;
-    if (!FromForm(f, &tried, &refused)) return refused;
-    Routine *r = RoutineAppend(today);
-    tried.start = r->start;
-    *r = tried;
-    ActionOutcome o = ActionSaveF(TF_ROUTINES, "Routine added.");
-    RecordRoutine(CK_ROUTINE_CREATED, routineCount - 1, r);
-    return o;
+    return Commit(FileBit(TF_ROUTINES), [&](Change &c) {
+        if (routineCount >= MAX_ROUTINES) return ActionRefusedF("At most %d routines.", MAX_ROUTINES);
+        Routine tried;
+        memset(&tried, 0, sizeof tried);
+        ActionOutcome refused;
+        if (!FromForm(f, &tried, &refused)) return refused;
+        Routine *r = RoutineAppend(today);
+        tried.start = r->start;
+        *r = tried;
+        RoutineLine(c, CK_ROUTINE_CREATED, routineCount - 1, r);
+        return ActionDoneF("Routine added.");
+    });
 }
 
 ActionOutcome ActRoutineChange(int index, const RoutineForm *f) {
-    ActionOutcome stale;
-    if (ActionsStale(FileBit(TF_ROUTINES), &stale)) return stale;
-    if (!ValidRoutine(index)) return ActionIgnored();
-    Routine *r = &routines[index];
-    ActionOutcome refused;
-    // The rule and rewards are checked on a copy: a refusal changes nothing.
-    static Routine tried;
-    tried = *r;
-    if (!FromForm(f, &tried, &refused)) return refused;
-    if (memcmp(&tried, r, sizeof tried) == 0) return ActionIgnored();
-    *r = tried;
-    ActionOutcome o = ActionSaveF(TF_ROUTINES, "Routine saved.");
-    RecordRoutine(CK_ROUTINE_CHANGED, index, r);
-    return o;
+    return Commit(FileBit(TF_ROUTINES), [&](Change &c) {
+        if (!ValidRoutine(index)) return ActionIgnored();
+        Routine *r = &routines[index];
+        ActionOutcome refused;
+        // The rule and rewards are checked on a copy: a refusal changes nothing.
+        static Routine tried;
+        tried = *r;
+        if (!FromForm(f, &tried, &refused)) return refused;
+        if (memcmp(&tried, r, sizeof tried) == 0) return ActionIgnored();
+        *r = tried;
+        RoutineLine(c, CK_ROUTINE_CHANGED, index, r);
+        return ActionDoneF("Routine saved.");
+    });
 }
 
 ActionOutcome ActRoutineDelete(int index) {
-    ActionOutcome stale;
-    if (ActionsStale(FileBit(TF_ROUTINES), &stale)) return stale;
-    if (!ValidRoutine(index)) return ActionIgnored();
-    static Routine gone;
-    gone = routines[index];
-    RoutineDelete(index);
-    ActionOutcome o = ActionSaveF(TF_ROUTINES, "Routine deleted.");
-    RecordRoutine(CK_ROUTINE_DELETED, index, &gone);
-    return o;
+    return Commit(FileBit(TF_ROUTINES), [&](Change &c) {
+        if (!ValidRoutine(index)) return ActionIgnored();
+        static Routine gone;
+        gone = routines[index];
+        RoutineDelete(index);
+        RoutineLine(c, CK_ROUTINE_DELETED, index, &gone);
+        return ActionDoneF("Routine deleted.");
+    });
 }
 
 ActionOutcome ActRoutineMark(int index, long day, DayMark mark, long today) {
     CharacterSheet *sheet = TrackedSheet();
     if (!ValidRoutine(index) || !sheet) return ActionIgnored();
-    ActionOutcome stale;
-    if (ActionsStale(FileBit(TF_ROUTINES) | FileBit(TF_PLAYER), &stale)) return stale;
-    Routine *r = &routines[index];
-    if (day > today || day < today - 6) return ActionRefused("Only the last seven days can be marked.");
-    if (day < r->start) return ActionRefused("That day is before the routine began.");
-    DayMark was = RoutineMarkOf(r, day);
-    if (was == mark) return ActionIgnored();
-    if (!RoutineSetMark(r, day, mark)) return ActionIgnored();
+    return Commit(FileBit(TF_ROUTINES) | FileBit(TF_PLAYER), [&](Change &c) {
+        Routine *r = &routines[index];
+        if (day > today || day < today - 6) return ActionRefused("Only the last seven days can be marked.");
+        if (day < r->start) return ActionRefused("That day is before the routine began.");
+        DayMark was = RoutineMarkOf(r, day);
+        if (was == mark) return ActionIgnored();
+        if (!RoutineSetMark(r, day, mark)) return ActionIgnored();
 
-    long long give = (mark == MARK_DONE) - (was == MARK_DONE);
-    const int xpFrom = sheet->xp, cpFrom = sheet->cp;
-    sheet->xp = Moved(sheet->xp, give * r->xp);
-    sheet->cp = Moved(sheet->cp, give * r->cp);
-    char date[16];
-    FormatDay(day, date, sizeof date);
-    ActionOutcome o = mark == MARK_DONE ? ActionSaveF(TF_ROUTINES, "Done: %s (+%d XP, +%d CP).", r->name, r->xp, r->cp)
-                      : mark == MARK_SKIP
-                          ? ActionSaveF(TF_ROUTINES, "Skipped %s for %s: the streak holds.", r->name, date)
-                          : ActionSaveF(TF_ROUTINES, "Took back the mark of %s for %s.", r->name, date);
-    unsigned files = FileBit(TF_ROUTINES);
-    if (sheet->xp != xpFrom || sheet->cp != cpFrom) {
-        ActionOutcome p = ActionSave(TF_PLAYER);
-        if (o.result == ACTION_DONE && p.result != ACTION_DONE) o = p;
-        files |= FileBit(TF_PLAYER);
-    }
-    HistoryLine *h = ChangeBegin(mark == MARK_DONE   ? CK_ROUTINE_DONE
-                                 : mark == MARK_SKIP ? CK_ROUTINE_SKIPPED
-                                                     : CK_ROUTINE_UNMARKED);
-    HistoryInt(h, "index", index);
-    HistoryText(h, "name", r->name);
-    HistoryText(h, "day", date);
-    HistoryInt(h, "from", xpFrom);
-    HistoryInt(h, "to", sheet->xp);
-    HistoryInt(h, "cpfrom", cpFrom);
-    HistoryInt(h, "cpto", sheet->cp);
-    ChangeEnd(files, r->name, date);
-    return o;
+        long long give = (mark == MARK_DONE) - (was == MARK_DONE);
+        const int xpFrom = sheet->xp, cpFrom = sheet->cp;
+        sheet->xp = Moved(sheet->xp, give * r->xp);
+        sheet->cp = Moved(sheet->cp, give * r->cp);
+        // The player's file is written only when the reward moved something.
+        if (sheet->xp == xpFrom && sheet->cp == cpFrom) c.files &= ~FileBit(TF_PLAYER);
+        char date[16];
+        FormatDay(day, date, sizeof date);
+        HistoryLine *h = c.Line(mark == MARK_DONE   ? CK_ROUTINE_DONE
+                                : mark == MARK_SKIP ? CK_ROUTINE_SKIPPED
+                                                    : CK_ROUTINE_UNMARKED,
+                                r->name, date);
+        HistoryInt(h, "index", index);
+        HistoryText(h, "name", r->name);
+        HistoryText(h, "day", date);
+        HistoryInt(h, "from", xpFrom);
+        HistoryInt(h, "to", sheet->xp);
+        HistoryInt(h, "cpfrom", cpFrom);
+        HistoryInt(h, "cpto", sheet->cp);
+        if (mark == MARK_DONE) return ActionDoneF("Done: %s (+%d XP, +%d CP).", r->name, r->xp, r->cp);
+        if (mark == MARK_SKIP) return ActionDoneF("Skipped %s for %s: the streak holds.", r->name, date);
+        return ActionDoneF("Took back the mark of %s for %s.", r->name, date);
+    });
 }

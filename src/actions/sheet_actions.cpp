@@ -1,23 +1,29 @@
 // sheet_actions: the keyboard step over the character sheet, saved and recorded.
 #include "sheet_actions.h"
 
-#include "outside.h"
-#include "undo.h"
+#include "commit.h"
 
 #include <cstring>
 
 // Every value of the sheet that moved in a step, as its kind of change.
-static void RecordValues(const CharacterSheet &was, const CharacterSheet &now) {
-    if (now.level != was.level) UndoRecordValue(CK_LEVEL, -1, nullptr, was.level, now.level);
-    if (now.xp != was.xp) UndoRecordValue(CK_XP, -1, nullptr, was.xp, now.xp);
-    if (now.cp != was.cp) UndoRecordValue(CK_CP, -1, nullptr, was.cp, now.cp);
+static void MovedValues(Change &c, const CharacterSheet &was, const CharacterSheet &now) {
+    if (now.level != was.level) c.Value(CK_LEVEL, -1, nullptr, was.level, now.level);
+    if (now.xp != was.xp) c.Value(CK_XP, -1, nullptr, was.xp, now.xp);
+    if (now.cp != was.cp) c.Value(CK_CP, -1, nullptr, was.cp, now.cp);
     for (int i = 0; i < STAT_COUNT; i++)
-        if (now.stats[i] != was.stats[i]) UndoRecordValue(CK_STAT, i, stats_names[i], was.stats[i], now.stats[i]);
+        if (now.stats[i] != was.stats[i]) c.Value(CK_STAT, i, stats_names[i], was.stats[i], now.stats[i]);
     for (int i = 0; i < ATTRIBUTE_COUNT; i++)
         if (now.attributes[i] != was.attributes[i])
-            UndoRecordValue(CK_ATTRIBUTE, i, attributes_names[i], was.attributes[i], now.attributes[i]);
+            c.Value(CK_ATTRIBUTE, i, attributes_names[i], was.attributes[i], now.attributes[i]);
     for (int i = 0; i < SKILL_COUNT; i++)
-        if (now.skills[i] != was.skills[i]) UndoRecordValue(CK_SKILL, i, skill_names[i], was.skills[i], now.skills[i]);
+        if (now.skills[i] != was.skills[i]) c.Value(CK_SKILL, i, skill_names[i], was.skills[i], now.skills[i]);
+}
+
+// The files a step asks to save. The three value files are written together, as the tab-edit mode
+// has always written them.
+static unsigned FilesOf(const KeyStepResult &r) {
+    return (r.savePlayer ? FileBit(TF_PLAYER) : 0) |
+           (r.saveData ? FileBit(TF_SKILLS) | FileBit(TF_ATTRIBUTES) | FileBit(TF_STATS) : 0);
 }
 
 SheetStep ActSheetKeys(KeyModes *km, const KeyInput *in, float dt) {
@@ -25,29 +31,26 @@ SheetStep ActSheetKeys(KeyModes *km, const KeyInput *in, float dt) {
     s.outcome = ActionIgnored();
     CharacterSheet *sheet = TrackedSheet();
     if (!sheet) return s;
-    // Tried on copies first: the files a step would save are checked against the disk before it
-    // changes anything, so one changed outside is read again instead of written over.
+    // Tried on copies first, to learn which files the step saves: the commit step looks at those on
+    // the disk before anything changes, so one changed outside is read again instead of written over.
     KeyModes triedKeys = *km;
     CharacterSheet tried = *sheet;
-    KeyStepResult would = KeyModesStep(&triedKeys, &tried, in, dt);
-    unsigned files = (would.savePlayer ? FileBit(TF_PLAYER) : 0) |
-                     (would.saveData ? FileBit(TF_SKILLS) | FileBit(TF_ATTRIBUTES) | FileBit(TF_STATS) : 0);
-    if (files && ActionsStale(files, &s.outcome)) {
+    unsigned files = FilesOf(KeyModesStep(&triedKeys, &tried, in, dt));
+    bool stepped = false;
+    ActionOutcome o = Commit(files, [&](Change &c) {
+        stepped = true;
+        const CharacterSheet was = *sheet;
+        s.keys = KeyModesStep(km, sheet, in, dt);
+        s.changed = memcmp(sheet, &was, sizeof was) != 0;
+        if (s.changed) MovedValues(c, was, *sheet);
+        c.files = FilesOf(s.keys);
+        return c.files ? ActionDone() : ActionIgnored();
+    });
+    if (!stepped) {
         s.keys.clicksAllowed = !km->playerEdit;
+        s.outcome = o;
         return s;
     }
-    const CharacterSheet was = *sheet;
-    s.keys = KeyModesStep(km, sheet, in, dt);
-    s.changed = memcmp(sheet, &was, sizeof was) != 0;
-    if (s.changed) RecordValues(was, *sheet);
-    if (s.keys.savePlayer) s.outcome = ActionSave(TF_PLAYER);
-    // The three value files are written together, as the tab-edit mode has always written them.
-    static const TrackedFile VALUE_FILES[] = {TF_SKILLS, TF_ATTRIBUTES, TF_STATS};
-    if (s.keys.saveData) {
-        for (TrackedFile f : VALUE_FILES) {
-            ActionOutcome o = ActionSave(f);
-            if (s.outcome.result != ACTION_FAILED) s.outcome = o;
-        }
-    }
+    if (o.result != ACTION_REFUSED) s.outcome = o;
     return s;
 }

@@ -1,9 +1,9 @@
 // sheet_actions: the character sheet's changes from the keyboard.
 //
 // Owns: one frame's keyboard step over the sheet (the edit modes' level, XP, CP, stat, attribute and
-// skill steps): the step's rules are key_modes'; this saves the files it asks for and records every
-// value that moved, a held key's run as one step and one history line. Depends on: actions, undo,
-// key_modes, tracked_files (the sheet in use). No raylib.
+// skill steps): the step's rules are key_modes'; through the commit step it saves the files the step
+// asks for and records every value that moved, a held key's run as one step and one history line.
+// Depends on: commit, key_modes, tracked_files (the sheet in use). No raylib.
 #pragma once
 
 #include "actions.h"

@@ -93,10 +93,31 @@ CharacterSheet *TrackedSheet(void) { return sheet; }
 
 const TrackedFileRow &TrackedFileOf(TrackedFile f) { return FILES[f]; }
 
-bool SaveTracked(TrackedFile f) {
+// Whether the row has a model to write: the four character files need the sheet.
+static bool Writable(TrackedFile f) { return FILES[f].write && (f > TF_SKILLS || sheet); }
+
+size_t TrackedFileBytes(TrackedFile f, const char *listPath, char *out, size_t cap) {
     const TrackedFileRow &row = FILES[f];
-    if (!row.write || (f <= TF_SKILLS && !sheet)) return false;
-    return SaveWith(row.path, row.write);
+    if (!row.write) {
+        if (!listPath) return (size_t)-1;
+        FileBytes b = StoragePeek(listPath);
+        if (b.state != READ_OK) return b.state == READ_MISSING ? 0 : (size_t)-1;
+        if (b.cut || b.len >= cap) return (size_t)-1;
+        memcpy(out, b.data, b.len);
+        return b.len;
+    }
+    if (!Writable(f)) return (size_t)-1;
+    SafeWriter w;
+    SafeWriterOpenMemory(&w, out, cap);
+    row.write(&w);
+    return SafeWriterMemoryEnd(&w);
+}
+
+bool SaveTracked(TrackedFile f, const char *bytes, size_t len) {
+    const TrackedFileRow &row = FILES[f];
+    if (!Writable(f)) return false;
+    return bytes ? SaveFileSafely(row.path, bytes, len, OUTSIDE_CHECKED)
+                 : SaveWith(row.path, row.write, OUTSIDE_CHECKED);
 }
 
 bool TrackedFileLoad(TrackedFile f, const char *path) {
@@ -108,16 +129,11 @@ bool TrackedFileLoad(TrackedFile f, const char *path) {
 }
 
 bool TrackedFileMatchesDisk(TrackedFile f) {
-    const TrackedFileRow &row = FILES[f];
-    if (!row.write || (f <= TF_SKILLS && !sheet)) return false;
-    // As large as the largest file a model writes (a full journal is well under it).
-    static char model[1 << 20];
-    SafeWriter w;
-    SafeWriterOpenMemory(&w, model, sizeof model);
-    row.write(&w);
-    size_t n = SafeWriterMemoryEnd(&w);
+    if (!Writable(f)) return false;
+    static char model[TRACKED_BYTES_CAP];
+    size_t n = TrackedFileBytes(f, nullptr, model, sizeof model);
     if (n == (size_t)-1) return false;
-    FileBytes disk = StoragePeek(row.path);
+    FileBytes disk = StoragePeek(FILES[f].path);
     return disk.state == READ_OK && !disk.cut && disk.len == n && memcmp(model, disk.data, n) == 0;
 }
 

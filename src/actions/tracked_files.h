@@ -1,9 +1,9 @@
 // tracked_files: the files a user's change can touch, one row each.
 //
 // Owns: TrackedFile and its row: the path, how the file's bytes are written from its model, how the
-// model is read back from them, and the toast of a failed save. Every save of an action, of an undo
-// and of the exit goes through a row, so the checks before a write live in one place. Depends on:
-// the models and storage. No raylib.
+// model is read from them (undo's bytes, or the file's own when it is read again), and the toast of a
+// failed save. Every save of a change, of an undo and of the exit goes through a row, so the checks
+// before a write live in one place. Depends on: the models and storage. No raylib.
 //
 // A new save file is one enum value and one row.
 #pragma once
@@ -27,6 +27,10 @@ enum TrackedFile {
 };
 constexpr unsigned FileBit(TrackedFile f) { return 1u << f; }
 
+// Room for the bytes of any file a model writes: a full journal, chain file or register is well
+// under it (the routines of a heavy user's decades may not be: those are saved all the same).
+constexpr size_t TRACKED_BYTES_CAP = 1u << 20;
+
 struct SafeWriter;
 
 struct TrackedFileRow {
@@ -47,9 +51,15 @@ struct TrackedFileRow {
 void TrackedFilesUse(CharacterSheet *sheet);
 CharacterSheet *TrackedSheet(void);
 const TrackedFileRow &TrackedFileOf(TrackedFile f);
-// Writes the whole file from its model with the safe writer. False when it could not be written (the
+// The bytes of f as they stand, into out (cap bytes): what its model writes, or for a word list what
+// its file at listPath holds (0 bytes when it is missing). (size_t)-1 when they do not fit or cannot
+// be read.
+size_t TrackedFileBytes(TrackedFile f, const char *listPath, char *out, size_t cap);
+// Writes the whole file with the safe writer: these bytes of its model's (TrackedFileBytes), or, when
+// bytes is null, what its model writes. The caller has just looked for a change outside (the commit
+// step, the exit saves), so the writer does not look again. False when it could not be written (the
 // old file stays); never for TF_LIST.
-bool SaveTracked(TrackedFile f);
+bool SaveTracked(TrackedFile f, const char *bytes = nullptr, size_t len = 0);
 // The model of f read again from its file at path (the row's, or a word list's), as after a change
 // outside: false, with the model as it was, when the file is missing or unreadable.
 bool TrackedFileLoad(TrackedFile f, const char *path);

@@ -1,29 +1,20 @@
-// undo: file copies, steps as byte differences, undo and redo, and the pending history line.
+// undo: file copies, steps as byte differences, undo and redo.
 #include "undo.h"
 
-#include "chains.h"
-#include "clock.h"
 #include "classes.h"
-#include "guild_register.h"
-#include "quest_journal.h"
 #include "storage.h"
 #include "text.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
-#include <ctime>
 
 // ---------------------------------------------------------------------------------------------
 // Constants
 // ---------------------------------------------------------------------------------------------
 
-// Room for any file the models can write: a full journal, chain file or register is well under it.
-constexpr size_t IMAGE_CAP = 1u << 20;
+constexpr size_t IMAGE_CAP = TRACKED_BYTES_CAP;
 // Room for what one step changed, before and after: a whole chain or guild twice over.
 constexpr size_t STEP_BYTES = 1u << 16;
-constexpr int STEP_FILES = 4;
-constexpr double COALESCE_SECONDS = 2.0;
+constexpr int STEP_FILES = UNDO_STEP_FILES;
 
 // ---------------------------------------------------------------------------------------------
 // Types and state
@@ -41,7 +32,7 @@ static_assert(UNDO_PATH_CAP >= CLASS_PATH_CAP, "room for any path a list or clas
 struct UndoStep {
     ChangeKind kind;
     char label[UNDO_LABEL_CAP];
-    char key[40]; // the value a run of steps coalesces on; empty for other changes
+    char key[UNDO_KEY_CAP]; // the value a held key's run is on; empty for other changes
     char listPath[UNDO_PATH_CAP];
     time_t when;
     int diffCount;
@@ -62,25 +53,6 @@ static UndoStep steps[UNDO_STEPS];
 static char stepData[UNDO_STEPS][STEP_BYTES];
 static int firstStep = 0, undoCount = 0, redoCount = 0;
 
-// The line a run of steps on one value becomes, written when the run ends.
-static struct {
-    bool open;
-    ChangeKind kind;
-    TrackedFile file;
-    char key[40], name[48];
-    int index, from, to;
-    time_t when;
-    double last;
-} pending;
-// The last save of each file failed: what changed it is in memory only.
-static bool saveFailed[TF_COUNT];
-
-static HistoryLine line;
-static ChangeKind changeKind; // of the line ChangeBegin started
-// Its time: an undo line names its change by it, so the step keeps the same second.
-static time_t changeWhen;
-static bool historyFailed = false, historyFailReported = false;
-
 // ---------------------------------------------------------------------------------------------
 // Helpers
 // ---------------------------------------------------------------------------------------------
@@ -93,21 +65,15 @@ static const char *PathOf(TrackedFile file, const UndoStep *s) {
     return path ? path : s ? s->listPath : listImagePath;
 }
 
-// The bytes of a file as they stand: its model written into memory, or for a word list the file.
-// (size_t)-1 when they do not fit.
+// The bytes of a file as they stand. (size_t)-1 when they do not fit.
 static size_t Serialize(TrackedFile file, const char *listPath, char *out) {
-    const TrackedFileRow &row = TrackedFileOf(file);
-    if (!row.write) {
-        FileBytes b = StoragePeek(listPath);
-        if (b.state != READ_OK) return b.state == READ_MISSING ? 0 : (size_t)-1;
-        if (b.cut || b.len >= IMAGE_CAP) return (size_t)-1;
-        memcpy(out, b.data, b.len);
-        return b.len;
-    }
-    SafeWriter w;
-    SafeWriterOpenMemory(&w, out, IMAGE_CAP);
-    row.write(&w);
-    return SafeWriterMemoryEnd(&w);
+    return TrackedFileBytes(file, listPath, out, IMAGE_CAP);
+}
+
+// A file's copy taken afresh from its model; empty when it does not fit.
+static void TakeImage(TrackedFile file, const char *listPath) {
+    size_t n = Serialize(file, listPath, image[file]);
+    imageLen[file] = n == (size_t)-1 ? 0 : n;
 }
 
 // Reads the model of a file back from bytes, through its own reader.
@@ -126,31 +92,6 @@ static size_t Splice(const char *base, size_t baseLen, const FileDiff &d, const 
     memcpy(rebuilt + d.prefix, mid, midLen);
     memcpy(rebuilt + d.prefix + midLen, base + baseLen - d.suffix, d.suffix);
     return d.prefix + midLen + d.suffix;
-}
-
-static void AppendLine(HistoryLine *l) {
-    if (!HistoryAppend(l)) historyFailed = true;
-}
-
-// Whether the last save of any of these files failed: the change is then in memory only, and the log
-// does not say it was made.
-static bool SaveFailedIn(unsigned files) {
-    for (int i = 0; i < TF_COUNT; i++)
-        if ((files & FileBit((TrackedFile)i)) && saveFailed[i]) return true;
-    return false;
-}
-
-static void FlushPending(void) {
-    if (!pending.open) return;
-    pending.open = false;
-    HistoryBegin(&line, pending.when, ChangeKindWord(pending.kind));
-    if (pending.index >= 0) {
-        HistoryInt(&line, "index", pending.index);
-        HistoryText(&line, "name", pending.name);
-    }
-    HistoryInt(&line, "from", pending.from);
-    HistoryInt(&line, "to", pending.to);
-    if (!SaveFailedIn(FileBit(pending.file))) AppendLine(&line);
 }
 
 // Stores how `file` went from its image to `after` in step s; the image becomes `after`. False when
@@ -180,7 +121,7 @@ static bool AddDiff(UndoStep *s, TrackedFile file, const char *after, size_t aft
 }
 
 // A new step on top of the undo stack; the redo steps are gone, and the oldest when the ring is full.
-static UndoStep *PushStep(ChangeKind kind, const char *key) {
+static UndoStep *PushStep(ChangeKind kind, const char *key, const char *label, time_t when) {
     redoCount = 0;
     if (undoCount == UNDO_STEPS) {
         firstStep = (firstStep + 1) % UNDO_STEPS;
@@ -190,7 +131,8 @@ static UndoStep *PushStep(ChangeKind kind, const char *key) {
     memset(s, 0, sizeof *s);
     s->kind = kind;
     safe_strncpy(s->key, key, sizeof s->key);
-    s->when = ClockWall();
+    safe_strncpy(s->label, label, sizeof s->label);
+    s->when = when;
     return s;
 }
 
@@ -198,42 +140,18 @@ static void DropTopStep(void) {
     if (undoCount > 0) undoCount--;
 }
 
-// Records the files of `mask` into step s from their images.
-static bool RecordFiles(UndoStep *s, unsigned mask, const char *listPath) {
+// Records the change's files into step s from their images (or, with s null, only takes their bytes
+// as the images). False when a file's bytes did not fit.
+static bool RecordFiles(UndoStep *s, const UndoFiles &files) {
     bool ok = true;
-    for (int i = 0; i < TF_COUNT; i++) {
-        TrackedFile f = (TrackedFile)i;
-        if (!(mask & FileBit(f))) continue;
-        size_t n = Serialize(f, listPath, scratch);
-        if (n == (size_t)-1) {
-            ok = false;
-            continue;
-        }
-        if (!AddDiff(s, f, scratch, n)) ok = false;
+    for (int i = 0; i < files.count; i++) {
+        TrackedFile f = files.file[i];
+        if (files.len[i] == (size_t)-1) ok = false; // its copy stays as it was
+        else if (!s) KeepImage(f, files.bytes[i], files.len[i]);
+        else if (!AddDiff(s, f, files.bytes[i], files.len[i])) ok = false;
     }
     return ok;
 }
-
-// ---------------------------------------------------------------------------------------------
-// Records
-// ---------------------------------------------------------------------------------------------
-
-static char recordText[IMAGE_CAP];
-
-template <typename T> static const char *Record(void (*write)(SafeWriter *, const T *), const T *item) {
-    SafeWriter w;
-    SafeWriterOpenMemory(&w, recordText, sizeof recordText - 1);
-    write(&w, item);
-    size_t n = SafeWriterMemoryEnd(&w);
-    recordText[n == (size_t)-1 ? 0 : n] = 0;
-    return recordText;
-}
-
-const char *QuestRecord(const Quest *q) { return Record(QuestWriteBlock, q); }
-const char *ChainRecord(const ChainQuest *c) { return Record(ChainWriteBlock, c); }
-const char *ChainNodeRecord(const ChainNode *n) { return Record(ChainWriteNode, n); }
-const char *GuildRecord(const Guild *g) { return Record(GuildWriteBlock, g); }
-const char *ClassRecord(const ClassEntry *c) { return Record(ClassWriteLine, c); }
 
 // ---------------------------------------------------------------------------------------------
 // Public
@@ -242,93 +160,55 @@ const char *ClassRecord(const ClassEntry *c) { return Record(ClassWriteLine, c);
 void UndoStart(CharacterSheet *s) {
     sheet = s;
     firstStep = undoCount = redoCount = 0;
-    pending.open = false;
-    historyFailed = historyFailReported = false;
-    for (bool &f : saveFailed) f = false;
     listImagePath[0] = 0;
     TrackedFilesUse(s);
-    for (int i = 0; i < TF_LIST; i++) {
-        size_t n = Serialize((TrackedFile)i, nullptr, image[i]);
-        imageLen[i] = n == (size_t)-1 ? 0 : n;
-    }
+    for (int i = 0; i < TF_LIST; i++) TakeImage((TrackedFile)i, nullptr);
     imageLen[TF_LIST] = 0;
 }
 
-void UndoRecordValue(ChangeKind kind, int index, const char *name, int from, int to) {
+void UndoPush(ChangeKind kind, const char *key, const char *label, time_t when, const UndoFiles &files) {
     if (!sheet) return;
-    char key[40];
-    snprintf(key, sizeof key, "%s:%d", ChangeKindWord(kind), index);
-    TrackedFile file = kind == CK_STAT        ? TF_STATS
-                       : kind == CK_ATTRIBUTE ? TF_ATTRIBUTES
-                       : kind == CK_SKILL     ? TF_SKILLS
-                                              : TF_PLAYER;
-    double now = ClockNow();
-    bool sameRun = pending.open && strcmp(pending.key, key) == 0 && now - pending.last <= COALESCE_SECONDS &&
-                   undoCount > 0 && redoCount == 0 && strcmp(StepAt(undoCount - 1)->key, key) == 0;
-    if (sameRun) {
-        // One step from the run's first value to its last: the file as it was before the run, the
-        // file as it is now.
-        UndoStep *s = StepAt(undoCount - 1);
-        const char *first = image[file];
-        size_t firstLen = imageLen[file];
-        if (s->diffCount == 1) {
-            const FileDiff &d = s->diffs[0];
-            firstLen = Splice(image[file], imageLen[file], d, DataOf(s) + d.at, d.beforeLen);
-            first = rebuilt;
-        }
-        KeepImage(file, first, firstLen);
-        s->diffCount = 0;
-        s->used = 0;
-        RecordFiles(s, FileBit(file), nullptr);
-        if (s->diffCount == 0) DropTopStep(); // back where the run began
-        ChangeLabel(kind, name, nullptr, pending.from, to, s->label, sizeof s->label);
-        pending.to = to;
-        pending.last = now;
-        return;
-    }
-    FlushPending();
-    UndoStep *s = PushStep(kind, key);
-    ChangeLabel(kind, name, nullptr, from, to, s->label, sizeof s->label);
-    if (!RecordFiles(s, FileBit(file), nullptr) || s->diffCount == 0) DropTopStep();
-    pending.open = true;
-    pending.file = file;
-    safe_strncpy(pending.key, key, sizeof pending.key);
-    pending.kind = kind;
-    safe_strncpy(pending.name, name ? name : "", sizeof pending.name);
-    pending.index = index;
-    pending.from = from;
-    pending.to = to;
-    pending.when = s->when;
-    pending.last = now;
-}
-
-void UndoSaveResult(TrackedFile f, bool saved) { saveFailed[f] = !saved; }
-
-HistoryLine *ChangeBegin(ChangeKind kind) {
-    FlushPending();
-    changeKind = kind;
-    changeWhen = ClockWall();
-    HistoryBegin(&line, changeWhen, ChangeKindWord(kind));
-    return &line;
-}
-
-void ChangeEnd(unsigned files, const char *name, const char *detail) {
-    if (!SaveFailedIn(files)) AppendLine(&line);
-    if (!sheet) return;
-    UndoStep *s = PushStep(changeKind, "");
-    s->when = changeWhen;
-    ChangeLabel(changeKind, name, detail, 0, 0, s->label, sizeof s->label);
-    if (files & FileBit(TF_LIST)) safe_strncpy(s->listPath, listImagePath, sizeof s->listPath);
+    UndoStep *s = PushStep(kind, key, label, when);
+    for (int i = 0; i < files.count; i++)
+        if (files.file[i] == TF_LIST) safe_strncpy(s->listPath, listImagePath, sizeof s->listPath);
     // A change too large to keep cannot be undone: it is not offered.
-    if (!RecordFiles(s, files, listImagePath) || s->diffCount == 0) DropTopStep();
+    if (!RecordFiles(s, files) || s->diffCount == 0) DropTopStep();
 }
 
-void ChangeEndLineOnly(void) { AppendLine(&line); }
+bool UndoRunOnTop(const char *key) {
+    return sheet && undoCount > 0 && redoCount == 0 && strcmp(StepAt(undoCount - 1)->key, key) == 0;
+}
+
+void UndoJoinTop(const char *label, const UndoFiles &files) {
+    if (!sheet || undoCount == 0 || redoCount != 0 || files.count != 1) return;
+    // One step from the run's first value to its last: the file as it was before the run, the file as
+    // it is now.
+    UndoStep *s = StepAt(undoCount - 1);
+    TrackedFile file = files.file[0];
+    const char *first = image[file];
+    size_t firstLen = imageLen[file];
+    if (s->diffCount == 1) {
+        const FileDiff &d = s->diffs[0];
+        firstLen = Splice(image[file], imageLen[file], d, DataOf(s) + d.at, d.beforeLen);
+        first = rebuilt;
+    }
+    KeepImage(file, first, firstLen);
+    s->diffCount = 0;
+    s->used = 0;
+    RecordFiles(s, files);
+    if (s->diffCount == 0) DropTopStep(); // back where the run began
+    safe_strncpy(s->label, label, sizeof s->label);
+}
+
+void UndoSkip(const UndoFiles &files) {
+    if (!sheet) return;
+    redoCount = 0;
+    RecordFiles(nullptr, files);
+}
 
 void UndoWatchList(const char *path) {
     safe_strncpy(listImagePath, path, sizeof listImagePath);
-    size_t n = Serialize(TF_LIST, path, image[TF_LIST]);
-    imageLen[TF_LIST] = n == (size_t)-1 ? 0 : n;
+    TakeImage(TF_LIST, path);
 }
 
 static bool Touches(const UndoStep *s, TrackedFile f, const char *path) {
@@ -338,7 +218,6 @@ static bool Touches(const UndoStep *s, TrackedFile f, const char *path) {
 }
 
 void UndoForgetFile(TrackedFile f, const char *path) {
-    FlushPending();
     // Keep the other steps in their order, undo steps first, then redo steps.
     int kept = 0, keptUndo = 0;
     for (int i = 0; i < undoCount + redoCount; i++) {
@@ -355,8 +234,7 @@ void UndoForgetFile(TrackedFile f, const char *path) {
     redoCount = kept - keptUndo;
     undoCount = keptUndo;
     if (f != TF_LIST) {
-        size_t n = Serialize(f, nullptr, image[f]);
-        imageLen[f] = n == (size_t)-1 ? 0 : n;
+        TakeImage(f, nullptr);
     } else if (strcmp(listImagePath, path) == 0) {
         UndoWatchList(path);
     }
@@ -371,22 +249,10 @@ unsigned UndoNextFiles(bool redo, const char **listPath) {
     return files;
 }
 
-double UndoPendingDueIn(void) {
-    if (!pending.open) return -1.0;
-    double in = pending.last + COALESCE_SECONDS - ClockNow();
-    return in > 0.0 ? in : 0.0;
-}
-
-void UndoTick(void) {
-    if (pending.open && ClockNow() - pending.last > COALESCE_SECONDS) FlushPending();
-}
-
-void UndoFlush(void) { FlushPending(); }
-
 // Takes step s from one side of its change to the other: `back` from after to before (undo), else
 // from before to after (redo).
 static UndoOutcome Apply(UndoStep *s, bool back) {
-    UndoOutcome out = {UNDO_DONE, TF_COUNT, {}, {}};
+    UndoOutcome out = {UNDO_DONE, TF_COUNT, {}, {}, s->kind, s->when};
     safe_strncpy(out.label, s->label, sizeof out.label);
     // First check every file still holds what the step left, so nothing is half done.
     for (int i = 0; i < s->diffCount; i++) {
@@ -406,8 +272,8 @@ static UndoOutcome Apply(UndoStep *s, bool back) {
         size_t n = Serialize(d.file, path, scratch);
         const char *mid = DataOf(s) + d.at + (back ? 0 : d.beforeLen);
         size_t len = Splice(scratch, n, d, mid, back ? d.beforeLen : d.afterLen);
-        bool saved = SaveFileSafely(path, rebuilt, len);
-        if (d.file != TF_LIST) saveFailed[d.file] = !saved;
+        // The step's files were just compared with the disk (ActUndo).
+        bool saved = SaveFileSafely(path, rebuilt, len, OUTSIDE_CHECKED);
         if (!saved && out.result == UNDO_DONE) {
             out.result = UNDO_SAVE_FAILED;
             out.failedFile = d.file;
@@ -417,29 +283,18 @@ static UndoOutcome Apply(UndoStep *s, bool back) {
         if (saved || d.file != TF_LIST) LoadFrom(d.file, path, rebuilt, len);
         if (d.file != TF_LIST) KeepImage(d.file, rebuilt, len);
     }
-    // What was done again (or undone) shows in the log too, once its files hold it.
-    if (out.result != UNDO_DONE) return out;
-    HistoryBegin(&line, ClockWall(), ChangeKindWord(back ? CK_UNDO : CK_REDO));
-    HistoryText(&line, "kind", ChangeKindWord(s->kind));
-    HistoryText(&line, "name", s->label);
-    char at[HISTORY_STAMP_LEN + 1];
-    HistoryStamp(s->when, at);
-    HistoryText(&line, "at", at);
-    AppendLine(&line);
     return out;
 }
 
 UndoOutcome Undo(void) {
-    FlushPending();
-    if (undoCount == 0) return UndoOutcome{UNDO_NOTHING, TF_COUNT, {}, {}};
+    if (undoCount == 0) return UndoOutcome{UNDO_NOTHING, TF_COUNT, {}, {}, CK_UNDO, 0};
     UndoOutcome out = Apply(StepAt(undoCount - 1), true);
     if (out.result != UNDO_CHANGED_SINCE) undoCount--, redoCount++;
     return out;
 }
 
 UndoOutcome Redo(void) {
-    FlushPending();
-    if (redoCount == 0) return UndoOutcome{UNDO_NOTHING, TF_COUNT, {}, {}};
+    if (redoCount == 0) return UndoOutcome{UNDO_NOTHING, TF_COUNT, {}, {}, CK_REDO, 0};
     UndoOutcome out = Apply(StepAt(undoCount), false);
     if (out.result != UNDO_CHANGED_SINCE) undoCount++, redoCount--;
     return out;
@@ -447,6 +302,3 @@ UndoOutcome Redo(void) {
 
 int UndoSteps(void) { return undoCount; }
 int RedoSteps(void) { return redoCount; }
-
-bool UndoHistoryFailed(void) { return historyFailed && !historyFailReported; }
-void UndoHistoryTold(void) { historyFailReported = true; }

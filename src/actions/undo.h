@@ -1,58 +1,57 @@
-// undo: undo and redo of this run's changes, and the history line each change leaves.
+// undo: undo and redo of this run's changes.
 //
-// Owns: a copy of every tracked file as its model would write it now (kept up to date as changes
-// are recorded), the steps of this run (each change as the bytes before and after the part of its
-// files that it changed), the undo and redo stacks, and the one pending line that a run of steps on
-// the same value becomes. An undo writes the bytes from before the change with the safe writer and
-// reads the model back from them through the file's row, so memory and files return exactly to what
-// they were. Depends on: tracked_files, change_kinds, history, storage, clock. No raylib. Only the actions
-// call it.
+// Owns: a copy of every tracked file as its model would write it now (kept up to date by each change
+// the commit step hands over), the steps of this run (each change as the bytes before and after the
+// part of its files that it changed), and the undo and redo stacks; the step on top that is a held
+// key's run takes the run's next steps. An undo writes the bytes from before the change with the safe
+// writer and reads the model back from them through the file's row, so memory and files return
+// exactly to what they were. Depends on: tracked_files, change_kinds, storage. No raylib. Only the
+// actions call it; the history's lines are history_log's.
 #pragma once
 
 #include "change_kinds.h"
-#include "history.h"
 #include "tracked_files.h"
 
 #include <cstddef>
+#include <ctime>
 
 // Steps kept; the oldest go first. With the file copies below, the ring is about 43 MiB of static
 // memory (mostly untouched, so not resident): 9 files of 1 MiB and 512 steps of 64 KiB each.
 constexpr int UNDO_STEPS = 512;
+constexpr int UNDO_STEP_FILES = 4;  // the most files one step changes (the sheet's four)
 constexpr int UNDO_LABEL_CAP = 160; // "deleted quest '...'"
 constexpr int UNDO_PATH_CAP = 128;  // a word list's path
+constexpr int UNDO_KEY_CAP = 40;    // the value a held key's run is on: "skill:21"
 
 // Start of a run, once every file is loaded: copies of the files as the models stand, no steps.
 void UndoStart(CharacterSheet *sheet);
 
-// A change of one of the character's values: CK_LEVEL, CK_XP, CK_CP (index -1) or CK_STAT,
-// CK_ATTRIBUTE, CK_SKILL with its index and name. Steps on the same value less than two seconds apart
-// are one step and one history line, from the first value to the last.
-void UndoRecordValue(ChangeKind kind, int index, const char *name, int from, int to);
+// What a change left in its files, as the commit step hands it over: each file with the bytes it
+// holds now (TrackedFileBytes; (size_t)-1: more than a copy can hold).
+struct UndoFiles {
+    int count;
+    TrackedFile file[UNDO_STEP_FILES];
+    const char *bytes[UNDO_STEP_FILES];
+    size_t len[UNDO_STEP_FILES];
+};
 
-// Any other change, once made (and saved): ChangeBegin starts its history line for the caller to
-// add fields to, ChangeEnd records it. files: the FileBit()s of the files it changed; name and
-// detail go into the kind's label, which the undo toast shows ("deleted quest 'Quest 2: Herbs'").
-HistoryLine *ChangeBegin(ChangeKind kind);
-void ChangeEnd(unsigned files, const char *name, const char *detail = nullptr);
-// Ends a line that no step goes with (what nothing undoes, such as a file read again).
-void ChangeEndLineOnly(void);
-// Each save of a tracked file, and whether it went through: a change whose file could not be saved
-// can be undone (in memory) but is not logged, since the file never held it.
-void UndoSaveResult(TrackedFile f, bool saved);
-// Before a change to a word-list file (TF_LIST): the file as it is now.
+// A change made, saved and logged becomes the step on top (what could be done again is gone): from
+// the files' copies to their bytes, which become the copies. label: what the undo toast names it;
+// when: its line's time, by which an undo line names it; key: the value of a held key's run, empty
+// for any other change. A change too large to keep, or one that changed no byte, gives no step.
+void UndoPush(ChangeKind kind, const char *key, const char *label, time_t when, const UndoFiles &files);
+// Whether the step on top is the held key's run on key and nothing waits to be done again: the run's
+// next step then joins it (UndoJoinTop) instead of becoming a step of its own.
+bool UndoRunOnTop(const char *key);
+// The next step of the run on top, in its one file: the step now goes from the run's first value to
+// this one (none when that is where it began), named label.
+void UndoJoinTop(const char *label, const UndoFiles &files);
+// A change that gives no step (a save failed, or its line could not be written): the copies take its
+// bytes all the same, and what could be done again is gone.
+void UndoSkip(const UndoFiles &files);
+// Before a change to a word-list file (TF_LIST): the file as it is now, which the change's step starts
+// from.
 void UndoWatchList(const char *path);
-
-// A record as its file holds it, for a line's `record` field (a static buffer, valid until the next call).
-struct Quest;
-struct ChainQuest;
-struct ChainNode;
-struct Guild;
-struct ClassEntry;
-const char *QuestRecord(const Quest *q);
-const char *ChainRecord(const ChainQuest *c);
-const char *ChainNodeRecord(const ChainNode *n);
-const char *GuildRecord(const Guild *g);
-const char *ClassRecord(const ClassEntry *c);
 
 // A file was read again after a change outside (or found deleted): the steps that touched it no longer
 // fit it and are dropped, undo and redo alike, and its copy is taken afresh from its model. path: the
@@ -61,12 +60,6 @@ void UndoForgetFile(TrackedFile f, const char *path);
 // The files the step the next undo (redo) would take touches, as FileBit()s (0 when there is none);
 // *listPath the word list's, for TF_LIST.
 unsigned UndoNextFiles(bool redo, const char **listPath);
-
-// Seconds until the pending line is due (0 when it is), or a negative number when none waits.
-double UndoPendingDueIn(void);
-// Each frame: writes the pending line once its two seconds are up. UndoFlush writes it at once (exit).
-void UndoTick(void);
-void UndoFlush(void);
 
 enum UndoResult {
     UNDO_NOTHING,       // no step to undo (redo)
@@ -79,13 +72,11 @@ struct UndoOutcome {
     TrackedFile failedFile;         // when result is UNDO_SAVE_FAILED
     char failedPath[UNDO_PATH_CAP]; // ... and its path
     char label[UNDO_LABEL_CAP];     // what was undone or done again
+    ChangeKind kind;                // ... its kind
+    time_t when;                    // ... and the time of its line
 };
+// The step's files must have just been compared with the disk: the writes do not look again.
 UndoOutcome Undo(void);
 UndoOutcome Redo(void);
 int UndoSteps(void);
 int RedoSteps(void);
-
-// Whether a history line could not be written and this has not been told yet; UndoHistoryTold marks
-// it told (one toast per run).
-bool UndoHistoryFailed(void);
-void UndoHistoryTold(void);

@@ -478,7 +478,7 @@ static bool KeepBackup(KnownFile *k, const char *file) {
     return ok;
 }
 
-bool SafeWriterOpen(SafeWriter *w, const char *path) {
+bool SafeWriterOpen(SafeWriter *w, const char *path, OutsideCheck check) {
     w->fd = -1;
     w->failed = true;
     w->used = 0;
@@ -490,7 +490,7 @@ bool SafeWriterOpen(SafeWriter *w, const char *path) {
     if (k && (k->flags & NOTE_UNREADABLE)) return false; // it may hold what we never saw
     // Changed outside since this run last read or wrote it: what is there now is someone's, never ours
     // to replace.
-    if (StorageOutsideChange(path) != OUTSIDE_NONE) return false;
+    if (check == CHECK_OUTSIDE && StorageOutsideChange(path) != OUTSIDE_NONE) return false;
     if (!ResolveLinks(path, w->path, sizeof w->path)) return false;
     struct stat st;
     bool hadOld = stat(w->path, &st) == 0;
@@ -671,16 +671,16 @@ int StorageOpenLockFile(const char *path) {
     return fd;
 }
 
-bool SaveFileSafely(const char *path, const void *data, size_t len) {
+bool SaveFileSafely(const char *path, const void *data, size_t len, OutsideCheck check) {
     SafeWriter w;
-    if (!SafeWriterOpen(&w, path)) return false;
+    if (!SafeWriterOpen(&w, path, check)) return false;
     SafeWriterWrite(&w, data, len);
     return SafeWriterCommit(&w);
 }
 
-bool SaveWith(const char *path, void (*write)(SafeWriter *w)) {
+bool SaveWith(const char *path, void (*write)(SafeWriter *w), OutsideCheck check) {
     SafeWriter w;
-    if (!SafeWriterOpen(&w, path)) return false;
+    if (!SafeWriterOpen(&w, path, check)) return false;
     write(&w);
     return SafeWriterCommit(&w);
 }

@@ -115,12 +115,16 @@ struct SafeWriter {
     char buf[SAFE_BUF_CAP];
 };
 
+// Whether a save looks for a change outside (StorageOutsideChange) itself, or its caller has just
+// done so: the actions check a change's files once, before the change is made, and then save.
+enum OutsideCheck { CHECK_OUTSIDE, OUTSIDE_CHECKED };
+
 // Starts a save of `path`: creates a temporary of this writer's own beside the file it names
 // ("<file>.<pid>.tmp", with O_EXCL; the first save of a file in a run removes those of writers that
 // no longer run). False, with nothing left behind, when the file must not or cannot be replaced: it
 // was unreadable in this run, it changed outside since this run read or wrote it, it is not a regular
 // file, the user may not write it, its folder is missing or read-only, or its backup could not be kept.
-bool SafeWriterOpen(SafeWriter *w, const char *path);
+bool SafeWriterOpen(SafeWriter *w, const char *path, OutsideCheck check = CHECK_OUTSIDE);
 // The same writer into a buffer: a file's bytes as its save would write them. SafeWriterMemoryEnd
 // gives their length, or (size_t)-1 when they did not fit.
 void SafeWriterOpenMemory(SafeWriter *w, char *mem, size_t cap);
@@ -136,8 +140,8 @@ bool SafeWriterCommit(SafeWriter *w);
 void SafeWriterAbort(SafeWriter *w);
 
 // One-call forms: a prepared buffer, or what a model's writer writes.
-bool SaveFileSafely(const char *path, const void *data, size_t len);
-bool SaveWith(const char *path, void (*write)(SafeWriter *w));
+bool SaveFileSafely(const char *path, const void *data, size_t len, OutsideCheck check = CHECK_OUTSIDE);
+bool SaveWith(const char *path, void (*write)(SafeWriter *w), OutsideCheck check = CHECK_OUTSIDE);
 
 // Appends bytes to the end of a file (made when missing) in one write, through links, under the same
 // rules as a save: never to a file unreadable in this run, not a regular file, or read-only. For a

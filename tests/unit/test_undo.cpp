@@ -448,29 +448,57 @@ TEST_F(Undoing, ARoutineFormIsCheckedBeforeAnythingChanges) {
     EXPECT_EQ(ReadFile(PATH_ROUTINES), before);
 }
 
-// A change whose file could not be saved is in memory only: the log does not say it was made, for a
-// change of a record as for a held key's run; once saving works again, changes are logged again.
-TEST_F(Undoing, AChangeThatCouldNotBeSavedIsNotLogged) {
-    ActionsFlushHistory();
-    const size_t lines = HistoryLines().size();
-    for (const char *path : {PATH_QUESTS, PATH_PLAYER}) {
-        std::string why = MakeReadOnly(path); // that file alone: the log beside it stays writable
+// A save that fails leaves no history line and no undo step: the change is in memory only, the words
+// name the file, and what undo takes back is the change before it. Once saving works again, changes
+// are logged and undoable again.
+TEST_F(Undoing, ASaveThatFailsLeavesNoLineAndNoStep) {
+    const struct {
+        const char *what;
+        const char *readOnly; // that file alone: the log beside it stays writable
+        std::function<ActionOutcome()> change;
+        const char *words;
+    } cases[] = {
+        {"a record's change", PATH_QUESTS, [] { return ActQuestDelete(0); }, "ERROR: Could not save quests!"},
+        {"a change of two files whose second fails", PATH_PLAYER,
+         [] { return ActRoutineMark(0, Today(), MARK_DONE, Today()); },
+         "ERROR: Could not save saves/player_stats.txt!"},
+        {"a held key's step", PATH_PLAYER,
+         [] {
+             PlayerEdit(FIELD_XP);
+             KeyInput in;
+             in.rightDown = in.rightPressed = true;
+             return ActSheetKeys(&keys, &in, 1.0f / 60.0f).outcome;
+         },
+         "ERROR: Could not save saves/player_stats.txt!"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(ActClassAdd(c.what, 5).result, ACTION_DONE) << "a change before, on another file";
+        ActionsFlushHistory();
+        const size_t lines = HistoryLines().size();
+        const std::string before = ReadFile(c.readOnly);
+        std::string why = MakeReadOnly(c.readOnly);
         if (!why.empty()) GTEST_SKIP() << why;
+        ActionOutcome o = c.change();
+        EXPECT_EQ(o.result, ACTION_FAILED) << c.what;
+        EXPECT_STREQ(o.words, c.words) << c.what;
+        fakeNow += 3;
+        ActionsTick();
+        ActionsFlushHistory();
+        EXPECT_EQ(HistoryLines().size(), lines) << c.what;
+        EXPECT_EQ(ReadFile(c.readOnly), before) << c.what;
+        EXPECT_EQ(RedoSteps(), 0) << c.what;
+        ActionOutcome undone = ActUndo();
+        EXPECT_EQ(std::string(undone.words), std::string("Undone: added class '") + c.what + "'") << c.what;
+        UnmountAll();
     }
-    EXPECT_EQ(ActQuestGenerate(5).result, ACTION_FAILED);
+
+    const int steps = UndoSteps();
     PlayerEdit(FIELD_XP);
     Press(1);
     fakeNow += 3;
     ActionsTick();
-    EXPECT_EQ(HistoryLines().size(), lines);
-    EXPECT_EQ(UndoSteps(), 2) << "both can still be undone in memory";
-
-    UnmountAll();
-    Press(1);
-    fakeNow += 3;
-    ActionsTick();
-    ASSERT_EQ(HistoryLines().size(), lines + 1);
-    EXPECT_EQ(FieldOf(HistoryLines().back(), "to"), "342");
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(FieldOf(HistoryLines().back(), "to"), std::to_string(sheet.xp));
 }
 
 TEST_F(Undoing, AFailedSaveStillPutsMemoryBack) {
