@@ -3,7 +3,6 @@
 // tidy form.
 #include "fuzz_support.h"
 #include "list_tidy.h"
-#include "storage.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -31,23 +30,13 @@ static std::set<std::string> Names(const char *data, size_t size) {
     return names;
 }
 
-// The tidy form of the bytes TidyListRead read last.
-static size_t TidyForm(char *out, size_t cap) {
-    SafeWriter w;
-    SafeWriterOpenMemory(&w, out, cap);
-    TidyListWrite(&w);
-    size_t n = SafeWriterMemoryEnd(&w);
-    if (n == (size_t)-1) abort();
-    return n;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static char back[1 << 20];
     if (size > sizeof back / 2) return 0;
     const char *text = (const char *)data;
     TidyResult r = TidyListRead(text, size);
     if (r == TIDY_TOO_LARGE) return 0;
-    size_t n = TidyForm(back, sizeof back);
+    size_t n = FuzzWritten(TidyListWrite, back, sizeof back); // the tidy form
     if (r == TIDY_UNCHANGED) {
         if (n != size || memcmp(back, data, size) != 0) abort(); // tidy already: it is its own tidy form
     } else if (r == TIDY_REWRITTEN) {

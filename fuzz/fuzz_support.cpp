@@ -115,8 +115,7 @@ size_t FuzzReadFile(const char *path, char *buf, size_t cap) {
     return n;
 }
 
-// What write writes, into buf.
-static size_t Written(void (*write)(SafeWriter *w), char *buf, size_t cap) {
+size_t FuzzWritten(void (*write)(SafeWriter *w), char *buf, size_t cap) {
     SafeWriter w;
     SafeWriterOpenMemory(&w, buf, cap);
     write(&w);
@@ -131,15 +130,15 @@ void FuzzRoundTrip(const uint8_t *data, size_t size, bool (*read)(const char *da
     static char first[1 << 20], second[1 << 20];
     (void)read((const char *)data, size);
     check();
-    size_t n1 = Written(write, first, sizeof first);
+    size_t n1 = FuzzWritten(write, first, sizeof first);
     // What the writer wrote, the reader takes whole.
     if (!read(first, n1)) abort();
     check();
-    size_t n2 = Written(write, second, sizeof second);
+    size_t n2 = FuzzWritten(write, second, sizeof second);
     // The second reading may still have settled something; a third round must then change nothing.
     if (n1 != n2 || memcmp(first, second, n1) != 0) {
         if (!read(second, n2)) abort();
-        n1 = Written(write, first, sizeof first);
+        n1 = FuzzWritten(write, first, sizeof first);
         if (n1 != n2 || memcmp(first, second, n1) != 0) abort();
     }
     FuzzLeaveFolder();

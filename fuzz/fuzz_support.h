@@ -21,11 +21,14 @@ void FuzzWriteFile(const char *path, const uint8_t *data, size_t size);
 // Reads at most cap bytes of the file at path into buf; aborts when it cannot be opened.
 size_t FuzzReadFile(const char *path, char *buf, size_t cap);
 
+// What write writes, into buf; aborts when it does not fit.
+struct SafeWriter;
+size_t FuzzWritten(void (*write)(SafeWriter *w), char *buf, size_t cap);
+
 // The round trip every reader's target checks: the input is read as a file's bytes and checked;
 // what the writer then writes may still differ from it (cut texts, dropped lines: the reader says so),
 // and reading that may still settle what only a hand-made file can hold, but it reads whole, and from
 // then on reading and writing are a fixed point: writing again gives the same bytes. Aborts otherwise.
 // The private folder is current meanwhile (a reader may read other files).
-struct SafeWriter;
 void FuzzRoundTrip(const uint8_t *data, size_t size, bool (*read)(const char *data, size_t len),
                    void (*write)(SafeWriter *w), void (*check)(void));
