@@ -311,6 +311,19 @@ TEST(Dropped, ASaveIsRefusedWhenTheBackupCannotBeMade) {
     EXPECT_EQ(TempLeftovers("saves"), "");
 }
 
+// A file longer than a reading takes is read only as far as that: what lies past it, a quest here,
+// is kept in the backup its first save makes.
+TEST(Dropped, AFileLongerThanAReadingTakesIsKeptWhole) {
+    TempDir dir;
+    const std::string comment = "#" + std::string(254, 'c') + "\n"; // lines the reader takes whole
+    const std::string content = Repeat(comment, (int)(FILE_BYTES_CAP / comment.size()) + 1) + QUEST_BLOCK;
+    WriteFile(PATH_QUESTS, content);
+    QuestLoad();
+    EXPECT_EQ(questCount, 0);
+    ASSERT_TRUE(QuestSave());
+    EXPECT_TRUE(ReadFile(Bak(PATH_QUESTS)) == content);
+}
+
 // Each run that drops something keeps a backup of its own: the second never replaces the first.
 TEST(Dropped, EveryRunKeepsItsOwnBackup) {
     TempDir dir;
