@@ -326,14 +326,14 @@ static void DrawFooter(void) {
 // Tab dispatch
 // ---------------------------------------------------------------------------------------------
 
-static void DrawActiveTab(float dt) {
+static void DrawActiveTab(void) {
     const int x = CONTENT_X, y = CONTENT_Y;
     switch (keys.activeTab) {
     case TAB_STATS: DrawTabStats(x, y, sheet.stats, sheet.gearStats, keys.statSel, keys.tabEdit); break;
     case TAB_ATTRIBUTES: DrawTabAttributes(x, y, sheet.attributes, keys.attrSel, keys.tabEdit); break;
     case TAB_SKILLS: DrawTabSkills(x, y, sheet.skills, keys.skillSel, keys.tabEdit); break;
     case TAB_CLASSES: DrawTabClasses(x, y); break;
-    case TAB_QUESTS: DrawTabQuests(x, y, dt, sheet.level); break;
+    case TAB_QUESTS: DrawTabQuests(x, y, sheet.level); break;
     case TAB_GUILD: DrawTabGuild(x, y, sheet.attributes, sheet.skills, sheet.totalStats); break;
     case TAB_REGISTER: DrawTabRegister(x, y, sheet.skills); break;
     default: DrawComingSoon(x, y, keys.activeTab); break;
@@ -357,7 +357,7 @@ static void DrawActiveModals(float dt) {
         break;
     case TAB_QUESTS:
         if (quest_create) {
-            if (quest_tab == SUBTAB_QUESTS) DrawQuestBuilderModal(dt);
+            if (quest_tab == SUBTAB_QUESTS) DrawQuestBuilderModal();
             else DrawQuestCreateModal(QUEST_TYPE_STORY, dt);
         }
         if (quest_view >= 0) DrawQuestViewModal();
@@ -509,7 +509,7 @@ static void PresentCanvas(CanvasFit fit) {
 }
 
 void AppFrame(float dt) {
-    UiBeginFrame();
+    UiBeginFrame(dt);
     ResetWantedFrame();
     HandleFullscreenKey();
     CanvasFit fit = FitCanvas((float)GetScreenWidth(), (float)GetScreenHeight());
@@ -546,7 +546,7 @@ void AppFrame(float dt) {
     UiSetLevel(UI_LIVE);
     DrawContentPanel();
     UiSetLevel(ActiveTabModalOpen() || AViewIsOpen() ? UI_DISABLED : UI_LIVE);
-    DrawActiveTab(dt);
+    DrawActiveTab();
     UiSetLevel(UI_LIVE);
     DrawFooter();
     DrawActiveModals(dt);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "common.h"
+#include "text_field.h"
 #include "routines.h"
 
 #include <ctime>

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common.h"
+#include "text_field.h"
 
 struct ClassTabState {
     int selectedCls;    // the class shown on the right; -1 (or any index past the list) for none

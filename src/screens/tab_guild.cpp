@@ -356,9 +356,8 @@ static void DrawCreatePage(const int *attributes, const int *skills, const int *
     if (PageHeader("Create Guild")) guild_view = GUILD_MENU;
 
     DrawUiText("GUILD NAME", 200, 166, 12, C_MUTED);
-    Rectangle nameBox = {200, 184, 672, 38};
-    TBoxTick(&gs.tbGuildName, nameBox, GUILD_NAME_CAP - 1);
-    TBoxDraw(&gs.tbGuildName, nameBox, "e.g.  Emberguard,  The Silver Pact ...");
+    TBoxField(&gs.tbGuildName, Rectangle{200, 184, 672, 38}, "e.g.  Emberguard,  The Silver Pact ...",
+              GUILD_NAME_CAP - 1);
 
     DrawUiText("MEMBER COUNT", 200, 236, 12, C_MUTED);
     bool minus = SmallBtn(Rectangle{200, 254, 32, 26}, "-", C_VIOLET, C_TEXT);

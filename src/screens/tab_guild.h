@@ -7,6 +7,7 @@
 #pragma once
 
 #include "common.h"
+#include "text_field.h"
 #include "guild_rules.h"
 
 // The tab's pages, as guild_view holds them.

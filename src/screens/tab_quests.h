@@ -14,7 +14,7 @@
 #include "quest_tab_state.h"
 #include "quest_widgets.h"
 
-void DrawTabQuests(int x, int y, float dt, int level);
+void DrawTabQuests(int x, int y, int level);
 // The quests of one type in a list 660 wide, with their controls.
 void DrawQuestList(int x, int y, int height, int type);
 void DrawQuestCreateModal(int type, float dt);

@@ -10,6 +10,7 @@
 #include "chains.h"
 #include "common.h"
 #include "quest_widgets.h"
+#include "text_field.h"
 
 // The page below the sub-tabs; x, y is the tab's content origin. Shows the graph view at
 // (x, y + 74) while a chain is open, else the chain list and "+ New Chain".

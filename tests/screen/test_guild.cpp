@@ -89,7 +89,7 @@ TEST_F(GuildTab, PagesFollowTheOriginTheyAreGiven) {
     auto frame = [cs] {
         BeginDrawing();
         ClearBackground(BLACK);
-        UiBeginFrame();
+        UiBeginFrame(1.0f / 60.0f);
         DrawTabGuild(210, 142, cs->attributes, cs->skills, cs->totalStats);
         EndDrawing();
     };

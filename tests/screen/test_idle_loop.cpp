@@ -8,8 +8,8 @@
 #include "app.h"
 #include "common.h"
 #include "frame_loop.h"
-#include "quest_widgets.h"
 #include "tab_quests.h"
+#include "text_field.h"
 
 #include <algorithm>
 #include <cmath>
@@ -297,16 +297,18 @@ TEST_F(IdleLoop, AFocusedFieldWantsTheFrameOfItsNextBlink) {
     };
     Rectangle r = {100, 100, 300, 40};
     TextBox box = {"W", true};
+    char w[4] = "W";
+    const FieldSpec labelled = {.look = LOOK_LABELLED, .label = "Name"};
     double now = GetTime();
-    double blink = wanted([&] { TBoxDraw(&box, r, "Name..."); });
+    double blink = wanted([&] { TBoxField(&box, r, "Name..."); });
     EXPECT_GT(blink, now);
     EXPECT_LE(blink, GetTime() + 0.5);
     EXPECT_EQ(blink * 2.0, floor(blink * 2.0)) << "on a half second";
-    EXPECT_GT(wanted([&] { QInputBox(r, "Name", "W", true); }), now);
+    EXPECT_GT(wanted([&] { TextField(r, w, sizeof w, labelled, true); }), now);
 
     box.active = false;
-    EXPECT_EQ(wanted([&] { TBoxDraw(&box, r, "Name..."); }), NO_TIMED_CHANGE);
-    EXPECT_EQ(wanted([&] { QInputBox(r, "Name", "W", false); }), NO_TIMED_CHANGE);
+    EXPECT_EQ(wanted([&] { TBoxField(&box, r, "Name..."); }), NO_TIMED_CHANGE);
+    EXPECT_EQ(wanted([&] { TextField(r, w, sizeof w, labelled, false); }), NO_TIMED_CHANGE);
 }
 
 } // namespace

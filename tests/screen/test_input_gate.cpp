@@ -35,7 +35,7 @@ TEST_F(InputGate, LevelPointerPressSwallowAndClipDecideHoverAndPress) {
         if (c.pressed) MouseDown();
         else MouseUp();
         BeginDrawing();
-        UiBeginFrame();
+        UiBeginFrame(1.0f / 60.0f);
         UiSetLevel(c.level);
         if (c.swallowed) UiSwallowPress();
         // A list's clip around the control, or one it has been scrolled out of.
@@ -56,7 +56,7 @@ TEST_F(InputGate, EveryEndClipClosesItsOwnClip) {
     const Rectangle outside = Rect(500, 500, 20, 20); // outside the outermost clip
     MoveMouse(510, 510);
     BeginDrawing();
-    UiBeginFrame();
+    UiBeginFrame(1.0f / 60.0f);
     const int depth = 6;
     for (int i = 0; i < depth; i++) BeginClip(10 + i, 10 + i, 300 - 2 * i, 300 - 2 * i);
     for (int i = depth; i > 0; i--) {

@@ -4,7 +4,7 @@
 #include "harness.h"
 #include "reference.h"
 
-#include "common.h"
+#include "text_field.h"
 
 #include <chrono>
 #include <thread>
@@ -24,10 +24,8 @@ class TextBoxScreen : public ScreenTest {
     void Frame() {
         BeginDrawing();
         ClearBackground(BACKGROUND);
-        TBoxTick(&a, ra);
-        TBoxTick(&b, rb);
-        TBoxDraw(&a, ra, "Name...");
-        TBoxDraw(&b, rb, "XP...");
+        TBoxField(&a, ra, "Name...");
+        TBoxField(&b, rb, "XP...");
         EndDrawing();
     }
     void ClickAt(int x, int y) {
