@@ -42,13 +42,7 @@ static void ReadClasses(const char *) { LoadClassState(); }
 static void ReadQuests(const char *) { QuestLoad(); }
 static void ReadGuilds(const char *) { GuildLoad(); }
 static void ReadRoutines(const char *) { RoutinesLoad(); }
-
-// The graph view stays on the chain it showed, while there is one.
-static void ReadChains(const char *) {
-    int view = chainView;
-    ChainLoad();
-    chainView = view < chainCount ? view : -1;
-}
+static void ReadChains(const char *) { ChainLoad(); }
 
 // ---------------------------------------------------------------------------------------------
 // The table, in the enum's order

@@ -40,6 +40,7 @@ static const ChainPageState PAGE_START = {.listScroll = 0.0f,
                                           .mergeMode = false,
                                           .mergeSelected = {},
                                           .deleteConfirmNode = -1};
+int chainView = -1;
 static ChainPageState page = PAGE_START;
 static ChainCreateForm ccs;
 static AddNodeForm an;
@@ -49,6 +50,7 @@ ChainCreateForm *ChainCreateFormState(void) { return &ccs; }
 AddNodeForm *AddNodeFormState(void) { return &an; }
 
 void ChainPageReset(void) {
+    chainView = -1;
     page = PAGE_START;
     memset(&ccs, 0, sizeof ccs);
     memset(&an, 0, sizeof an);
@@ -78,6 +80,13 @@ void ChainPageOnReload(void) {
 // ---------------------------------------------------------------------------------------------
 // Chain list
 // ---------------------------------------------------------------------------------------------
+
+// A delete on the open chain, which had `before` chains beside it: one that took its last step took
+// the chain, and the page goes back to the list.
+static void ShowDeleteOutcome(int before, const ActionOutcome &o) {
+    if (ActionChanged(o) && chainCount < before) chainView = -1;
+    ShowOutcome(o);
+}
 
 static void OpenChain(int i) {
     chainView = i;
@@ -225,10 +234,12 @@ static NodeAction DrawNode(const ChainQuest *c, int i, int nx, int ny) {
 static void ActOnNode(NodeAction action, int i) {
     switch (action) {
     case NODE_DELETE_ONE:
-    case NODE_DELETE_BRANCH:
+    case NODE_DELETE_BRANCH: {
         page.deleteConfirmNode = -1;
-        ShowOutcome(ActChainDeleteStep(chainView, i, action == NODE_DELETE_BRANCH));
+        int before = chainCount;
+        ShowDeleteOutcome(before, ActChainDeleteStep(chainView, i, action == NODE_DELETE_BRANCH));
         break;
+    }
     case NODE_TOGGLE_DONE: ShowOutcome(ActChainToggleStep(chainView, i)); break;
     case NODE_ADD_CHILD: OpenAddNode(&i, 1); break;
     case NODE_SELECT: page.mergeSelected[i] = !page.mergeSelected[i]; break;
@@ -321,7 +332,8 @@ void DrawChainGraphView(int x, int y) {
         ClearSelection();
         page.deleteConfirmNode = -1;
     } else if (deleteEmpty) {
-        ShowOutcome(ActChainDelete(chainView));
+        int before = chainCount;
+        ShowDeleteOutcome(before, ActChainDelete(chainView));
     } else if (toggleMerge) {
         page.mergeMode = !page.mergeMode;
         ClearSelection();

@@ -15,6 +15,7 @@
 #include "tab_classes.h"
 #include "tab_guild.h"
 #include "tab_quests.h"
+#include "tab_quests_chains.h"
 
 #include <cstdio>
 #include <map>

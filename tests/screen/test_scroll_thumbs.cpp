@@ -13,6 +13,7 @@
 #include "tab_classes.h"
 #include "tab_guild.h"
 #include "tab_quests_builder.h"
+#include "tab_quests_chains.h"
 
 #include <cstdio>
 #include <functional>
