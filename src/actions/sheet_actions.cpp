@@ -20,7 +20,7 @@ static void RecordValues(const CharacterSheet &was, const CharacterSheet &now) {
         if (now.skills[i] != was.skills[i]) UndoRecordValue(CK_SKILL, i, skill_names[i], was.skills[i], now.skills[i]);
 }
 
-SheetStep ActSheetKeys(KeyModes *km, const KeyInput *in, float dt) {
+SheetStep ActSheetKeys(KeyModes *km, const KeyInput *in, float dt, SheetPart shown) {
     SheetStep s = {};
     s.outcome = ActionIgnored();
     CharacterSheet *sheet = TrackedSheet();
@@ -29,7 +29,7 @@ SheetStep ActSheetKeys(KeyModes *km, const KeyInput *in, float dt) {
     // changes anything, so one changed outside is read again instead of written over.
     KeyModes triedKeys = *km;
     CharacterSheet tried = *sheet;
-    KeyStepResult would = KeyModesStep(&triedKeys, &tried, in, dt);
+    KeyStepResult would = KeyModesStep(&triedKeys, &tried, in, dt, shown);
     unsigned files = (would.savePlayer ? FileBit(TF_PLAYER) : 0) |
                      (would.saveData ? FileBit(TF_SKILLS) | FileBit(TF_ATTRIBUTES) | FileBit(TF_STATS) : 0);
     if (files && ActionsStale(files, &s.outcome)) {
@@ -37,7 +37,7 @@ SheetStep ActSheetKeys(KeyModes *km, const KeyInput *in, float dt) {
         return s;
     }
     const CharacterSheet was = *sheet;
-    s.keys = KeyModesStep(km, sheet, in, dt);
+    s.keys = KeyModesStep(km, sheet, in, dt, shown);
     s.changed = memcmp(sheet, &was, sizeof was) != 0;
     if (s.changed) RecordValues(was, *sheet);
     if (s.keys.savePlayer) s.outcome = ActionSave(TF_PLAYER);

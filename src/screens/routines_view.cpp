@@ -100,6 +100,10 @@ void RoutinesViewEscape(void) {
     }
 }
 
+void RoutinesViewKeys(void) {
+    if (IsKeyPressed(KEY_R) && !UiTextFocused() && !RoutinesFormOpen()) RoutinesViewClose();
+}
+
 void RoutinesViewOnReload(void) {
     rv.confirmDelete = -1;
     if (rv.form.open && rv.form.index >= 0) rv.form.open = false;

@@ -42,6 +42,9 @@ bool RoutinesFormOpen(void);
 // Escape: a text box of the form lets go first, then the form, then a deletion's question, then the
 // view.
 void RoutinesViewEscape(void);
+// While open, the keys besides Escape: R closes the view again, unless a text box or the form takes
+// the letter.
+void RoutinesViewKeys(void);
 // The routines file was read again or rewritten by an undo: a question or a form about a routine by
 // its index is let go.
 void RoutinesViewOnReload(void);

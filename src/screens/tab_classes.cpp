@@ -299,7 +299,11 @@ void DrawClassModal(void) {
     else if (add) AddClassFromModal();
 }
 
-void CancelClassModal(void) { CloseModal(); }
+bool ClassModalOpen(void) { return showModal; }
+
+void ClassTabEscape(void) {
+    if (showModal) CloseModal();
+}
 
 void ClassTabOnReload(void) {
     int found = -1;

@@ -26,7 +26,10 @@ extern ClassModalState clsModal;
 
 void DrawTabClasses(int x, int y);
 void DrawClassModal(void);
-void CancelClassModal(void);
+// The add-class modal is open: it covers the tab, holds the keyboard, and undo waits for it.
+bool ClassModalOpen(void);
+// Escape: the modal closes, its name emptied.
+void ClassTabEscape(void);
 
 // The start state of the tab and the modal, for tests.
 void ResetClassTab(void);

@@ -1,4 +1,5 @@
 // tab_comingsoon: the placeholder page of the tabs that have no content yet.
 #pragma once
 
-void DrawComingSoon(int x, int y, int index);
+// The page of the tab named title.
+void DrawComingSoon(int x, int y, const char *title);

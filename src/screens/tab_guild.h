@@ -38,5 +38,15 @@ void ResetCreateBuffers(void);
 
 // The pages, at the content origin x, y.
 void DrawTabGuild(int x, int y, const int *attributes, const int *skills, const int *totalStats);
+// The requirements modal, while it is open.
 void DrawGuildReqModal(const int *attributes, const int *skills, const int *totalStats);
-void GuildHandleEscape(void);
+
+// The requirements modal is open on a guild of the register: it covers the page.
+bool GuildReqModalOpen(void);
+// A page other than the menu is shown: it takes the arrows and Escape.
+bool GuildPageOpen(void);
+// The founding form (Create Guild) is shown: undo waits.
+bool GuildFormOpen(void);
+// One Escape: the requirements modal's guild is let go, else the name box lets go, else the page goes
+// back to the menu.
+void GuildEscape(void);

@@ -485,3 +485,36 @@ void DrawQuestViewModal(void) {
         quest_view = -1;
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// The tab as the shell sees it
+// ---------------------------------------------------------------------------------------------
+
+bool QuestTabDialogOpen(void) { return quest_create || quest_view >= 0 || ChainModalOpen(); }
+
+bool QuestTabFormOpen(void) { return quest_create || ChainModalOpen(); }
+
+void QuestTabEscape(void) {
+    if (quest_create) {
+        // In the target picker, Escape closes the picker only: the build stays.
+        if (!(quest_tab == SUBTAB_QUESTS && QuestBuilderClosePicker())) quest_create = false;
+    } else if (quest_view >= 0) {
+        quest_view = -1;
+    } else if (ChainModalOpen()) {
+        ChainHandleEscape();
+    }
+}
+
+void DrawQuestTabDialogs(float dt) {
+    if (quest_create) {
+        if (quest_tab == SUBTAB_QUESTS) DrawQuestBuilderModal();
+        else DrawQuestCreateModal(QUEST_TYPE_STORY, dt);
+    }
+    if (quest_view >= 0) DrawQuestViewModal();
+    if (ChainModalOpen()) DrawChainModals(dt);
+}
+
+void CloseQuestModals(void) {
+    quest_create = false;
+    quest_view = -1;
+}

@@ -37,6 +37,19 @@ void QuestTabReset(void);
 // quest, found again by name, and closes when that quest is gone.
 void QuestTabOnReload(void);
 
+// The tab's dialogs, whichever page opened them: the builder or the story-quest modal, the quest's
+// view, the chain modals.
+bool QuestTabDialogOpen(void);
+// A form is being filled in: the builder, the story-quest modal or a chain modal.
+bool QuestTabFormOpen(void);
+// One Escape: the target picker (the build stays), else the builder or the story-quest modal, else
+// the quest's view, else a chain modal.
+void QuestTabEscape(void);
+// Over the footer: the open dialogs.
+void DrawQuestTabDialogs(float dt);
+// Another tab is shown: the quest modals (builder, story-quest, view) never stay open behind it.
+void CloseQuestModals(void);
+
 // ---------------------------------------------------------------------------------------------
 // Rules of these screens, apart from raylib
 // ---------------------------------------------------------------------------------------------

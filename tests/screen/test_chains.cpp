@@ -51,7 +51,7 @@ class ChainPageTest : public ScreenTest {
     void StartOnChains(const std::string &file, int open = -1) {
         if (!file.empty()) WriteFile(PATH_CHAINS, file);
         Start();
-        AppKeys()->activeTab = TAB_QUESTS;
+        activeTab = TAB_QUESTS;
         quest_tab = SUBTAB_CHAINS;
         chainView = open;
         MoveMouse(5, 595);

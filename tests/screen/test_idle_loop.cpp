@@ -188,7 +188,7 @@ class IdleLoopWakes : public IdleLoop, public ::testing::WithParamInterface<Wake
 TEST_P(IdleLoopWakes, InTheFrameOfTheEvent) {
     const WakeCase &c = GetParam();
     script = c.events;
-    probe = [] { return (double)AppKeys()->activeTab; };
+    probe = [] { return (double)activeTab; };
     RunBoth(EVENT_TIME + 1.0);
     const Drawn *woken = At(idle_, EVENT_TIME);
     ASSERT_NE(woken, nullptr) << "no frame at the event's time";
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Tab edit: the press, then a repeat at 0.45 s and one every 0.05 s.
         HoldCase{"SkillInTabEdit",
                  [] {
-                     AppKeys()->activeTab = TAB_SKILLS;
+                     activeTab = TAB_SKILLS;
                      AppKeys()->tabEdit = true;
                      AppSheet()->skills[0] = 0;
                  },
@@ -272,7 +272,7 @@ TEST_F(IdleLoop, ToastSlidesAndFadesOverItsTwoAndAHalfSeconds) {
 
 TEST_F(IdleLoop, ModalGrowsAtTheSameFramesAsBefore) {
     setup = [] {
-        AppKeys()->activeTab = TAB_QUESTS;
+        activeTab = TAB_QUESTS;
         quest_tab = SUBTAB_STORY;
         quest_create = false;
     };

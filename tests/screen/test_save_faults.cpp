@@ -74,7 +74,7 @@ class SaveFaultTest : public ScreenTest {
 
     void StartOn(int tab) {
         Start();
-        AppKeys()->activeTab = tab;
+        activeTab = tab;
         MoveMouse(60, 590); // over nothing that reacts
         Frames(1);
     }
