@@ -6,7 +6,8 @@
 // view shows today's date and, for each routine, a check box for today, its rule in words (with this
 // week's count for N times a week), its streaks, its reward and a grid of the last twelve weeks; a day
 // of the last seven is marked done, skipped or nothing by clicking it. Depends on: common (the kit),
-// routine_actions, report.
+// text_field (the form's boxes), routines (the rules, marks and streaks), routine_actions, report,
+// text.
 #pragma once
 
 #include "common.h"

@@ -1,8 +1,8 @@
 // tab_classes: the Classes tab and the add-class modal.
 //
 // Owns: the view state of the tab (selection, the two scroll offsets, the amount box) and of the
-// modal (name box, chosen cap). Depends on: common (widgets, text box, toast), classes (the records,
-// files and rules it shows and changes).
+// modal (name box, chosen cap). Depends on: common (widgets, toast), text_field (the two boxes),
+// classes (the records and rules it shows), class_actions (every change), report, text.
 #pragma once
 
 #include "common.h"

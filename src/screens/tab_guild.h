@@ -2,8 +2,9 @@
 // requirement editor on the Create Guild page, and the requirements modal.
 //
 // Owns: the tab's view state (page, scroll offsets, disband confirmation), the founding form and the
-// requirements modal's state. Depends on: common (widgets, text box, toast), guild_register and
-// guild_rules, where the register and every rule live.
+// requirements modal's state. Depends on: common (widgets, toast), text_field (the name box),
+// guild_register and guild_rules, where the register and every rule live, guild_actions (every
+// change), report.
 #pragma once
 
 #include "common.h"

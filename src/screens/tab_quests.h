@@ -2,11 +2,12 @@
 //
 // Owns: the tab's title and four sub-tabs, the quest lists of the "Quests" and "Story Quests"
 // sub-tabs (scroll, complete and reopen, view, delete), the "Tree Quests" placeholder, the
-// story-quest create modal and the quest view modal, and the flags the shell reads to draw them.
-// Depends on: common, quest_widgets, quest_tab_state (the flags it shares), quest_actions (every
-// change), quest_journal, quest_gen (objective texts), and the two neighbours that own the rest of
-// the tab: tab_quests_builder (the builder modal) and tab_quests_chains (the "Chain Quests" page and
-// the chain modals), which do not depend on it.
+// story-quest create modal and the quest view modal, and what the shell's row of the tab asks: which
+// of the tab's dialogs are open, what Escape closes, the dialogs drawn over the footer. Depends on:
+// common, quest_widgets, quest_tab_state (the flags it shares), quest_actions (every change), report,
+// quest_journal, quest_gen (objective texts), text, and the two neighbours that own the rest of the
+// tab: tab_quests_builder (the builder modal) and tab_quests_chains (the "Chain Quests" page and the
+// chain modals), which do not depend on it.
 #pragma once
 
 #include "common.h"

@@ -4,8 +4,8 @@
 // view (layered boxes and links, completing, "+", merge mode, deleting a node or a branch, scroll,
 // back), "+ New Chain", the chain creation modal ("New Chain Quest") and the add-node modal, with
 // the view and modal state below. Depends on: chains (records, rules, layout), chain_actions (every
-// change), report, quest_widgets, text_field, common. While a chain modal is open the page beneath
-// ignores the mouse.
+// change), report, quest_widgets, text_field, common, text. While a chain modal is open the page
+// beneath ignores the mouse.
 #pragma once
 
 #include "chains.h"
@@ -22,7 +22,7 @@ void DrawChainQuestsPage(int x, int y);
 // The open chain's graph with its header; x, y is its origin.
 void DrawChainGraphView(int x, int y);
 
-// Whether a chain modal is open: the shell then routes Escape here and draws them.
+// Whether a chain modal is open: the tab then sends Escape here and draws them.
 bool ChainModalOpen(void);
 // Draws the chain creation modal when it is open, else the add-node modal when it is open.
 void DrawChainModals(float dt);
