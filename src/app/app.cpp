@@ -105,6 +105,7 @@ static ScreenFrame FrameFor(float dt) { return ScreenFrame{CONTENT_X, CONTENT_Y,
 // once, before anything draws from it.
 static void LetGoOfRewrittenFiles(void) {
     unsigned files = ActionsTakeReloaded();
+    if (!files) return;
     for (int i = 0; i < SCREEN_COUNT; i++)
         if (files & SCREENS[i].rereadFiles) SCREENS[i].afterReread(files);
 }
@@ -227,15 +228,18 @@ static void DrawHeader(void) {
 }
 
 // The views' buttons down the header's right: under any open dialog or view they neither light up nor
-// act.
-static void DrawHeaderButtons(const ScreenFrame &f) {
-    UiLevel was = UiSetLevel(OpenView() || Is(ShownTab().dialogOpen) ? UI_DISABLED : UI_LIVE);
+// act. Returns the view open after them.
+static const ScreenRow *DrawHeaderButtons(const ScreenFrame &f, const ScreenRow *view) {
+    UiLevel was = UiSetLevel(view || Is(ShownTab().dialogOpen) ? UI_DISABLED : UI_LIVE);
     for (int i = TAB_COUNT; i < SCREEN_COUNT; i++) {
-        if (!SCREENS[i].headerButton(Rect(770, 18 + 36 * (i - TAB_COUNT), 110, 28))) continue;
+        Rectangle r = {770.0f, 18.0f + 36.0f * (float)(i - TAB_COUNT), 110.0f, 28.0f};
+        if (!SCREENS[i].headerButton(r)) continue;
         SCREENS[i].open(&f);
         UiSwallowPress();
+        view = &SCREENS[i];
     }
     UiSetLevel(was);
+    return view;
 }
 
 static void DrawSidebar(void) {
@@ -433,33 +437,32 @@ void AppFrame(float dt) {
     // The frame after a held key's two seconds writes its line, also while the window sleeps.
     double due = ActionsLineDueIn();
     if (due >= 0.0) WantFrameAt(GetTime() + due + 0.01);
-    // A screen that changes by itself (the Routines view's day turns at midnight) gets the frame just
-    // after, also while the window sleeps.
-    for (int i = 0; i < SCREEN_COUNT; i++) {
-        double in = SCREENS[i].nextChangeIn ? SCREENS[i].nextChangeIn() : -1.0;
-        if (in >= 0.0) WantFrameAt(GetTime() + in + 0.5);
-    }
+    // An open view that changes by itself (the Routines view's day turns at midnight) gets the frame
+    // just after, also while the window sleeps.
+    const ScreenRow *view = OpenView();
+    double in = view && view->nextChangeIn ? view->nextChangeIn() : -1.0;
+    if (in >= 0.0) WantFrameAt(GetTime() + in + 0.5);
 
     BeginTextureMode(canvas);
     ClearBackground(CANVAS_CLEAR);
     DrawHeader();
-    DrawHeaderButtons(f);
+    view = DrawHeaderButtons(f, view);
     // While an edit mode or a dialog holds the keyboard the sidebar still lights up, but takes no
-    // click; under a view, which covers everything, it does neither.
-    const ScreenRow &tab = ShownTab();
-    UiSetLevel(OpenView() ? UI_DISABLED : clicksAllowed ? UI_LIVE : UI_LOCKED);
+    // click; under a view, which covers everything, it does neither. (Nothing drawn from here to the
+    // view opens or closes one.)
+    UiSetLevel(view ? UI_DISABLED : clicksAllowed ? UI_LIVE : UI_LOCKED);
     DrawSidebar();
     UiSetLevel(UI_LIVE);
     DrawContentPanel();
-    // The page of the tab shown, which its dialog or a view covers; then its dialogs over the footer,
-    // and an open view over everything.
-    UiSetLevel(Is(tab.dialogOpen) || OpenView() ? UI_DISABLED : UI_LIVE);
+    // The page of the tab shown (a click on the sidebar shows the new one at once), which its dialog
+    // or a view covers; then its dialogs over the footer, and an open view over everything.
+    const ScreenRow &tab = ShownTab();
+    UiSetLevel(view || Is(tab.dialogOpen) ? UI_DISABLED : UI_LIVE);
     tab.draw(&f);
     UiSetLevel(UI_LIVE);
     DrawFooter();
     if (tab.drawDialogs) tab.drawDialogs(&f);
-    for (int i = TAB_COUNT; i < SCREEN_COUNT; i++)
-        if (SCREENS[i].isOpen()) SCREENS[i].draw(&f);
+    if (view) view->draw(&f);
     // A failed save's own message goes first; the log's waits until it has been read.
     if (ActionsHistoryUntold() && !(NotifIsError() && NotifTimeLeft() > 0)) {
         ActionsHistoryTold();

@@ -63,5 +63,5 @@ struct ScreenRow {
     void (*open)(const ScreenFrame *f) = nullptr;
     void (*ownKeys)(void) = nullptr;                   // its keys other than Escape while open
     void (*afterUndo)(const ScreenFrame *f) = nullptr; // while open, after an undo or redo
-    double (*nextChangeIn)(void) = nullptr;            // seconds until it changes by itself; negative: not by itself
+    double (*nextChangeIn)(void) = nullptr; // while open: seconds until it changes by itself; negative: never
 };

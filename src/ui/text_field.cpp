@@ -127,12 +127,12 @@ static void DrawFlat(Rectangle r, const char *text, const FieldSpec &spec, bool 
     EndClip();
 }
 
+// By FieldLook.
+static void (*const DRAW_LOOK[])(Rectangle, const char *, const FieldSpec &, bool) = {DrawBox, DrawLabelled, DrawFlat};
+static_assert(sizeof DRAW_LOOK / sizeof DRAW_LOOK[0] == LOOK_FLAT + 1, "a drawing for every look");
+
 static void DrawField(Rectangle r, const char *text, const FieldSpec &spec, bool focused) {
-    switch (spec.look) {
-    case LOOK_BOX: DrawBox(r, text, spec, focused); break;
-    case LOOK_LABELLED: DrawLabelled(r, text, spec, focused); break;
-    case LOOK_FLAT: DrawFlat(r, text, spec, focused); break;
-    }
+    DRAW_LOOK[spec.look](r, text, spec, focused);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -33,6 +33,20 @@ TEST_F(Shell, SidebarHoverAndClickChangeTheTab) {
     EXPECT_COLOR(Pixel(150, 118 + 46 * 2 + 30), C_VIOLET);
 }
 
+// The frame whose press picks a tab already draws that tab's page.
+TEST_F(Shell, AClickedTabIsDrawnInTheFrameOfTheClick) {
+    Start();
+    MoveMouse(SidebarRow(9));
+    Frames(1);
+    const Color statsGearCell = {20, 24, 48, 255};
+    ASSERT_TRUE(SameColor(Pixel(800, 300), statsGearCell));
+    MouseDown();
+    Frames(1);
+    MouseUp();
+    EXPECT_EQ(activeTab, 9);
+    EXPECT_FALSE(SameColor(Pixel(800, 300), statsGearCell)) << "the Stats page in the click's frame";
+}
+
 TEST_F(Shell, UpAndDownWrapAroundTheTabs) {
     Start();
     Tap(KEY_UP);
