@@ -209,7 +209,7 @@ int main(int argc, char **argv) {
             return 2;
         }
         AppStart();
-        AppKeys()->activeTab = found->tab;
+        activeTab = found->tab;
         found->setUp();
     }
     // Warm-up frames, long ones: opening animations finish and every first-frame set-up happens

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Checks that src/ keeps its layers: each folder includes only the folders below it, raylib stays out of
-the raylib-free layers, and no two modules include each other, directly or round a longer circle.
+the raylib-free layers, no two modules include each other, directly or round a longer circle, and the
+build agrees: each layer's CMake library (KV_<LAYER>_SOURCES in the CMakeLists.txt beside SRC_DIR, when
+there is one) builds that layer's sources only, and every source is built.
 
     scripts/check-layers.py [SRC_DIR]      exit status 1 and one line per fault when a rule is broken
 
@@ -21,6 +23,28 @@ LAYERS = {
 RAYLIB_HEADERS = {"raylib.h", "rlgl.h", "raymath.h"}
 RAYLIB_LAYERS = {"ui", "screens", "app"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+SOURCE_LIST = re.compile(r"set\(KV_([A-Z]+)_SOURCES\b([^)]*)\)")
+SOURCE_PATH = re.compile(r"src/([A-Za-z0-9_]+)/([A-Za-z0-9_.]+\.cpp)")
+
+
+def check_build(cmake_path, files):
+    """Each layer's source list holds its own folder's sources; every source is built somewhere."""
+    faults = []
+    with open(cmake_path, encoding="utf-8") as f:
+        text = f.read()
+    lists = {name.lower(): body for name, body in SOURCE_LIST.findall(text)}
+    for layer in LAYERS:
+        if layer not in lists:
+            faults.append(f"CMakeLists.txt: no KV_{layer.upper()}_SOURCES, the {layer}/ library's sources")
+            continue
+        for folder, name in SOURCE_PATH.findall(lists[layer]):
+            if folder != layer:
+                faults.append(f"CMakeLists.txt: KV_{layer.upper()}_SOURCES builds {folder}/{name} into the {layer}/ library")
+    built = {f"{folder}/{name}" for folder, name in SOURCE_PATH.findall(text)}
+    for name, layer in sorted(files.items()):
+        if name.endswith(".cpp") and f"{layer}/{name}" not in built:
+            faults.append(f"{layer}/{name}: built by nothing in CMakeLists.txt")
+    return faults
 
 
 def main():
@@ -80,6 +104,10 @@ def main():
     for m in sorted(edges):
         if m not in seen:
             walk(m)
+
+    cmake = os.path.join(src, "..", "CMakeLists.txt")
+    if os.path.isfile(cmake):
+        faults += check_build(cmake, files)
 
     for f in faults:
         print(f)

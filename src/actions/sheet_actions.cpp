@@ -26,7 +26,7 @@ static unsigned FilesOf(const KeyStepResult &r) {
            (r.saveData ? FileBit(TF_SKILLS) | FileBit(TF_ATTRIBUTES) | FileBit(TF_STATS) : 0);
 }
 
-SheetStep ActSheetKeys(KeyModes *km, const KeyInput *in, float dt) {
+SheetStep ActSheetKeys(KeyModes *km, const KeyInput *in, float dt, SheetPart shown) {
     SheetStep s = {};
     s.outcome = ActionIgnored();
     CharacterSheet *sheet = TrackedSheet();
@@ -35,12 +35,12 @@ SheetStep ActSheetKeys(KeyModes *km, const KeyInput *in, float dt) {
     // the disk before anything changes, so one changed outside is read again instead of written over.
     KeyModes triedKeys = *km;
     CharacterSheet tried = *sheet;
-    unsigned files = FilesOf(KeyModesStep(&triedKeys, &tried, in, dt));
+    unsigned files = FilesOf(KeyModesStep(&triedKeys, &tried, in, dt, shown));
     bool stepped = false;
     ActionOutcome o = Commit(files, [&](Change &c) {
         stepped = true;
         const CharacterSheet was = *sheet;
-        s.keys = KeyModesStep(km, sheet, in, dt);
+        s.keys = KeyModesStep(km, sheet, in, dt, shown);
         s.changed = memcmp(sheet, &was, sizeof was) != 0;
         if (s.changed) MovedValues(c, was, *sheet);
         c.files = FilesOf(s.keys);

@@ -15,5 +15,6 @@ struct SheetStep {
     ActionOutcome outcome; // failed when a file of the sheet could not be saved
 };
 
-// The keyboard step over the tracked sheet, for a frame in which no modal holds the keyboard.
-SheetStep ActSheetKeys(KeyModes *km, const KeyInput *in, float dt);
+// The keyboard step over the tracked sheet, for a frame in which no modal holds the keyboard, on a tab
+// whose tab-edit mode changes `shown`.
+SheetStep ActSheetKeys(KeyModes *km, const KeyInput *in, float dt, SheetPart shown);

@@ -49,14 +49,7 @@ static bool ReadClasses(const char *, const char *data, size_t len) { return Cla
 static bool ReadQuests(const char *, const char *data, size_t len) { return QuestRead(data, len); }
 static bool ReadGuilds(const char *, const char *data, size_t len) { return GuildRead(data, len); }
 static bool ReadRoutines(const char *, const char *data, size_t len) { return RoutinesRead(data, len); }
-
-// The graph view stays on the chain it showed, while there is one.
-static bool ReadChains(const char *, const char *data, size_t len) {
-    int view = chainView;
-    bool whole = ChainRead(data, len);
-    chainView = view < chainCount ? view : -1;
-    return whole;
-}
+static bool ReadChains(const char *, const char *data, size_t len) { return ChainRead(data, len); }
 
 // ---------------------------------------------------------------------------------------------
 // The table, in the enum's order

@@ -2,33 +2,18 @@
 #include "app.h"
 
 #include "actions.h"
-#include "chains.h"
 #include "classes.h"
 #include "clock.h"
 #include "common.h"
 #include "folder_lock.h"
 #include "folder_watch.h"
-#include "guild_register.h"
 #include "history.h"
-#include "history_view.h"
-#include "routines_view.h"
-#include "quest_journal.h"
 #include "outside.h"
 #include "report.h"
 #include "rng.h"
-#include "routines.h"
+#include "screen_table.h"
 #include "sheet_actions.h"
 #include "storage.h"
-#include "tab_attributes.h"
-#include "tab_classes.h"
-#include "tab_comingsoon.h"
-#include "tab_guild.h"
-#include "tab_quests.h"
-#include "tab_quests_builder.h"
-#include "tab_quests_chains.h"
-#include "tab_register.h"
-#include "tab_skills.h"
-#include "tab_stats.h"
 
 #include "raylib.h"
 #include "rlgl.h"
@@ -98,40 +83,46 @@ static void HandleFullscreenKey(void) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The screens, through their rows
+// ---------------------------------------------------------------------------------------------
+
+// A row's yes-or-no question; a row without it answers no.
+static bool Is(bool (*f)(void)) { return f && f(); }
+
+static const ScreenRow &ShownTab(void) { return SCREENS[activeTab]; }
+
+// The view open over everything, if any.
+static const ScreenRow *OpenView(void) {
+    for (int i = TAB_COUNT; i < SCREEN_COUNT; i++)
+        if (SCREENS[i].isOpen()) return &SCREENS[i];
+    return nullptr;
+}
+
+// What the screens draw from in this frame.
+static ScreenFrame FrameFor(float dt) { return ScreenFrame{CONTENT_X, CONTENT_Y, &sheet, &keys, dt}; }
+
+// A file read again or rewritten by an undo: the screens let go of what they held by index in it, at
+// once, before anything draws from it.
+static void LetGoOfRewrittenFiles(void) {
+    unsigned files = ActionsTakeReloaded();
+    if (!files) return;
+    for (int i = 0; i < SCREEN_COUNT; i++)
+        if (files & SCREENS[i].rereadFiles) SCREENS[i].afterReread(files);
+}
+
+// The tab moves by one, wrapping around the sidebar.
+static void StepTab(int by) { ShowTab(((activeTab + by) % TAB_COUNT + TAB_COUNT) % TAB_COUNT); }
+
+// ---------------------------------------------------------------------------------------------
 // Keyboard step
 // ---------------------------------------------------------------------------------------------
 
-// Quest modals never stay open behind another tab.
-static void CloseQuestModals(void) {
-    quest_create = false;
-    quest_view = -1;
-}
-
-// Escape goes to the active tab's open modal or page; a tab that holds the keyboard keeps the edit
-// keys and the sidebar from acting in this frame, even when this Escape closed its last modal.
-static bool RouteEscape(int tab, bool escape) {
-    bool held = false;
-    switch (tab) {
-    case TAB_CLASSES:
-        held = showModal;
-        if (escape && showModal) CancelClassModal();
-        break;
-    case TAB_QUESTS:
-        held = quest_create || quest_view >= 0 || ChainModalOpen();
-        if (!escape) break;
-        // Escape in the target picker closes the picker only: the build stays.
-        if (quest_create && !(quest_tab == SUBTAB_QUESTS && QuestBuilderClosePicker())) quest_create = false;
-        else if (quest_view >= 0) quest_view = -1;
-        else if (ChainModalOpen()) ChainHandleEscape();
-        break;
-    case TAB_GUILD:
-        held = guild_view != GUILD_MENU;
-        if (!escape) break;
-        if (guild_req_modal >= 0) guild_req_modal = -1;
-        else if (guild_view != GUILD_MENU) GuildHandleEscape();
-        break;
-    default: break;
-    }
+// Escape goes to the shown tab's open dialog or page; a tab that holds the keyboard keeps the edit
+// keys and the sidebar from acting in this frame, even when this Escape closed its last dialog.
+static bool RouteEscape(bool escape) {
+    const ScreenRow &tab = ShownTab();
+    bool held = Is(tab.holdsKeys);
+    if (escape && tab.escape) tab.escape();
     return held;
 }
 
@@ -151,63 +142,28 @@ static KeyInput ReadKeys(void) {
     return in;
 }
 
-static bool ActiveTabModalOpen(void);
-
-// The view reads the log: a held key's line still waiting for its run to end is written first.
-static void OpenHistory(void) {
-    ActionsFlushHistory();
-    HistoryViewOpen(sheet.level);
-}
-
-// The History and the Routines views hold the keyboard while open: Escape closes the innermost thing
-// (the Routines form's text box, the form, a deletion's question, the view), R closes the Routines
-// view again. H and R open them when no modal is open and no text field took the last frame's keys
-// (the letter was typed then).
-static bool ViewKeys(void) {
-    if (HistoryViewIsOpen()) {
-        if (IsKeyPressed(KEY_ESCAPE)) HistoryViewClose();
+// An open view holds the keyboard: Escape closes the innermost thing it has open, and it takes its own
+// keys. With none open, a view's letter opens it, when no dialog is open and no text field took the
+// last frame's keys (the letter was typed then).
+static bool ViewKeys(const ScreenFrame &f) {
+    if (const ScreenRow *view = OpenView()) {
+        if (IsKeyPressed(KEY_ESCAPE)) view->escape();
+        else if (view->ownKeys) view->ownKeys();
         return true;
     }
-    if (RoutinesViewIsOpen()) {
-        if (IsKeyPressed(KEY_ESCAPE)) RoutinesViewEscape();
-        else if (IsKeyPressed(KEY_R) && !UiTextFocused() && !RoutinesFormOpen()) RoutinesViewClose();
+    if (UiTextFocused() || Is(ShownTab().dialogOpen)) return false;
+    for (int i = TAB_COUNT; i < SCREEN_COUNT; i++) {
+        if (!IsKeyPressed(SCREENS[i].key)) continue;
+        SCREENS[i].open(&f);
         return true;
     }
-    if (UiTextFocused() || ActiveTabModalOpen()) return false;
-    if (IsKeyPressed(KEY_H)) OpenHistory();
-    else if (IsKeyPressed(KEY_R)) RoutinesViewOpen();
-    else return false;
-    return true;
-}
-
-static bool AViewIsOpen(void) { return HistoryViewIsOpen() || RoutinesViewIsOpen(); }
-
-// A file read again or rewritten by an undo: the screens let go of what they held by index in it, at
-// once, before anything draws from it.
-static void LetGoOfRewrittenFiles(void) {
-    unsigned files = ActionsTakeReloaded();
-    if (files & FileBit(TF_QUESTS)) QuestTabOnReload();
-    if (files & FileBit(TF_CHAINS)) ChainPageOnReload();
-    if (files & FileBit(TF_CLASSES)) ClassTabOnReload();
-    if (files & FileBit(TF_GUILDS)) GuildScreenOnReload();
-    if (files & FileBit(TF_ROUTINES)) RoutinesViewOnReload();
-}
-
-// A form the user is filling in (a new class, quest, chain, step or guild): it may name what an undo
-// would take away, so undo waits until it is closed.
-static bool ActiveTabFormOpen(void) {
-    switch (keys.activeTab) {
-    case TAB_CLASSES: return showModal;
-    case TAB_QUESTS: return quest_create || ChainModalOpen();
-    case TAB_GUILD: return guild_view == GUILD_CREATE;
-    default: return false;
-    }
+    return false;
 }
 
 // Ctrl+Z undoes this run's last change, Ctrl+Shift+Z and Ctrl+Y do it again, on every page, under
-// the History view and under every dialog that takes no text; the toast says what was undone, on
-// whichever tab it was. In a text field or a form they only say why they wait.
-static void UndoKeys(void) {
+// the views and under every dialog that takes no text; the toast says what was undone, on whichever
+// tab it was. In a text field or a form they only say why they wait.
+static void UndoKeys(const ScreenFrame &f) {
     if (!UiCtrlDown()) return;
     bool shift = UiShiftDown();
     bool undo = IsKeyPressed(KEY_Z) && !shift, redo = (IsKeyPressed(KEY_Z) && shift) || IsKeyPressed(KEY_Y);
@@ -217,25 +173,29 @@ static void UndoKeys(void) {
         return;
     }
     // Under a view, only the view's own form counts: the tab beneath keeps what it holds.
-    bool form = RoutinesViewIsOpen() ? RoutinesFormOpen() : !HistoryViewIsOpen() && ActiveTabFormOpen();
-    if (form) {
-        ShowOutcome(ActionRefused("Close this form to undo or redo."));
+    const ScreenRow *view = OpenView();
+    const ScreenRow &top = view ? *view : ShownTab();
+    if (Is(top.formOpen)) {
+        ShowOutcome(ActionRefused(top.undoWaits));
         return;
     }
     ShowOutcome(undo ? ActUndo() : ActRedo());
     LetGoOfRewrittenFiles();
-    if (HistoryViewIsOpen()) OpenHistory(); // its list and chart show the undo at once
+    // A view that shows what changed shows the undo at once.
+    view = OpenView();
+    if (view && view->afterUndo) view->afterUndo(&f);
 }
 
 // Returns whether the sidebar takes clicks in this frame.
-static bool KeyboardStep(float dt) {
-    UndoKeys();
-    if (ViewKeys()) return false;
-    if (RouteEscape(keys.activeTab, IsKeyPressed(KEY_ESCAPE))) return false;
+static bool KeyboardStep(const ScreenFrame &f) {
+    UndoKeys(f);
+    if (ViewKeys(f)) return false;
+    if (RouteEscape(IsKeyPressed(KEY_ESCAPE))) return false;
     KeyInput in = ReadKeys();
-    SheetStep step = ActSheetKeys(&keys, &in, dt);
+    SheetStep step = ActSheetKeys(&keys, &in, f.dt, ShownTab().edits);
     ShowOutcome(step.outcome);
-    if (step.keys.closeQuestModals) CloseQuestModals();
+    if (step.keys.tabUp) StepTab(-1);
+    if (step.keys.tabDown) StepTab(1);
     return step.keys.clicksAllowed;
 }
 
@@ -267,19 +227,19 @@ static void DrawHeader(void) {
     Badge(580, 18, buf, cpHi ? C_GOLD_D : C_VIOLET, cpHi ? C_GOLD_L : C_TEXT);
 }
 
-// The header's History and Routines buttons: under any open modal or view they neither light up nor
-// act.
-static void DrawHeaderButtons(void) {
-    UiLevel was = UiSetLevel(AViewIsOpen() || ActiveTabModalOpen() ? UI_DISABLED : UI_LIVE);
-    if (DrawHistoryButton(Rect(770, 18, 110, 28))) {
-        OpenHistory();
+// The views' buttons down the header's right: under any open dialog or view they neither light up nor
+// act. Returns the view open after them.
+static const ScreenRow *DrawHeaderButtons(const ScreenFrame &f, const ScreenRow *view) {
+    UiLevel was = UiSetLevel(view || Is(ShownTab().dialogOpen) ? UI_DISABLED : UI_LIVE);
+    for (int i = TAB_COUNT; i < SCREEN_COUNT; i++) {
+        Rectangle r = {770.0f, 18.0f + 36.0f * (float)(i - TAB_COUNT), 110.0f, 28.0f};
+        if (!SCREENS[i].headerButton(r)) continue;
+        SCREENS[i].open(&f);
         UiSwallowPress();
-    }
-    if (DrawRoutinesButton(Rect(770, 54, 110, 28))) {
-        RoutinesViewOpen();
-        UiSwallowPress();
+        view = &SCREENS[i];
     }
     UiSetLevel(was);
+    return view;
 }
 
 static void DrawSidebar(void) {
@@ -290,20 +250,17 @@ static void DrawSidebar(void) {
         int top = 118 + 46 * i;
         Rectangle row = {0, (float)top, 192, 38};
         int ly = 128 + 46 * i;
-        if (i == keys.activeTab) {
+        if (i == activeTab) {
             DrawRectangleRec(row, C_VIOLET);
             DrawRectangle(0, top, 4, 38, C_GOLD);
             if (editing) DrawRectangle(188, top, 4, 38, C_GOLD);
-            DrawUiText(tab_names[i], 18, ly, 18, C_GOLD_L);
-            if (keys.tabEdit) Badge(26 + MeasureUiText(tab_names[i], 18), ly - 1, "EDIT", C_GOLD_D, C_GOLD_L);
+            DrawUiText(SCREENS[i].name, 18, ly, 18, C_GOLD_L);
+            if (keys.tabEdit) Badge(26 + MeasureUiText(SCREENS[i].name, 18), ly - 1, "EDIT", C_GOLD_D, C_GOLD_L);
             continue;
         }
         DrawRectangleRec(row, UiHover(row) ? C_LIFT : C_PANEL);
-        DrawUiText(tab_names[i], 18, ly, 18, C_TEXT);
-        if (UiPressed(row)) {
-            keys.activeTab = i;
-            if (i != TAB_QUESTS) CloseQuestModals();
-        }
+        DrawUiText(SCREENS[i].name, 18, ly, 18, C_TEXT);
+        if (UiPressed(row)) ShowTab(i);
     }
 }
 
@@ -320,54 +277,6 @@ static void DrawFooter(void) {
                        : keys.tabEdit  ? "[ P ] EXIT TAB EDIT   |   [ O ] PLAYER EDIT   |   [ F11 ] FULLSCREEN"
                                        : "[ P ] TAB EDIT   |   [ O ] PLAYER EDIT   |   [ F11 ] FULLSCREEN";
     DrawUiText(hint, 14, 578, 13, C_MUTED);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Tab dispatch
-// ---------------------------------------------------------------------------------------------
-
-static void DrawActiveTab(float dt) {
-    const int x = CONTENT_X, y = CONTENT_Y;
-    switch (keys.activeTab) {
-    case TAB_STATS: DrawTabStats(x, y, sheet.stats, sheet.gearStats, keys.statSel, keys.tabEdit); break;
-    case TAB_ATTRIBUTES: DrawTabAttributes(x, y, sheet.attributes, keys.attrSel, keys.tabEdit); break;
-    case TAB_SKILLS: DrawTabSkills(x, y, sheet.skills, keys.skillSel, keys.tabEdit); break;
-    case TAB_CLASSES: DrawTabClasses(x, y); break;
-    case TAB_QUESTS: DrawTabQuests(x, y, dt, sheet.level); break;
-    case TAB_GUILD: DrawTabGuild(x, y, sheet.attributes, sheet.skills, sheet.totalStats); break;
-    case TAB_REGISTER: DrawTabRegister(x, y, sheet.skills); break;
-    default: DrawComingSoon(x, y, keys.activeTab); break;
-    }
-}
-
-// A modal of the active tab covers its page: the page neither lights up nor acts beneath it.
-static bool ActiveTabModalOpen(void) {
-    switch (keys.activeTab) {
-    case TAB_CLASSES: return showModal;
-    case TAB_QUESTS: return quest_create || quest_view >= 0 || ChainModalOpen();
-    case TAB_GUILD: return guild_req_modal >= 0 && guild_req_modal < guildCount;
-    default: return false;
-    }
-}
-
-static void DrawActiveModals(float dt) {
-    switch (keys.activeTab) {
-    case TAB_CLASSES:
-        if (showModal) DrawClassModal();
-        break;
-    case TAB_QUESTS:
-        if (quest_create) {
-            if (quest_tab == SUBTAB_QUESTS) DrawQuestBuilderModal(dt);
-            else DrawQuestCreateModal(QUEST_TYPE_STORY, dt);
-        }
-        if (quest_view >= 0) DrawQuestViewModal();
-        if (ChainModalOpen()) DrawChainModals(dt);
-        break;
-    case TAB_GUILD:
-        if (guild_req_modal >= 0) DrawGuildReqModal(sheet.attributes, sheet.skills, sheet.totalStats);
-        break;
-    default: break;
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -407,14 +316,10 @@ static void ReportFiles(void) {
 
 void AppResetScreens(void) {
     KeyModesReset(&keys);
+    activeTab = TAB_STATS;
     HideNotif();
-    ResetClassTab();
-    QuestTabReset();
-    QuestBuilderReset();
-    ChainPageReset();
-    GuildScreenReset();
-    HistoryViewReset();
-    RoutinesViewReset();
+    for (int i = 0; i < SCREEN_COUNT; i++)
+        if (SCREENS[i].reset) SCREENS[i].reset();
 }
 
 // Every file read, in start-up order, and the screens in their start state.
@@ -528,38 +433,44 @@ void AppFrame(float dt) {
     NoticeOutsideChanges();
     RecomputeStats(&sheet);
     UpdateTotalXP(sheet.level, sheet.xp, sheet.levelTable);
-    bool clicksAllowed = KeyboardStep(dt);
+    const ScreenFrame f = FrameFor(dt);
+    bool clicksAllowed = KeyboardStep(f);
     ActionsTick();
     // The frame after a held key's two seconds writes its line, also while the window sleeps.
     double due = ActionsLineDueIn();
     if (due >= 0.0) WantFrameAt(ClockNow() + due + 0.01);
-    // The Routines view turns its day at midnight, also while the window sleeps.
-    double turn = RoutinesViewNextDayIn();
-    if (turn >= 0.0) WantFrameAt(ClockNow() + turn + 0.5);
+    // An open view that changes by itself (the Routines view's day turns at midnight) gets the frame
+    // just after, also while the window sleeps.
+    const ScreenRow *view = OpenView();
+    double in = view && view->nextChangeIn ? view->nextChangeIn() : -1.0;
+    if (in >= 0.0) WantFrameAt(ClockNow() + in + 0.5);
 
     BeginTextureMode(canvas);
     ClearBackground(CANVAS_CLEAR);
     DrawHeader();
-    DrawHeaderButtons();
-    // While an edit mode or a modal holds the keyboard the sidebar still lights up, but takes no click;
-    // under the History view, which covers everything, it does neither.
-    UiSetLevel(AViewIsOpen() ? UI_DISABLED : clicksAllowed ? UI_LIVE : UI_LOCKED);
+    view = DrawHeaderButtons(f, view);
+    // While an edit mode or a dialog holds the keyboard the sidebar still lights up, but takes no
+    // click; under a view, which covers everything, it does neither. (Nothing drawn from here to the
+    // view opens or closes one.)
+    UiSetLevel(view ? UI_DISABLED : clicksAllowed ? UI_LIVE : UI_LOCKED);
     DrawSidebar();
     UiSetLevel(UI_LIVE);
     DrawContentPanel();
-    UiSetLevel(ActiveTabModalOpen() || AViewIsOpen() ? UI_DISABLED : UI_LIVE);
-    DrawActiveTab(dt);
+    // The page of the tab shown (a click on the sidebar shows the new one at once), which its dialog
+    // or a view covers; then its dialogs over the footer, and an open view over everything.
+    const ScreenRow &tab = ShownTab();
+    UiSetLevel(view || Is(tab.dialogOpen) ? UI_DISABLED : UI_LIVE);
+    tab.draw(&f);
     UiSetLevel(UI_LIVE);
     DrawFooter();
-    DrawActiveModals(dt);
-    DrawHistoryView();
-    DrawRoutinesView();
+    if (tab.drawDialogs) tab.drawDialogs(&f);
+    if (view) view->draw(&f);
     // A failed save's own message goes first; the log's waits until it has been read.
     if (ActionsHistoryUntold() && !(NotifIsError() && NotifTimeLeft() > 0)) {
         ActionsHistoryTold();
         ShowErrorF("ERROR: Could not write %s!", PATH_HISTORY);
     }
-    DrawNotifToast(dt);
+    DrawNotifToast();
     EndTextureMode();
     PresentCanvas(fit);
 }

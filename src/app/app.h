@@ -1,9 +1,12 @@
 // app: the application shell around the frame.
 //
 // Owns: the character sheet and the key-mode state for the whole run, the 900 x 600 canvas, start-up
-// and shutdown, the per-frame order (F11, canvas fit, derived stats, keyboard step, drawing, present),
-// the header, the sidebar, the content panel and the footer, and the tab dispatch. Depends on: every
-// tab module and the models they load. main() is a thin loop around AppFrame; headless tests open
+// and shutdown, the per-frame order (F11, canvas fit, files changed outside, keyboard step, drawing,
+// present), the header, the sidebar, the content panel and the footer. Every tab and view it reaches
+// through its row of screen_table: what it draws, what holds the keys, what Escape closes, what undo
+// waits for, its reset, what it does after a file is read again. Depends on: screen_table, report,
+// common, actions, sheet_actions, outside, classes (the total XP), history (the log's path),
+// folder_lock, folder_watch, storage, rng. main() is a thin loop around AppFrame; headless tests open
 // their own window and call AppStart and AppFrame with exact frame times.
 //
 // The frame is the same whether the loop around it draws every frame or sleeps while idle: it only
@@ -12,6 +15,7 @@
 
 #include "char_sheet.h"
 #include "key_modes.h"
+#include "screen_table.h"
 
 constexpr int CANVAS_W = 900;
 constexpr int CANVAS_H = 600;

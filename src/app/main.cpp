@@ -132,7 +132,9 @@ static bool PollEvents(void) {
 
 static void WaitForEvent(double t) {
     const int also[2] = {FolderWatchFd(), quitPipe[0]};
+    double from = ClockNow();
     WaitForWindowEvent(t >= NO_TIMED_CHANGE ? -1.0 : t - ClockNow(), also, 2);
+    ClockSlept(ClockNow() - from);
 }
 
 static void RunLoop(void) {

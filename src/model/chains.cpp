@@ -18,7 +18,6 @@ constexpr int CHAIN_ROW_SPAN = 680;
 
 ChainQuest chains[MAX_CHAINS];
 int chainCount = 0;
-int chainView = -1;
 
 // ---------------------------------------------------------------------------------------------
 // Rules
@@ -135,8 +134,6 @@ void ChainDropIfEmpty(int c) {
     if (c < 0 || c >= chainCount || chains[c].nodeCount > 0) return;
     memmove(&chains[c], &chains[c + 1], (size_t)(chainCount - c - 1) * sizeof chains[0]);
     chainCount--;
-    if (chainView == c) chainView = -1;
-    else if (chainView > c) chainView--;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -220,7 +217,6 @@ static bool ApplyNodeLine(ChainNode *n, int self, const char *line) {
 
 bool ChainRead(const char *data, size_t size) {
     chainCount = 0;
-    chainView = -1;
     ByteStream in = StreamOf(data, size);
     char line[CHAIN_LINE_CAP];
     BlockState state = OUTSIDE;
@@ -264,7 +260,6 @@ bool ChainRead(const char *data, size_t size) {
 
 void ChainLoad(void) {
     chainCount = 0;
-    chainView = -1;
     StorageLoad(PATH_CHAINS, ChainRead);
 }
 

@@ -1,10 +1,10 @@
 // chains: chain quest records and the chain file saves/chain_quests.txt.
 //
-// Owns: ChainNode and ChainQuest, the register `chains` with its count, the open chain `chainView`,
-// the rules that keep parent and child links consistent (children, node states, append, delete
-// and renumber, branch collection), the graph's layered layout, the reader ChainRead of the file's
-// bytes and ChainLoad of the file, and the writer ChainSave (through the safe writer). Depends on:
-// storage, text (the byte stream). No raylib: the actions save it and say when a save fails.
+// Owns: ChainNode and ChainQuest, the register `chains` with its count, the rules that keep parent
+// and child links consistent (children, node states, append, delete and renumber, branch
+// collection), the graph's layered layout, the reader ChainRead of the file's bytes and ChainLoad of
+// the file, and the writer ChainSave (through the safe writer). Depends on: storage, text (the byte
+// stream). No raylib: the actions save it and say when a save fails.
 //
 // Every held chain keeps each node's parents valid and below the node's own index: the reader
 // drops any other parent index, so the layout, the deletes and the branch walk can trust them.
@@ -50,8 +50,6 @@ struct StagedStep {
 
 extern ChainQuest chains[MAX_CHAINS];
 extern int chainCount;
-// The chain open in the graph view, -1 for none.
-extern int chainView;
 
 // ---------------------------------------------------------------------------------------------
 // Rules
@@ -82,8 +80,7 @@ void ChainDeleteNode(ChainQuest *chain, int k);
 void ChainCollectDescendants(const ChainQuest *chain, int index, bool *marks);
 // Deletes the node and its collected branch, highest index first. Returns how many went.
 int ChainDeleteBranch(ChainQuest *chain, int index);
-// After deletes on chain c: removes it when no node is left (closing it in the graph view). Does not
-// save.
+// After deletes on chain c: removes it when no node is left. Does not save.
 void ChainDropIfEmpty(int c);
 
 // ---------------------------------------------------------------------------------------------

@@ -10,10 +10,6 @@
 // Constants
 // ---------------------------------------------------------------------------------------------
 
-const char *const tab_names[TAB_COUNT] = {
-    "Stats", "Attributes", "Skills", "Classes", "Quests", "Guild", "Abilities", "Gear", "Enhancements", "Register",
-};
-
 // Player-edit hold: repeats start after HOLD_START and speed up after HOLD_FAST and HOLD_FASTER.
 constexpr float HOLD_START = 0.6f;
 constexpr float HOLD_FAST = 3.0f;
@@ -73,14 +69,13 @@ static bool PlayerEditKeys(KeyModes *km, CharacterSheet *cs, const KeyInput *in,
 }
 
 // Returns whether a save is due.
-static bool TabEditKeys(KeyModes *km, CharacterSheet *cs, const KeyInput *in, float dt) {
-    int tab = km->activeTab;
-    if (tab == TAB_STATS) km->statSel = MovedSelection(km->statSel, STAT_COUNT, in);
-    else if (tab == TAB_ATTRIBUTES) km->attrSel = MovedSelection(km->attrSel, ATTRIBUTE_COUNT, in);
-    else if (tab == TAB_SKILLS) km->skillSel = MovedSelection(km->skillSel, SKILL_COUNT, in);
+static bool TabEditKeys(KeyModes *km, CharacterSheet *cs, const KeyInput *in, float dt, SheetPart part) {
+    if (part == PART_STATS) km->statSel = MovedSelection(km->statSel, STAT_COUNT, in);
+    else if (part == PART_ATTRIBUTES) km->attrSel = MovedSelection(km->attrSel, ATTRIBUTE_COUNT, in);
+    else if (part == PART_SKILLS) km->skillSel = MovedSelection(km->skillSel, SKILL_COUNT, in);
 
     int step = in->shift ? 10 : 1;
-    if (tab == TAB_SKILLS) step = in->ctrl ? 100 : in->shift ? 10 : 1;
+    if (part == PART_SKILLS) step = in->ctrl ? 100 : in->shift ? 10 : 1;
     int dir = in->rightDown ? 1 : in->leftDown ? -1 : 0;
     if (dir == 0) {
         km->valHoldTimer = 0.0f;
@@ -95,14 +90,14 @@ static bool TabEditKeys(KeyModes *km, CharacterSheet *cs, const KeyInput *in, fl
     }
 
     long long delta = (long long)dir * step;
-    if (tab == TAB_STATS) {
+    if (part == PART_STATS) {
         int *v = &cs->stats[Wrap(km->statSel, STAT_COUNT)];
         *v = SaturatingAdd(*v, delta);
-    } else if (tab == TAB_ATTRIBUTES) {
+    } else if (part == PART_ATTRIBUTES) {
         int *v = &cs->attributes[Wrap(km->attrSel, ATTRIBUTE_COUNT)];
         int next = SaturatingAdd(*v, delta);
         *v = next > ATTRIBUTE_CAP ? ATTRIBUTE_CAP : next;
-    } else if (tab == TAB_SKILLS) {
+    } else if (part == PART_SKILLS) {
         int *v = &cs->skills[Wrap(km->skillSel, SKILL_COUNT)];
         int next = SaturatingAdd(*v, delta);
         *v = next > SKILL_CAP ? SKILL_CAP : next;
@@ -116,13 +111,13 @@ static bool TabEditKeys(KeyModes *km, CharacterSheet *cs, const KeyInput *in, fl
 
 void KeyModesReset(KeyModes *km) { memset(km, 0, sizeof *km); }
 
-KeyStepResult KeyModesStep(KeyModes *km, CharacterSheet *cs, const KeyInput *in, float dt) {
+KeyStepResult KeyModesStep(KeyModes *km, CharacterSheet *cs, const KeyInput *in, float dt, SheetPart shown) {
     KeyStepResult r = {};
     if (in->oPressed) {
         km->playerEdit = !km->playerEdit;
         if (km->playerEdit) km->tabEdit = false;
     }
-    if (in->pPressed && km->activeTab >= TAB_STATS && km->activeTab <= TAB_SKILLS) {
+    if (in->pPressed && shown != PART_NONE) {
         km->tabEdit = !km->tabEdit;
         if (km->tabEdit) km->playerEdit = false;
     }
@@ -130,18 +125,10 @@ KeyStepResult KeyModesStep(KeyModes *km, CharacterSheet *cs, const KeyInput *in,
     if (km->playerEdit) {
         r.savePlayer = PlayerEditKeys(km, cs, in, dt);
     } else if (km->tabEdit) {
-        r.saveData = TabEditKeys(km, cs, in, dt);
+        r.saveData = TabEditKeys(km, cs, in, dt, shown);
     } else {
-        // Each move onto a tab other than Quests closes the quest modals, even when Up and Down in
-        // one frame end on the tab where they started.
-        if (in->upPressed) {
-            km->activeTab = Wrap(km->activeTab - 1, TAB_COUNT);
-            if (km->activeTab != TAB_QUESTS) r.closeQuestModals = true;
-        }
-        if (in->downPressed) {
-            km->activeTab = Wrap(km->activeTab + 1, TAB_COUNT);
-            if (km->activeTab != TAB_QUESTS) r.closeQuestModals = true;
-        }
+        r.tabUp = in->upPressed;
+        r.tabDown = in->downPressed;
     }
     r.clicksAllowed = !km->playerEdit;
     return r;

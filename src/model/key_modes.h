@@ -1,28 +1,21 @@
 // key_modes: the keyboard step's state and rules, apart from raylib.
 //
-// Owns: which tab is shown, the two edit modes and their selections, the key-repeat timers, and the
-// rules that turn one frame's keys into changes of the character sheet. The shell reads raylib's
-// keys into a KeyInput and calls KeyModesStep after the Escape routing. Depends on: char_sheet.
+// Owns: the two edit modes and their selections, the key-repeat timers, and the rules that turn one
+// frame's keys into changes of the character sheet and moves between the tabs. The shell reads
+// raylib's keys into a KeyInput, says what the tab it shows lets tab-edit mode change, calls
+// KeyModesStep after the Escape routing, and moves the tab as the step says. Depends on: char_sheet,
+// text (the saturating add).
 #pragma once
 
 #include "char_sheet.h"
 
-constexpr int TAB_COUNT = 10;
-constexpr int TAB_STATS = 0;
-constexpr int TAB_ATTRIBUTES = 1;
-constexpr int TAB_SKILLS = 2;
-constexpr int TAB_CLASSES = 3;
-constexpr int TAB_QUESTS = 4;
-constexpr int TAB_GUILD = 5;
-constexpr int TAB_REGISTER = 9;
-
-extern const char *const tab_names[TAB_COUNT];
+// What tab-edit mode changes on the tab shown: one part of the sheet, or nothing.
+enum SheetPart { PART_NONE, PART_STATS, PART_ATTRIBUTES, PART_SKILLS };
 
 // The header values player-edit mode steps through, top to bottom.
 enum PlayerField { FIELD_LEVEL, FIELD_XP, FIELD_CP, FIELD_COUNT };
 
 struct KeyModes {
-    int activeTab;
     bool playerEdit;
     bool tabEdit;
     PlayerField playerField;
@@ -43,14 +36,16 @@ struct KeyInput {
 
 // What a step asks the shell to do after it.
 struct KeyStepResult {
-    bool savePlayer;       // SavePlayerStats is due
-    bool saveData;         // SaveData is due
-    bool closeQuestModals; // the tab moved onto a tab other than Quests
-    bool clicksAllowed;    // the sidebar may take clicks in this frame
+    bool savePlayer;    // SavePlayerStats is due
+    bool saveData;      // SaveData is due
+    bool tabUp;         // the shown tab moves up one, wrapping ...
+    bool tabDown;       // ... and then down one (Up and Down in one frame make two moves)
+    bool clicksAllowed; // the sidebar may take clicks in this frame
 };
 
 void KeyModesReset(KeyModes *km);
-// The keyboard step after the Escape routing, for a frame in which the active tab does not hold the
-// keyboard: O and P, then the keys of the mode that is on. XP and CP stay within 0..INT_MAX; stats,
-// attributes and skills stop at the ends of the int range instead of wrapping.
-KeyStepResult KeyModesStep(KeyModes *km, CharacterSheet *cs, const KeyInput *in, float dt);
+// The keyboard step after the Escape routing, for a frame in which the tab shown, which lets tab-edit
+// mode change `shown`, does not hold the keyboard: O and P (tab-edit mode only where there is a part
+// to change), then the keys of the mode that is on, or the tab moves. XP and CP stay within
+// 0..INT_MAX; stats, attributes and skills stop at the ends of the int range instead of wrapping.
+KeyStepResult KeyModesStep(KeyModes *km, CharacterSheet *cs, const KeyInput *in, float dt, SheetPart shown);

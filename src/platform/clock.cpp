@@ -32,6 +32,10 @@ void ClockFrame(float dt) {
     frameTime += dt;
 }
 
+void ClockSlept(double seconds) {
+    if (seconds > 0.0) frameTime += seconds;
+}
+
 float ClockFrameDelta(void) { return frameDelta; }
 double ClockFrameTime(void) { return frameTime; }
 

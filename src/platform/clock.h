@@ -20,6 +20,9 @@ void ClockStart(void);
 // every dt taken so far: what a caret's blink or a toast's fade is timed on, so that a frame replayed
 // with the same dts shows the same picture. It stands still while the loop sleeps.
 void ClockFrame(float dt);
+// The loop slept this long while idle: no frame's dt covers it, so the running time takes it here and
+// keeps pace with the monotonic clock (a caret blinks on time after a sleep).
+void ClockSlept(double seconds);
 float ClockFrameDelta(void);
 double ClockFrameTime(void);
 

@@ -4,7 +4,8 @@
 // the net XP of each of the last 30 days as bars (a day's figures under the pointer), the level at
 // the end of each of those days as a step line, and the latest changes, newest first, in a scrolled
 // list. It reads the log once, when it opens; while open it only draws what input changes. Depends
-// on: common (the kit), history_stats (the reading and the figures), clock (today).
+// on: common (the kit), history_stats (the reading and the figures), history (the log's path), text,
+// clock (today).
 #pragma once
 
 #include "common.h"

@@ -1,8 +1,9 @@
 // quest_tab_state: what the Quests tab's pages and modals share between frames.
 //
-// Owns: the selected sub-tab, the open-modal flags the shell reads (quest_create, quest_view), and
+// Owns: the selected sub-tab, the open-modal flags (quest_create, quest_view) the tab answers with, and
 // the quest lists' scroll offset. Both the tab (tab_quests) and the builder (tab_quests_builder)
-// read and set them; neither includes the other's header for them. Depends on nothing.
+// read and set them; neither includes the other's header for them. Depends on: quest_journal (its
+// capacity).
 #pragma once
 
 // The sub-tabs, in their order on screen.

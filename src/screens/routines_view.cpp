@@ -95,6 +95,10 @@ void RoutinesViewEscape(void) {
     }
 }
 
+void RoutinesViewKeys(void) {
+    if (IsKeyPressed(KEY_R) && !UiTextFocused() && !RoutinesFormOpen()) RoutinesViewClose();
+}
+
 void RoutinesViewOnReload(void) {
     rv.confirmDelete = -1;
     if (rv.form.open && rv.form.index >= 0) rv.form.open = false;
@@ -324,11 +328,9 @@ static void DrawForm(void) {
                                     .titleY = (int)FORM_BAND.y + 13,
                                     .close = FORM_CLOSE});
     DrawUiText("NAME", 240, 126, 12, C_MUTED);
-    TBoxTick(&f->name, NAME_BOX, ROUTINE_NAME_CAP - 1);
-    TBoxDraw(&f->name, NAME_BOX, "e.g.  Morning run,  Read before bed ...");
+    TBoxField(&f->name, NAME_BOX, "e.g.  Morning run,  Read before bed ...", ROUTINE_NAME_CAP - 1);
     DrawUiText("NOTE (optional)", 240, 188, 12, C_MUTED);
-    TBoxTick(&f->note, NOTE_BOX, ROUTINE_NOTE_CAP - 1);
-    TBoxDraw(&f->note, NOTE_BOX, "Where, how long, why ...");
+    TBoxField(&f->note, NOTE_BOX, "Where, how long, why ...", ROUTINE_NOTE_CAP - 1);
 
     DrawUiText("HOW OFTEN", 240, 250, 12, C_MUTED);
     for (int k = 0; k < RULE_COUNT; k++) {
@@ -353,11 +355,9 @@ static void DrawForm(void) {
     }
 
     DrawUiText("REWARD OF A DAY DONE", 240, REWARD_Y - 16, 12, C_MUTED);
-    TBoxTick(&f->xp, XP_BOX, 10);
-    TBoxDraw(&f->xp, XP_BOX, "0");
+    TBoxField(&f->xp, XP_BOX, "0", 10);
     DrawUiText("XP", (int)(XP_BOX.x + XP_BOX.width) + 10, REWARD_Y + 9, 16, Q_XP);
-    TBoxTick(&f->cp, CP_BOX, 10);
-    TBoxDraw(&f->cp, CP_BOX, "0");
+    TBoxField(&f->cp, CP_BOX, "0", 10);
     DrawUiText("CP", (int)(CP_BOX.x + CP_BOX.width) + 10, REWARD_Y + 9, 16, Q_CP);
     DrawUiText("Marking a day done adds these to the character;", 240, REWARD_Y + 48, 12, C_MUTED);
     DrawUiText("taking the mark back takes them back.", 240, REWARD_Y + 64, 12, C_MUTED);

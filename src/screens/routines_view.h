@@ -6,10 +6,12 @@
 // view shows today's date and, for each routine, a check box for today, its rule in words (with this
 // week's count for N times a week), its streaks, its reward and a grid of the last twelve weeks; a day
 // of the last seven is marked done, skipped or nothing by clicking it. Depends on: common (the kit),
-// routine_actions, report, clock (today).
+// text_field (the form's boxes), routines (the rules, marks and streaks), routine_actions, report,
+// text, clock (today).
 #pragma once
 
 #include "common.h"
+#include "text_field.h"
 #include "routines.h"
 
 #include <ctime>
@@ -41,6 +43,9 @@ bool RoutinesFormOpen(void);
 // Escape: a text box of the form lets go first, then the form, then a deletion's question, then the
 // view.
 void RoutinesViewEscape(void);
+// While open, the keys besides Escape: R closes the view again, unless a text box or the form takes
+// the letter.
+void RoutinesViewKeys(void);
 // The routines file was read again or rewritten by an undo: a question or a form about a routine by
 // its index is let go.
 void RoutinesViewOnReload(void);

@@ -1,4 +1,7 @@
 // tab_attributes: the Attributes tab, six panels with a number and a bar. Display only.
+//
+// Owns: nothing between frames (the values and the selection are the shell's). Depends on: common,
+// char_sheet (the attributes' names).
 #pragma once
 
 void DrawTabAttributes(int x, int y, const int *attributes, int selected, bool editing);

@@ -147,9 +147,7 @@ static DetailAction DrawClassDetail(int x, int y, ClassEntry *c) {
 
     Panel(Rect(lx, t + 96, 456, 100), C_LIFT, C_BORDER);
     DrawUiText("Distribute XP", x + 236, t + 107, 14, C_MUTED);
-    Rectangle amountBox = Rect(x + 236, t + 130, 172, 38);
-    TBoxTick(&clsTab.tbDistXP, amountBox);
-    TBoxDraw(&clsTab.tbDistXP, amountBox, "Amount...");
+    TBoxField(&clsTab.tbDistXP, Rect(x + 236, t + 130, 172, 38), "Amount...");
     if (Btn(Rect(x + 494, t + 130, 88, 38), "+ Add", C_GOLD, C_INK)) act = ACT_ADD;
     if (Btn(Rect(x + 588, t + 130, 80, 38), "- Sub", C_VIOLET, C_TEXT)) act = ACT_SUB;
 
@@ -279,9 +277,7 @@ void DrawClassModal(void) {
                                          .titleColor = C_GOLD_L});
     DrawLineEx(Vector2{230, 134}, Vector2{670, 134}, 1.0f, C_BORDER);
     DrawUiText("Class Name", 232, 146, 13, C_MUTED);
-    Rectangle nameBox = Rect(232, 164, 436, 40);
-    TBoxTick(&clsModal.tbNewName, nameBox, CLASS_NAME_CAP - 1);
-    TBoxDraw(&clsModal.tbNewName, nameBox, "e.g.  Warrior,  Mage,  Ranger ...");
+    TBoxField(&clsModal.tbNewName, Rect(232, 164, 436, 40), "e.g.  Warrior,  Mage,  Ranger ...", CLASS_NAME_CAP - 1);
 
     char buf[40];
     snprintf(buf, sizeof buf, "Level Cap  \u2014  %d", clsModal.newCap);
@@ -303,7 +299,11 @@ void DrawClassModal(void) {
     else if (add) AddClassFromModal();
 }
 
-void CancelClassModal(void) { CloseModal(); }
+bool ClassModalOpen(void) { return showModal; }
+
+void ClassTabEscape(void) {
+    if (showModal) CloseModal();
+}
 
 void ClassTabOnReload(void) {
     int found = -1;

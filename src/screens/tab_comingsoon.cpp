@@ -2,11 +2,8 @@
 #include "tab_comingsoon.h"
 
 #include "common.h"
-#include "key_modes.h"
 
-void DrawComingSoon(int x, int y, int index) {
-    // The shell never passes another index; a stray one still draws, untitled.
-    const char *title = (index >= 0 && index < TAB_COUNT) ? tab_names[index] : "";
+void DrawComingSoon(int x, int y, const char *title) {
     DrawUiText(title, x, y, 22, C_GOLD_L);
     HDivider(x, y + 28, 640);
     Panel(Rectangle{(float)x, (float)(y + 50), 640.0f, 380.0f}, C_LIFT, C_BORDER);

@@ -44,8 +44,6 @@ static GuildScreen gs = {0.0f, 0.0f, -1, 0.0f, {}, NEW_MEMBERS_RANDOM, {}};
 // Helpers
 // ---------------------------------------------------------------------------------------------
 
-static bool ModalGuildValid(void) { return guild_req_modal >= 0 && guild_req_modal < guildCount; }
-
 static void OpenReqModal(int i) {
     guild_req_modal = i;
     gs.reqModalScroll = 0.0f;
@@ -356,9 +354,8 @@ static void DrawCreatePage(const int *attributes, const int *skills, const int *
     if (PageHeader("Create Guild")) guild_view = GUILD_MENU;
 
     DrawUiText("GUILD NAME", 200, 166, 12, C_MUTED);
-    Rectangle nameBox = {200, 184, 672, 38};
-    TBoxTick(&gs.tbGuildName, nameBox, GUILD_NAME_CAP - 1);
-    TBoxDraw(&gs.tbGuildName, nameBox, "e.g.  Emberguard,  The Silver Pact ...");
+    TBoxField(&gs.tbGuildName, Rectangle{200, 184, 672, 38}, "e.g.  Emberguard,  The Silver Pact ...",
+              GUILD_NAME_CAP - 1);
 
     DrawUiText("MEMBER COUNT", 200, 236, 12, C_MUTED);
     bool minus = SmallBtn(Rectangle{200, 254, 32, 26}, "-", C_VIOLET, C_TEXT);
@@ -423,7 +420,7 @@ void DrawTabGuild(int x, int y, const int *attributes, const int *skills, const 
 }
 
 void DrawGuildReqModal(const int *attributes, const int *skills, const int *totalStats) {
-    if (!ModalGuildValid()) return;
+    if (!GuildReqModalOpen()) return;
     const Guild *g = &guilds[guild_req_modal];
     char buf[GUILD_NAME_CAP + 32], title[FIT_CAP];
     snprintf(buf, sizeof buf, "Requirements  -  %s", g->name);
@@ -459,7 +456,15 @@ void DrawGuildReqModal(const int *attributes, const int *skills, const int *tota
     if (Btn(Rectangle{360, 474, 180, 36}, "Close", C_VIOLET, C_TEXT)) guild_req_modal = -1;
 }
 
-void GuildHandleEscape(void) {
-    if (guild_view == GUILD_CREATE && gs.tbGuildName.active) gs.tbGuildName.active = false;
+bool GuildReqModalOpen(void) { return guild_req_modal >= 0 && guild_req_modal < guildCount; }
+
+bool GuildPageOpen(void) { return guild_view != GUILD_MENU; }
+
+bool GuildFormOpen(void) { return guild_view == GUILD_CREATE; }
+
+void GuildEscape(void) {
+    // A chosen guild is let go first, also one the register no longer holds (nothing shows it).
+    if (guild_req_modal >= 0) guild_req_modal = -1;
+    else if (guild_view == GUILD_CREATE && gs.tbGuildName.active) gs.tbGuildName.active = false;
     else guild_view = GUILD_MENU;
 }

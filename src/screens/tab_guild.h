@@ -2,11 +2,13 @@
 // requirement editor on the Create Guild page, and the requirements modal.
 //
 // Owns: the tab's view state (page, scroll offsets, disband confirmation), the founding form and the
-// requirements modal's state. Depends on: common (widgets, text box, toast), guild_register and
-// guild_rules, where the register and every rule live.
+// requirements modal's state. Depends on: common (widgets, toast), text_field (the name box),
+// guild_register and guild_rules, where the register and every rule live, guild_actions (every
+// change), report.
 #pragma once
 
 #include "common.h"
+#include "text_field.h"
 #include "guild_rules.h"
 
 // The tab's pages, as guild_view holds them.
@@ -37,5 +39,15 @@ void ResetCreateBuffers(void);
 
 // The pages, at the content origin x, y.
 void DrawTabGuild(int x, int y, const int *attributes, const int *skills, const int *totalStats);
+// The requirements modal, while it is open.
 void DrawGuildReqModal(const int *attributes, const int *skills, const int *totalStats);
-void GuildHandleEscape(void);
+
+// The requirements modal is open on a guild of the register: it covers the page.
+bool GuildReqModalOpen(void);
+// A page other than the menu is shown: it takes the arrows and Escape.
+bool GuildPageOpen(void);
+// The founding form (Create Guild) is shown: undo waits.
+bool GuildFormOpen(void);
+// One Escape: the requirements modal's guild is let go, else the name box lets go, else the page goes
+// back to the menu.
+void GuildEscape(void);

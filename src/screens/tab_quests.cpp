@@ -179,11 +179,9 @@ void DrawQuestList(int x, int y, int height, int type) {
         QBadge(x + 566, r + 8, "XP", q->xp, Q_XP_DIM, Q_XP);
 
         Rectangle view = Rect(x + 476, r + 30, 88, 22);
-        QButton(view, "View", C_LIFT, Q_BORDER2, UiHover(view));
-        if (UiPressed(view)) action = ROW_VIEW, target = rows[k];
+        if (QButton(view, "View", C_LIFT, Q_BORDER2)) action = ROW_VIEW, target = rows[k];
         Rectangle del = Rect(x + 570, r + 30, 86, 22);
-        QButton(del, "Delete", C_CANCEL_FILL, C_RED, UiHover(del));
-        if (UiPressed(del)) action = ROW_DELETE, target = rows[k];
+        if (QButton(del, "Delete", C_CANCEL_FILL, C_RED)) action = ROW_DELETE, target = rows[k];
     }
     EndClip();
 
@@ -244,8 +242,7 @@ static void DrawSubTabs(int x, int y) {
     }
 }
 
-void DrawTabQuests(int x, int y, float dt, int level) {
-    (void)dt;
+void DrawTabQuests(int x, int y, int level) {
     DrawUiText("QUESTS", x, y, 22, C_GOLD_L);
     HDivider(x, y + 34, PAGE_W);
     DrawSubTabs(x, y);
@@ -261,16 +258,16 @@ void DrawTabQuests(int x, int y, float dt, int level) {
     DrawQuestList(x, y + 74, LIST_BOTTOM - (y + 74), SubTabQuestType(quest_tab));
 
     if (quest_tab == SUBTAB_QUESTS) {
-        Rectangle add = Rect(x, BUTTON_ROW_Y, 326, BUTTON_ROW_H);
-        QuestPageButton(add, "+ New Quest", C_PAGE_BUTTON, C_GOLD, C_GOLD_L, UiHover(add));
-        Rectangle gen = Rect(x + 334, BUTTON_ROW_Y, 326, BUTTON_ROW_H);
-        QuestPageButton(gen, "Generate Quest", BUTTON_TEAL, C_BLUE_L, C_BLUE_L, UiHover(gen));
-        if (UiPressed(add)) OpenQuestBuilder(level);
-        if (UiPressed(gen)) GenerateQuestNow(level);
+        bool add =
+            QuestPageButton(Rect(x, BUTTON_ROW_Y, 326, BUTTON_ROW_H), "+ New Quest", C_PAGE_BUTTON, C_GOLD, C_GOLD_L);
+        bool gen = QuestPageButton(Rect(x + 334, BUTTON_ROW_Y, 326, BUTTON_ROW_H), "Generate Quest", BUTTON_TEAL,
+                                   C_BLUE_L, C_BLUE_L);
+        if (add) OpenQuestBuilder(level);
+        if (gen) GenerateQuestNow(level);
     } else {
-        Rectangle add = Rect(x, BUTTON_ROW_Y, PAGE_W, BUTTON_ROW_H);
-        QuestPageButton(add, "+ New Story-Quest", C_PAGE_BUTTON, C_GOLD, C_GOLD_L, UiHover(add));
-        if (UiPressed(add)) OpenStoryQuestCreate();
+        if (QuestPageButton(Rect(x, BUTTON_ROW_Y, PAGE_W, BUTTON_ROW_H), "+ New Story-Quest", C_PAGE_BUTTON, C_GOLD,
+                            C_GOLD_L))
+            OpenStoryQuestCreate();
     }
 }
 
@@ -324,19 +321,17 @@ void DrawQuestCreateModal(int type, float dt) {
         {Rect(208, 310, 236, 34), "CP Reward", qc.cp, (int)sizeof qc.cp, true},
         {Rect(456, 310, 236, 34), "XP Reward", qc.xp, (int)sizeof qc.xp, true},
     };
-    QuestFields(fields, (int)(sizeof fields / sizeof fields[0]), &qc.focus, true, dt);
+    QuestFields(fields, (int)(sizeof fields / sizeof fields[0]), &qc.focus, true);
 
-    Rectangle create = Rect(208, 476, 236, 40);
-    QButton(create, "Create Quest", C_OK_FILL, C_GREEN, UiHover(create));
-    Rectangle cancel = Rect(456, 476, 236, 40);
-    QButton(cancel, "Cancel", C_CANCEL_FILL, C_RED, UiHover(cancel));
+    bool create = QButton(Rect(208, 476, 236, 40), "Create Quest", C_OK_FILL, C_GREEN);
+    bool cancel = QButton(Rect(456, 476, 236, 40), "Cancel", C_CANCEL_FILL, C_RED);
 
-    if (closed || UiPressed(cancel)) {
+    if (closed || cancel) {
         quest_create = false;
         return;
     }
     // Enter in the description does nothing: it stays one line.
-    if (UiPressed(create) || (IsKeyPressed(KEY_ENTER) && qc.focus != FOCUS_DESC)) CreateStoryQuest(type);
+    if (create || (IsKeyPressed(KEY_ENTER) && qc.focus != FOCUS_DESC)) CreateStoryQuest(type);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -419,8 +414,7 @@ static int DrawObjectives(const Quest *q, const ViewLayout &L) {
             continue;
         }
         Rectangle btn = Rect(608, r + 3, 76, 22);
-        QButton(btn, "Complete", C_OK_FILL, C_GREEN_L, UiHover(btn));
-        if (UiPressed(btn)) clicked = i;
+        if (QButton(btn, "Complete", C_OK_FILL, C_GREEN_L)) clicked = i;
     }
     if (q->rewardItemCount > 0) {
         int b = L.firstLineY + 32 * q->objectiveCount;
@@ -479,16 +473,48 @@ void DrawQuestViewModal(void) {
     }
 
     Rectangle toggle = Rect(L.left, L.buttonsY, L.buttonW, 40);
-    if (q->done) QButton(toggle, "Mark unfinished", UNFINISH_FILL, C_RED, UiHover(toggle));
-    else QButton(toggle, "Mark finished", FINISH_FILL, C_GREEN, UiHover(toggle));
-    Rectangle close = Rect(450, L.buttonsY, L.buttonW, 40);
-    QButton(close, "Close", CLOSE_FILL, Q_BORDER2, UiHover(close));
+    bool toggled = q->done ? QButton(toggle, "Mark unfinished", UNFINISH_FILL, C_RED)
+                           : QButton(toggle, "Mark finished", FINISH_FILL, C_GREEN);
+    bool closed = QButton(Rect(450, L.buttonsY, L.buttonW, 40), "Close", CLOSE_FILL, Q_BORDER2);
 
     if (objectiveClicked >= 0) {
         ShowOutcome(ActQuestCompleteObjective(quest_view, objectiveClicked));
-    } else if (UiPressed(toggle)) {
+    } else if (toggled) {
         ShowOutcome(ActQuestToggleDone(quest_view, QUEST_FROM_VIEW));
-    } else if (UiPressed(close)) {
+    } else if (closed) {
         quest_view = -1;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tab as the shell sees it
+// ---------------------------------------------------------------------------------------------
+
+bool QuestTabDialogOpen(void) { return quest_create || quest_view >= 0 || ChainModalOpen(); }
+
+bool QuestTabFormOpen(void) { return quest_create || ChainModalOpen(); }
+
+void QuestTabEscape(void) {
+    if (quest_create) {
+        // In the target picker, Escape closes the picker only: the build stays.
+        if (!(quest_tab == SUBTAB_QUESTS && QuestBuilderClosePicker())) quest_create = false;
+    } else if (quest_view >= 0) {
+        quest_view = -1;
+    } else if (ChainModalOpen()) {
+        ChainHandleEscape();
+    }
+}
+
+void DrawQuestTabDialogs(float dt) {
+    if (quest_create) {
+        if (quest_tab == SUBTAB_QUESTS) DrawQuestBuilderModal();
+        else DrawQuestCreateModal(QUEST_TYPE_STORY, dt);
+    }
+    if (quest_view >= 0) DrawQuestViewModal();
+    if (ChainModalOpen()) DrawChainModals(dt);
+}
+
+void CloseQuestModals(void) {
+    quest_create = false;
+    quest_view = -1;
 }

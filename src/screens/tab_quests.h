@@ -2,11 +2,12 @@
 //
 // Owns: the tab's title and four sub-tabs, the quest lists of the "Quests" and "Story Quests"
 // sub-tabs (scroll, complete and reopen, view, delete), the "Tree Quests" placeholder, the
-// story-quest create modal and the quest view modal, and the flags the shell reads to draw them.
-// Depends on: common, quest_widgets, quest_tab_state (the flags it shares), quest_actions (every
-// change), quest_journal, quest_gen (objective texts), and the two neighbours that own the rest of
-// the tab: tab_quests_builder (the builder modal) and tab_quests_chains (the "Chain Quests" page and
-// the chain modals), which do not depend on it.
+// story-quest create modal and the quest view modal, and what the shell's row of the tab asks: which
+// of the tab's dialogs are open, what Escape closes, the dialogs drawn over the footer. Depends on:
+// common, quest_widgets, quest_tab_state (the flags it shares), quest_actions (every change), report,
+// quest_journal, quest_gen (objective texts), text, and the two neighbours that own the rest of the
+// tab: tab_quests_builder (the builder modal) and tab_quests_chains (the "Chain Quests" page and the
+// chain modals), which do not depend on it.
 #pragma once
 
 #include "common.h"
@@ -14,7 +15,7 @@
 #include "quest_tab_state.h"
 #include "quest_widgets.h"
 
-void DrawTabQuests(int x, int y, float dt, int level);
+void DrawTabQuests(int x, int y, int level);
 // The quests of one type in a list 660 wide, with their controls.
 void DrawQuestList(int x, int y, int height, int type);
 void DrawQuestCreateModal(int type, float dt);
@@ -36,6 +37,19 @@ void QuestTabReset(void);
 // The journal was read again (changed outside) or rewritten by an undo: the view modal stays on its
 // quest, found again by name, and closes when that quest is gone.
 void QuestTabOnReload(void);
+
+// The tab's dialogs, whichever page opened them: the builder or the story-quest modal, the quest's
+// view, the chain modals.
+bool QuestTabDialogOpen(void);
+// A form is being filled in: the builder, the story-quest modal or a chain modal.
+bool QuestTabFormOpen(void);
+// One Escape: the target picker (the build stays), else the builder or the story-quest modal, else
+// the quest's view, else a chain modal.
+void QuestTabEscape(void);
+// Over the footer: the open dialogs.
+void DrawQuestTabDialogs(float dt);
+// Another tab is shown: the quest modals (builder, story-quest, view) never stay open behind it.
+void CloseQuestModals(void);
 
 // ---------------------------------------------------------------------------------------------
 // Rules of these screens, apart from raylib

@@ -8,6 +8,7 @@
 #include "quest_tab_state.h"
 #include "quest_widgets.h"
 #include "report.h"
+#include "text_field.h"
 
 #include <cstdio>
 #include <cstring>
@@ -51,18 +52,20 @@ static QuestBuilder qb;
 // Helpers
 // ---------------------------------------------------------------------------------------------
 
-// The flat text boxes of the target row and the picker: a filled box, a gold outline when focused,
-// and the text or, when it is empty, a muted placeholder.
-static void FlatField(Rectangle r, int textX, int textY, const char *text, const char *placeholder, bool focused) {
-    DrawRectangleRec(r, C_FIELD_FILL);
-    DrawRectangleLinesEx(r, 1.5f, focused ? C_GOLD : C_BORDER);
-    // Long texts stay inside their box; while it has the keyboard, its end stays in sight.
-    int room = (int)(r.x + r.width) - 8 - textX, width = MeasureUiText(text, 14);
-    if (focused && width > room) textX -= width - room;
-    BeginClip((int)r.x, (int)r.y, (int)r.width, (int)r.height);
-    if (text[0] || !placeholder) DrawUiText(text, textX, textY, 14, C_TEXT);
-    else DrawUiText(placeholder, textX, textY, 14, C_MUTED);
-    EndClip();
+// A field of the builder or its picker: a click focuses it, and the focused one takes the typing.
+static void Field(Rectangle r, char *buffer, int capacity, const FieldSpec &spec, QBFocus focus) {
+    FormField(r, buffer, capacity, spec, &qb.focus, focus);
+}
+
+// The builder's own fields, with their label above.
+static void InputField(Rectangle r, const char *label, char *buffer, int capacity, bool digitsOnly, QBFocus focus) {
+    Field(r, buffer, capacity,
+          {.look = LOOK_LABELLED, .filter = digitsOnly ? FILTER_DIGITS : FILTER_TEXT, .label = label}, focus);
+}
+
+// The flat fields of the target row and the picker, with the text where the row puts it.
+static FieldSpec Flat(int textX, int textY, const char *placeholder, FieldFilter filter = FILTER_TEXT) {
+    return {.look = LOOK_FLAT, .filter = filter, .placeholder = placeholder, .textX = textX, .textY = textY};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -93,14 +96,6 @@ void OpenQuestBuilder(int playerLevel) {
     quest_create = true;
     ResetQuestBuilder(&qb, playerLevel);
     UiSwallowPress();
-}
-
-// A QInputBox field: focus on click, draw, type.
-static void InputField(Rectangle r, const char *label, char *buffer, int capacity, bool digitsOnly, QBFocus focus,
-                       float dt) {
-    if (UiPressed(r)) qb.focus = focus;
-    QInputBox(r, label, buffer, qb.focus == focus);
-    if (qb.focus == focus) TypeInto(buffer, capacity, digitsOnly, dt);
 }
 
 static void DrawLevelRow(void) {
@@ -151,27 +146,15 @@ static void DrawTargetChoice(int chooseX) {
     char shown[QUEST_WORD_CAP];
     FitText(qb.target[0] ? qb.target : "-", 14, chooseX - 8 - 168, shown, (int)sizeof shown);
     DrawUiText(shown, 168, 381, 14, C_TEXT);
-    Rectangle choose = Rect(chooseX, 374, 90, 28);
-    QButton(choose, "Choose...", C_VIOLET, C_MUTED, UiHover(choose));
-    if (UiPressed(choose)) OpenPicker();
+    if (QButton(Rect(chooseX, 374, 90, 28), "Choose...", C_VIOLET, C_MUTED)) OpenPicker();
 }
 
-static void DrawAmountField(float dt) {
-    Rectangle r = Rect(456, 374, 276, 28);
-    if (UiPressed(r)) qb.focus = QB_FOCUS_AMOUNT;
-    FlatField(r, 464, 381, qb.amount, nullptr, qb.focus == QB_FOCUS_AMOUNT);
-    if (qb.focus == QB_FOCUS_AMOUNT) TypeInto(qb.amount, (int)sizeof qb.amount, true, dt);
-}
-
-static void DrawTargetRow(float dt) {
+static void DrawTargetRow(void) {
     const QuestTypeDef *t = QBTypeRow(&qb);
     if (t && t->form == FORM_CUSTOM) {
         DrawUiText("Custom Objective Text", 168, 358, 12, Q_TDIM);
-        Rectangle r = Rect(168, 374, 564, 30);
-        if (UiPressed(r)) qb.focus = QB_FOCUS_CUSTOM;
-        FlatField(r, 176, 382, qb.customText, "Write exactly what this objective should say...",
-                  qb.focus == QB_FOCUS_CUSTOM);
-        if (qb.focus == QB_FOCUS_CUSTOM) TypeInto(qb.customText, (int)sizeof qb.customText, false, dt);
+        Field(Rect(168, 374, 564, 30), qb.customText, (int)sizeof qb.customText,
+              Flat(176, 382, "Write exactly what this objective should say..."), QB_FOCUS_CUSTOM);
         return;
     }
     DrawUiText("Target", 168, 358, 12, Q_TDIM);
@@ -181,7 +164,8 @@ static void DrawTargetRow(float dt) {
     }
     DrawUiText(t && t->form == FORM_TIMED ? "Hours" : "Amount", 456, 358, 12, Q_TDIM);
     DrawTargetChoice(354);
-    DrawAmountField(dt);
+    Field(Rect(456, 374, 276, 28), qb.amount, (int)sizeof qb.amount, Flat(464, 381, nullptr, FILTER_DIGITS),
+          QB_FOCUS_AMOUNT);
 }
 
 static void DrawStagedObjectives(void) {
@@ -195,9 +179,7 @@ static void DrawStagedObjectives(void) {
         ObjectiveText(&qb.staged[i], text);
         FitText(text, 13, OBJ_TEXT_MAX_W, shown, (int)sizeof shown);
         DrawUiText(shown, 176, y + 4, 13, C_TEXT);
-        Rectangle remove = Rect(672, y + 2, 54, OBJ_ROW_H - 4);
-        QButton(remove, "Remove", C_CANCEL_FILL, C_RED, UiHover(remove));
-        if (UiPressed(remove)) removed = i;
+        if (QButton(Rect(672, y + 2, 54, OBJ_ROW_H - 4), "Remove", C_CANCEL_FILL, C_RED)) removed = i;
     }
     if (removed >= 0) QBRemoveObjective(&qb, removed);
 }
@@ -222,7 +204,7 @@ static void CreateQuest(void) {
 // Target picker
 // ---------------------------------------------------------------------------------------------
 
-static void DrawPicker(float dt) {
+static void DrawPicker(void) {
     bool closed = ModalFrame(Rect(110, 70, 680, 460), {.veil = DIMMER,
                                                        .fill = C_PICKER_FILL,
                                                        .outline = C_GOLD,
@@ -235,18 +217,11 @@ static void DrawPicker(float dt) {
                                                        .titleSize = 17,
                                                        .close = Rect(752, 76, 30, 30)});
 
-    Rectangle search = Rect(126, 124, 648, 30);
-    if (UiPressed(search)) qb.focus = QB_FOCUS_SEARCH;
-    FlatField(search, 134, 131, qb.targetSearch, "Search...", qb.focus == QB_FOCUS_SEARCH);
-    if (qb.focus == QB_FOCUS_SEARCH) TypeInto(qb.targetSearch, (int)sizeof qb.targetSearch, false, dt);
-
-    Rectangle entry = Rect(126, 166, 564, 30);
-    if (UiPressed(entry)) qb.focus = QB_FOCUS_NEW_TARGET;
-    FlatField(entry, 134, 173, qb.newTargetName, "New entry...", qb.focus == QB_FOCUS_NEW_TARGET);
-    if (qb.focus == QB_FOCUS_NEW_TARGET) TypeInto(qb.newTargetName, (int)sizeof qb.newTargetName, false, dt);
-    Rectangle add = Rect(698, 166, 76, 30);
-    QButton(add, "Add", C_OK_FILL, C_GREEN_L, UiHover(add));
-    bool addPressed = UiPressed(add);
+    Field(Rect(126, 124, 648, 30), qb.targetSearch, (int)sizeof qb.targetSearch, Flat(134, 131, "Search..."),
+          QB_FOCUS_SEARCH);
+    Field(Rect(126, 166, 564, 30), qb.newTargetName, (int)sizeof qb.newTargetName, Flat(134, 173, "New entry..."),
+          QB_FOCUS_NEW_TARGET);
+    bool addPressed = QButton(Rect(698, 166, 76, 30), "Add", C_OK_FILL, C_GREEN_L);
     DrawLine(126, 206, 774, 206, C_BORDER);
 
     const GenList *list = QBTargetList(&qb);
@@ -297,7 +272,7 @@ static void DrawPicker(float dt) {
 // Modal
 // ---------------------------------------------------------------------------------------------
 
-void DrawQuestBuilderModal(float dt) {
+void DrawQuestBuilderModal(void) {
     // Under the open picker the builder neither lights up nor acts.
     const bool pickerOpen = qb.targetPickerOpen;
     UiLevel level = UiSetLevel(pickerOpen ? UI_DISABLED : UI_LIVE);
@@ -315,28 +290,22 @@ void DrawQuestBuilderModal(float dt) {
     }
 
     InputField(Rect(168, 78, 564, 32), "Quest Name (optional - auto-generated if left blank)", qb.name,
-               (int)sizeof qb.name, false, QB_FOCUS_NAME, dt);
+               (int)sizeof qb.name, false, QB_FOCUS_NAME);
     DrawLevelRow();
     // Beside the level, the description stays in one place however many objectives are staged.
-    InputField(Rect(330, 140, 402, 28), "Description (optional)", qb.desc, (int)sizeof qb.desc, false, QB_FOCUS_DESC,
-               dt);
+    InputField(Rect(330, 140, 402, 28), "Description (optional)", qb.desc, (int)sizeof qb.desc, false, QB_FOCUS_DESC);
     DrawDifficultyRow();
-    InputField(Rect(168, 256, 276, 30), "CP Reward", qb.cp, (int)sizeof qb.cp, true, QB_FOCUS_CP, dt);
-    InputField(Rect(456, 256, 276, 30), "XP Reward", qb.xp, (int)sizeof qb.xp, true, QB_FOCUS_XP, dt);
+    InputField(Rect(168, 256, 276, 30), "CP Reward", qb.cp, (int)sizeof qb.cp, true, QB_FOCUS_CP);
+    InputField(Rect(456, 256, 276, 30), "XP Reward", qb.xp, (int)sizeof qb.xp, true, QB_FOCUS_XP);
     DrawTypeRow();
-    DrawTargetRow(dt);
+    DrawTargetRow();
 
-    Rectangle addObjective = Rect(168, 416, 564, 30);
-    QButton(addObjective, "+ Add Objective", C_OK_FILL, C_GREEN_L, UiHover(addObjective));
-    if (UiPressed(addObjective)) AddObjective();
+    if (QButton(Rect(168, 416, 564, 30), "+ Add Objective", C_OK_FILL, C_GREEN_L)) AddObjective();
     DrawStagedObjectives();
 
-    Rectangle create = Rect(168, BOTTOM_BUTTONS_Y, 276, BOTTOM_BUTTONS_H);
-    QButton(create, "Create Quest", C_OK_FILL, C_GREEN, UiHover(create));
-    Rectangle cancel = Rect(456, BOTTOM_BUTTONS_Y, 276, BOTTOM_BUTTONS_H);
-    QButton(cancel, "Cancel", C_CANCEL_FILL, C_RED, UiHover(cancel));
-    bool cancelled = UiPressed(cancel);
-    bool created = !cancelled && UiPressed(create);
+    bool create = QButton(Rect(168, BOTTOM_BUTTONS_Y, 276, BOTTOM_BUTTONS_H), "Create Quest", C_OK_FILL, C_GREEN);
+    bool cancelled = QButton(Rect(456, BOTTOM_BUTTONS_Y, 276, BOTTOM_BUTTONS_H), "Cancel", C_CANCEL_FILL, C_RED);
+    bool created = !cancelled && create;
     UiSetLevel(level);
     if (cancelled) {
         quest_create = false;
@@ -344,5 +313,5 @@ void DrawQuestBuilderModal(float dt) {
     }
     if (created) CreateQuest();
 
-    if (pickerOpen) DrawPicker(dt);
+    if (pickerOpen) DrawPicker();
 }

@@ -40,6 +40,7 @@ static const ChainPageState PAGE_START = {.listScroll = 0.0f,
                                           .mergeMode = false,
                                           .mergeSelected = {},
                                           .deleteConfirmNode = -1};
+int chainView = -1;
 static ChainPageState page = PAGE_START;
 static ChainCreateForm ccs;
 static AddNodeForm an;
@@ -49,6 +50,7 @@ ChainCreateForm *ChainCreateFormState(void) { return &ccs; }
 AddNodeForm *AddNodeFormState(void) { return &an; }
 
 void ChainPageReset(void) {
+    chainView = -1;
     page = PAGE_START;
     memset(&ccs, 0, sizeof ccs);
     memset(&an, 0, sizeof an);
@@ -78,6 +80,13 @@ void ChainPageOnReload(void) {
 // ---------------------------------------------------------------------------------------------
 // Chain list
 // ---------------------------------------------------------------------------------------------
+
+// A delete on the open chain, which had `before` chains beside it: one that took its last step took
+// the chain, and the page goes back to the list.
+static void ShowDeleteOutcome(int before, const ActionOutcome &o) {
+    if (ActionChanged(o) && chainCount < before) chainView = -1;
+    ShowOutcome(o);
+}
 
 static void OpenChain(int i) {
     chainView = i;
@@ -139,9 +148,7 @@ void DrawChainQuestsPage(int x, int y) {
     }
     DrawChainList(x, y);
 
-    Rectangle add = Rect(x, 528, PAGE_W, 38);
-    QuestPageButton(add, "+ New Chain", C_PAGE_BUTTON, C_GOLD, C_GOLD_L, UiHover(add));
-    if (UiPressed(add)) OpenChainCreate();
+    if (QuestPageButton(Rect(x, 528, PAGE_W, 38), "+ New Chain", C_PAGE_BUTTON, C_GOLD, C_GOLD_L)) OpenChainCreate();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -227,10 +234,12 @@ static NodeAction DrawNode(const ChainQuest *c, int i, int nx, int ny) {
 static void ActOnNode(NodeAction action, int i) {
     switch (action) {
     case NODE_DELETE_ONE:
-    case NODE_DELETE_BRANCH:
+    case NODE_DELETE_BRANCH: {
         page.deleteConfirmNode = -1;
-        ShowOutcome(ActChainDeleteStep(chainView, i, action == NODE_DELETE_BRANCH));
+        int before = chainCount;
+        ShowDeleteOutcome(before, ActChainDeleteStep(chainView, i, action == NODE_DELETE_BRANCH));
         break;
+    }
     case NODE_TOGGLE_DONE: ShowOutcome(ActChainToggleStep(chainView, i)); break;
     case NODE_ADD_CHILD: OpenAddNode(&i, 1); break;
     case NODE_SELECT: page.mergeSelected[i] = !page.mergeSelected[i]; break;
@@ -323,7 +332,8 @@ void DrawChainGraphView(int x, int y) {
         ClearSelection();
         page.deleteConfirmNode = -1;
     } else if (deleteEmpty) {
-        ShowOutcome(ActChainDelete(chainView));
+        int before = chainCount;
+        ShowDeleteOutcome(before, ActChainDelete(chainView));
     } else if (toggleMerge) {
         page.mergeMode = !page.mergeMode;
         ClearSelection();
@@ -411,9 +421,7 @@ static int DrawStepList(void) {
         char text[CHAIN_NAME_CAP + 8];
         snprintf(text, sizeof text, "%d. %s", i + 1, ccs.staged[i].name);
         DrawFitText(text, 186, ry + 5, 13, 662 - 8 - 186, C_TEXT); // up to "Remove"
-        Rectangle remove = Rect(662, ry + 2, 54, 22);
-        QButton(remove, "Remove", C_CANCEL_FILL, C_RED, UiHover(remove));
-        if (UiPressed(remove)) removed = i;
+        if (QButton(Rect(662, ry + 2, 54, 22), "Remove", C_CANCEL_FILL, C_RED)) removed = i;
     }
     EndClip();
     // A thin thumb at the band's right edge says there is more to see.
@@ -435,9 +443,7 @@ static void DrawChainCreateModal(float dt) {
                              contents);
     if (!contents) return;
 
-    Rectangle nameBox = Rect(178, 116, 544, 34);
-    TBoxTick(&ccs.chainName, nameBox, CHAIN_NAME_CAP - 1);
-    TBoxDraw(&ccs.chainName, nameBox, "Chain Name  -  e.g.  The Lost Heir");
+    TBoxField(&ccs.chainName, Rect(178, 116, 544, 34), "Chain Name  -  e.g.  The Lost Heir", CHAIN_NAME_CAP - 1);
     const char *hint = "Add steps below to build the chain, in order.";
     DrawUiText(hint, 722 - MeasureUiText(hint, 12), 170, 12, C_MUTED);
 
@@ -450,25 +456,22 @@ static void DrawChainCreateModal(float dt) {
         {Rect(178, 346, 266, 32), "CP Reward", ccs.cp, (int)sizeof ccs.cp, true},
         {Rect(456, 346, 266, 32), "XP Reward", ccs.xp, (int)sizeof ccs.xp, true},
     };
-    QuestFields(fields, 4, &ccs.focus, !nameActive, dt);
+    QuestFields(fields, 4, &ccs.focus, !nameActive);
     if (nameActive && IsKeyPressed(KEY_TAB)) ccs.chainName.active = false;
 
-    Rectangle addStep = Rect(178, 394, 544, 32);
-    QButton(addStep, "+ Add Step to Chain", C_OK_FILL, C_GREEN_L, UiHover(addStep));
+    bool addStep = QButton(Rect(178, 394, 544, 32), "+ Add Step to Chain", C_OK_FILL, C_GREEN_L);
     char steps[24];
     snprintf(steps, sizeof steps, "Steps: %d", ccs.stagedCount);
     DrawUiText(steps, 178, 436, 12, ccs.stagedCount > 0 ? C_GREEN_L : C_MUTED);
     int removed = DrawStepList();
 
-    Rectangle create = Rect(178, 514, 266, 38);
-    QButton(create, "Create Chain", C_OK_FILL, C_GREEN, UiHover(create));
-    Rectangle cancel = Rect(456, 514, 266, 38);
-    QButton(cancel, "Cancel", C_CANCEL_FILL, C_RED, UiHover(cancel));
+    bool create = QButton(Rect(178, 514, 266, 38), "Create Chain", C_OK_FILL, C_GREEN);
+    bool cancel = QButton(Rect(456, 514, 266, 38), "Cancel", C_CANCEL_FILL, C_RED);
 
-    if (closed || UiPressed(cancel)) ccs.open = false;
-    else if (UiPressed(addStep)) AddStep();
+    if (closed || cancel) ccs.open = false;
+    else if (addStep) AddStep();
     else if (removed >= 0) RemoveStep(removed);
-    else if (UiPressed(create)) CreateChain();
+    else if (create) CreateChain();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -484,7 +487,7 @@ static void CreateNode(void) {
     ClearSelection();
 }
 
-static void DrawAddNodeModal(float dt) {
+static void DrawAddNodeModal(void) {
     const ChainQuest *c = &chains[chainView];
     // Long parent lists push the fields and buttons down instead of under them.
     int extra = an.parentCount > 1 ? PARENT_LINE_STEP * (an.parentCount - 1) : 0;
@@ -513,15 +516,13 @@ static void DrawAddNodeModal(float dt) {
         {Rect(236, b + 183, 208, 32), "CP Reward", an.cp, (int)sizeof an.cp, true},
         {Rect(456, b + 183, 208, 32), "XP Reward", an.xp, (int)sizeof an.xp, true},
     };
-    QuestFields(fields, 4, &an.focus, true, dt);
+    QuestFields(fields, 4, &an.focus, true);
 
-    Rectangle create = Rect(236, 424 + extra, 208, 36);
-    QButton(create, "Create", C_OK_FILL, C_GREEN, UiHover(create));
-    Rectangle cancel = Rect(456, 424 + extra, 208, 36);
-    QButton(cancel, "Cancel", C_CANCEL_FILL, C_RED, UiHover(cancel));
+    bool create = QButton(Rect(236, 424 + extra, 208, 36), "Create", C_OK_FILL, C_GREEN);
+    bool cancel = QButton(Rect(456, 424 + extra, 208, 36), "Cancel", C_CANCEL_FILL, C_RED);
 
-    if (UiPressed(cancel)) an.open = false;
-    else if (UiPressed(create)) CreateNode();
+    if (cancel) an.open = false;
+    else if (create) CreateNode();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -532,7 +533,7 @@ bool ChainModalOpen(void) { return ccs.open || an.open; }
 
 void DrawChainModals(float dt) {
     if (ccs.open) DrawChainCreateModal(dt);
-    else if (an.open && chainView >= 0 && chainView < chainCount) DrawAddNodeModal(dt);
+    else if (an.open && chainView >= 0 && chainView < chainCount) DrawAddNodeModal();
 }
 
 void ChainHandleEscape(void) {

@@ -1,15 +1,20 @@
 // tab_quests_chains: the "Chain Quests" sub-tab's page and the chain modals.
 //
-// Owns: the chain list (scroll, cards, opening a chain), the graph view of the open chain
-// (layered boxes and links, completing, "+", merge mode, deleting a node or a branch, scroll,
+// Owns: the chain list (scroll, cards, opening a chain), the open chain `chainView` and its graph
+// view (layered boxes and links, completing, "+", merge mode, deleting a node or a branch, scroll,
 // back), "+ New Chain", the chain creation modal ("New Chain Quest") and the add-node modal, with
-// the view and modal state below. Depends on: chains (records, rules, layout, file), quest_widgets,
-// common. While a chain modal is open the page beneath ignores the mouse.
+// the view and modal state below. Depends on: chains (records, rules, layout), chain_actions (every
+// change), report, quest_widgets, text_field, common, text. While a chain modal is open the page
+// beneath ignores the mouse.
 #pragma once
 
 #include "chains.h"
 #include "common.h"
 #include "quest_widgets.h"
+#include "text_field.h"
+
+// The chain open in the graph view, -1 for none.
+extern int chainView;
 
 // The page below the sub-tabs; x, y is the tab's content origin. Shows the graph view at
 // (x, y + 74) while a chain is open, else the chain list and "+ New Chain".
@@ -17,7 +22,7 @@ void DrawChainQuestsPage(int x, int y);
 // The open chain's graph with its header; x, y is its origin.
 void DrawChainGraphView(int x, int y);
 
-// Whether a chain modal is open: the shell then routes Escape here and draws them.
+// Whether a chain modal is open: the tab then sends Escape here and draws them.
 bool ChainModalOpen(void);
 // Draws the chain creation modal when it is open, else the add-node modal when it is open.
 void DrawChainModals(float dt);

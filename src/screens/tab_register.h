@@ -1,4 +1,6 @@
 // tab_register: the Register card with six registered skills. Display only.
+//
+// Owns: which six skills the card shows and their level rule. Depends on: common.
 #pragma once
 
 constexpr int REGISTER_SKILL_COUNT = 6;

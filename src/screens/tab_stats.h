@@ -1,4 +1,7 @@
 // tab_stats: the Stats tab, base and gear stats in two columns. Display only.
+//
+// Owns: nothing between frames (the values and the selection are the shell's). Depends on: common,
+// char_sheet (the stats' names).
 #pragma once
 
 void DrawTabStats(int x, int y, const int *stats, const int *gearStats, int selected, bool editing);

@@ -1,6 +1,7 @@
-// common: palette helpers, widgets, text box and toast.
+// common: the input gate, widgets, clips, fitted text, scrolling and the toast.
 #include "common.h"
 
+#include "clock.h"
 #include "text.h"
 
 #include "rlgl.h"
@@ -31,7 +32,11 @@ void WantNextFrame(void) { wantedFrame = 0.0; }
 void WantFrameAt(double t) {
     if (t < wantedFrame) wantedFrame = t;
 }
-void WantBlinkFrame(void) { WantFrameAt((floor(2.0 * GetTime()) + 1.0) / 2.0); }
+// The caret turns every half second of the frame clock; the wake is asked in the loop's own clock.
+void WantBlinkFrame(void) {
+    double t = ClockFrameTime();
+    WantFrameAt(ClockNow() + (floor(2.0 * t) + 1.0) / 2.0 - t);
+}
 double WantedFrame(void) { return wantedFrame; }
 
 // The input gate.
@@ -68,6 +73,8 @@ UiLevel UiSetLevel(UiLevel level) {
     uiLevel = level;
     return was;
 }
+
+bool UiLive(void) { return uiLevel == UI_LIVE; }
 
 void UiSwallowPress(void) { uiSwallowed = true; }
 
@@ -182,6 +189,22 @@ bool HeaderBtn(Rectangle r, const char *label) {
     RoundedBox(r, 0.3f, 6, hot ? C_CARD_HOT : C_VIOLET, 1.0f, hot ? C_GOLD : Q_BORDER2);
     DrawUiText(label, (int)(r.x + (r.width - (float)MeasureUiText(label, 14)) / 2), (int)(r.y + (r.height - 14) / 2),
                14, hot ? C_GOLD_L : C_TEXT);
+    return UiPressed(r);
+}
+
+static unsigned char Lift(unsigned char v, int by) { return (unsigned char)(v + by > 255 ? 255 : v + by); }
+
+Color QButtonFill(Color fill, bool hot) {
+    if (!hot) return fill;
+    return Color{Lift(fill.r, 20), Lift(fill.g, 15), Lift(fill.b, 30), fill.a};
+}
+
+bool QButton(Rectangle r, const char *label, Color fill, Color accent) {
+    DrawRectangleRounded(r, 0.35f, 6, QButtonFill(fill, UiHover(r)));
+    DrawRectangleRoundedLinesEx(r, 0.35f, 6, 1.0f, accent);
+    int tx = (int)(r.x + r.width / 2 - (float)(MeasureUiText(label, 12) / 2));
+    int ty = (int)(r.y + r.height / 2 - 6);
+    DrawUiText(label, tx, ty, 12, accent);
     return UiPressed(r);
 }
 
@@ -329,57 +352,6 @@ bool ModalFrame(Rectangle panel, const ModalLook &look, bool contents) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Text box
-// ---------------------------------------------------------------------------------------------
-
-bool TBoxTypeChar(TextBox *box, int codepoint, int keep) {
-    if (keep > TEXTBOX_CAP - 1) keep = TEXTBOX_CAP - 1;
-    return keep > 0 && Utf8Append(box->text, (size_t)keep + 1, codepoint);
-}
-
-bool TBoxBackspace(TextBox *box) {
-    size_t len = strlen(box->text);
-    if (len == 0) return false;
-    box->text[Utf8Back(box->text, len)] = 0;
-    return true;
-}
-
-void TBoxTick(TextBox *box, Rectangle r, int keep) {
-    // A box the gate keeps from the pointer keeps the keys from it too.
-    if (uiLevel != UI_LIVE) {
-        box->active = false;
-        return;
-    }
-    if (UiPress()) box->active = UiHover(r);
-    if (!box->active) return;
-    textFocusNow = true;
-    for (int c = GetCharPressed(); c != 0; c = GetCharPressed()) TBoxTypeChar(box, c, keep);
-    if (IsKeyPressed(KEY_BACKSPACE)) TBoxBackspace(box);
-    if (IsKeyPressed(KEY_ESCAPE)) box->active = false;
-}
-
-void TBoxDraw(const TextBox *box, Rectangle r, const char *placeholder) {
-    DrawRectangleRounded(r, 0.12f, 8, Color{12, 12, 24, 255});
-    DrawRectangleRoundedLinesEx(r, 0.12f, 8, 1.5f, box->active ? Color{62, 112, 192, 255} : C_BORDER);
-    int tx = (int)r.x + 10;
-    int ty = (int)(r.y + (r.height - 18.0f) * 0.5f);
-    if (box->text[0] == 0) {
-        DrawUiText(placeholder, tx, ty, 18, C_MUTED);
-        return;
-    }
-    // Text wider than the box scrolls while it has the keyboard, so the caret end stays in sight.
-    int width = MeasureUiText(box->text, 18), room = (int)r.width - 22;
-    if (box->active && width > room) tx -= width - room;
-    BeginClip((int)r.x + 4, (int)r.y, (int)r.width - 8, (int)r.height);
-    DrawUiText(box->text, tx, ty, 18, C_TEXT);
-    if (box->active) {
-        WantBlinkFrame();
-        if (((long long)(2.0 * GetTime())) % 2 == 0) DrawRectangle(tx + width + 1, ty, 2, 18, C_TEXT);
-    }
-    EndClip();
-}
-
-// ---------------------------------------------------------------------------------------------
 // Notification toast
 // ---------------------------------------------------------------------------------------------
 
@@ -458,11 +430,11 @@ void ToastSplit(const char *msg, TextWidthFn width, ToastLines *out) {
     out->width = w0 > w1 ? w0 : w1;
 }
 
-void DrawNotifToast(float dt) {
+void DrawNotifToast(void) {
     if (notifTimer <= 0.0f) return;
     // Also the frame after the last one drawn, which shows the toast gone.
     WantNextFrame();
-    notifTimer -= dt;
+    notifTimer -= ClockFrameDelta();
     // Laid out once per message: measuring it is the costly part.
     if (!notifLaidOut) ToastSplit(notifMsg, MeasureUiText, &notifLines);
     notifLaidOut = true;

@@ -1,10 +1,11 @@
 // common: the UI kit every screen draws with.
 //
-// Owns: the palette, the input gate (which controls may take the pointer this frame), the
-// immediate-mode widgets (panel, badges, buttons, progress bar, divider, X mark, modal frame, close
-// box), the scroll clamp, the single-line text box, the notification toast, and the frame's wanted
-// next frame. Depends on: raylib, storage, frame_loop (its time constants). The text box's character rules and the
-// toast's timeline are plain functions so that tests can check them without a window.
+// Owns: the palette, the input gate (which controls may take the pointer this frame, and whether a
+// text field has the keyboard), the immediate-mode widgets (panel, badges, buttons,
+// progress bar, divider, X mark, modal frame, close box), clips, fitted text, the scroll clamp and
+// thumb, the notification toast, and the frame's wanted next frame. Depends on: raylib, ui_text,
+// text, clock (the frame clock), frame_loop (its time constants). The toast's timeline and layout are plain functions so that
+// tests can check them without a window; the text field is text_field's.
 //
 // A control is written with the kit's calls alone: UiHover(r) for its look, UiPressed(r) for its
 // action. Whatever a modal covers is drawn at UI_DISABLED, so it neither lights up nor acts, and a
@@ -77,10 +78,13 @@ Color SignColor(int value);
 // a page under its open modal).
 enum UiLevel { UI_LIVE, UI_LOCKED, UI_DISABLED };
 
-// Starts a frame's input: everything live, and a press swallowed earlier forgotten once the button is up.
+// Starts a frame: everything live, and a press swallowed earlier forgotten once the button is up.
+// What a held key repeats by, the caret's blink and the toast's time come from the frame clock.
 void UiBeginFrame(void);
 // Sets the level of the controls drawn after it; returns the level it replaces.
 UiLevel UiSetLevel(UiLevel level);
+// The controls drawn next take presses (UI_LIVE).
+bool UiLive(void);
 // This frame's press opened something: no control drawn after this call takes it, and the button
 // drags nothing until it is let go.
 void UiSwallowPress(void);
@@ -98,7 +102,7 @@ float UiWheel(Rectangle r, bool strictlyInside = false);
 // Whether either Shift key, or either Control key, is held.
 bool UiShiftDown(void);
 bool UiCtrlDown(void);
-// A text field takes the keyboard in this frame (the quest screens' fields say so themselves).
+// A text field takes the keyboard in this frame.
 void UiTakeTextFocus(void);
 // Whether a text field took the keyboard in the last frame: keys that are also letters (H, Ctrl+Z)
 // are then the field's.
@@ -141,6 +145,11 @@ bool Btn(Rectangle r, const char *label, Color fill, Color labelColor);
 bool SmallBtn(Rectangle r, const char *label, Color fill, Color labelColor);
 // A button of the header's right (History, Routines): violet, lit gold under the pointer.
 bool HeaderBtn(Rectangle r, const char *label);
+// The quest screens' outlined button: the fill (lifted under the pointer) inside a rounded outline,
+// the label in the accent colour. Reports UiPressed.
+bool QButton(Rectangle r, const char *label, Color fill, Color accent);
+// QButton's fill: a hot button is lifted by (20, 15, 30).
+Color QButtonFill(Color fill, bool hot);
 
 // The confirmation of a deletion: "Delete?" with Yes and No, 22 high from `top`, ending at `right`.
 enum ConfirmAnswer { CONFIRM_WAITING, CONFIRM_YES, CONFIRM_NO };
@@ -205,29 +214,6 @@ bool ModalFrame(Rectangle panel, const ModalLook &look, bool contents = true);
 bool CloseBox(Rectangle r);
 
 // ---------------------------------------------------------------------------------------------
-// Text box
-// ---------------------------------------------------------------------------------------------
-
-constexpr int TEXTBOX_CAP = 128; // 127 bytes of text and the terminator
-
-struct TextBox {
-    char text[TEXTBOX_CAP];
-    bool active;
-};
-
-// Character rules, apart from raylib's queues: a character is stored as its UTF-8 bytes when it is one
-// a field keeps (Utf8Storable: no control characters) and all of its bytes fit; Backspace removes one
-// whole character. Returns whether the text changed.
-// keep: the bytes the box accepts, for a field that holds fewer than TEXTBOX_CAP - 1.
-bool TBoxTypeChar(TextBox *box, int codepoint, int keep = TEXTBOX_CAP - 1);
-bool TBoxBackspace(TextBox *box);
-
-// A press focuses the box when over it and leaves it otherwise; while focused it takes typed characters
-// and Backspace, and Escape leaves it. A box the gate keeps from the pointer loses its focus.
-void TBoxTick(TextBox *box, Rectangle r, int keep = TEXTBOX_CAP - 1);
-void TBoxDraw(const TextBox *box, Rectangle r, const char *placeholder);
-
-// ---------------------------------------------------------------------------------------------
 // Notification toast
 // ---------------------------------------------------------------------------------------------
 
@@ -243,7 +229,7 @@ void ShowNotifF(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 // A failure or a refusal: shown on red, so it never reads as success.
 void ShowError(const char *text);
 void ShowErrorF(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-void DrawNotifToast(float dt);
+void DrawNotifToast(void);
 // No toast: the start state.
 void HideNotif(void);
 // What the toast shows now, for tests: the message and the time left (0 or less when hidden).

@@ -51,7 +51,7 @@ class ChainPageTest : public ScreenTest {
     void StartOnChains(const std::string &file, int open = -1) {
         if (!file.empty()) WriteFile(PATH_CHAINS, file);
         Start();
-        AppKeys()->activeTab = TAB_QUESTS;
+        activeTab = TAB_QUESTS;
         quest_tab = SUBTAB_CHAINS;
         chainView = open;
         MoveMouse(5, 595);
@@ -344,13 +344,14 @@ TEST_F(ChainPageTest, DeleteConfirmationAndDeletingOneNode) {
 }
 
 TEST_F(ChainPageTest, DeletingTheFirstNodesBranchRemovesTheChain) {
-    StartOnChains(HEADER + Line("Keep", 1) + Line("Gone", 3), 1);
+    // Not the last chain: the one after it takes its place, but the page goes back to the list.
+    StartOnChains(HEADER + Line("Keep", 1) + Line("Gone", 3) + Line("After", 1), 1);
     Click(LINE_X + 138, RowY(0) + 12);
     Click(LINE_X + 107, RowY(0) + 50);
     EXPECT_TRUE(Toasted("Step and its branch deleted."));
-    EXPECT_EQ(chainCount, 1);
+    EXPECT_EQ(chainCount, 2);
     EXPECT_EQ(chainView, -1);
-    EXPECT_EQ(ReadFile(PATH_CHAINS), HEADER + Line("Keep", 1));
+    EXPECT_EQ(ReadFile(PATH_CHAINS), HEADER + Line("Keep", 1) + Line("After", 1));
     MoveMouse(5, 595);
     Frames(1);
     EXPECT_COLOR(Pixel(500, CardTop(0) + 44), C_PANEL) << "back on the list";

@@ -16,7 +16,7 @@ constexpr Color GEAR_STRIPE = {20, 24, 48, 255};
 class CharacterTabs : public ScreenTest {
   protected:
     void ShowTab(int tab, bool editing) {
-        AppKeys()->activeTab = tab;
+        activeTab = tab;
         AppKeys()->tabEdit = editing;
         Frames(1);
     }

@@ -83,12 +83,12 @@ TEST_F(Chrome, TabEditKeepsItsMarksOnOtherTabs) {
     Tap(KEY_P);
     Click(SidebarRow(9));
     Frames(1);
-    EXPECT_EQ(AppKeys()->activeTab, 9);
+    EXPECT_EQ(activeTab, 9);
     EXPECT_TRUE(AppKeys()->tabEdit);
     int badgeX = 26 + MeasureText("Register", 18);
     EXPECT_COLOR(Pixel(badgeX + 4, SidebarRowTop(9) + 19), C_GOLD_D);
     Tap(KEY_DOWN);
-    EXPECT_EQ(AppKeys()->activeTab, 9) << "Down selects rows in tab-edit, not tabs";
+    EXPECT_EQ(activeTab, 9) << "Down selects rows in tab-edit, not tabs";
     Tap(KEY_P);
     EXPECT_TRUE(AppKeys()->tabEdit) << "P does nothing on the Register tab";
 }
@@ -229,12 +229,47 @@ TEST_F(Chrome, PlayerEditLocksTheSidebarButKeepsTheHover) {
     EXPECT_COLOR(Pixel(150, SidebarRowTop(2) + 30), C_LIFT) << "hover shows in a frame without clicks";
     Click(SidebarRow(2));
     Frames(1);
-    EXPECT_EQ(AppKeys()->activeTab, 0);
+    EXPECT_EQ(activeTab, 0);
 
     Tap(KEY_O);
     Click(SidebarRow(2));
-    EXPECT_EQ(AppKeys()->activeTab, 2);
+    EXPECT_EQ(activeTab, 2);
     EXPECT_FALSE(AppKeys()->playerEdit || AppKeys()->tabEdit) << "a click changes no mode";
+}
+
+// The arrows move the tab round the sidebar; each move onto a tab other than Quests closes the quest
+// modals, also when Up and Down in one frame end where they started.
+TEST_F(Chrome, ArrowsWrapAndEveryMoveAwayFromQuestsClosesItsModals) {
+    const struct {
+        const char *name;
+        int from;
+        bool up, down;
+        int want;
+        bool closed;
+    } cases[] = {
+        {"down from Register wraps to Stats", 9, false, true, 0, true},
+        {"up from Stats wraps to Register", 0, true, false, 9, true},
+        {"down from Classes to Quests keeps them", 3, false, true, 4, false},
+        {"up then down in one frame", 5, true, true, 5, true},
+    };
+    Start();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        activeTab = c.from;
+        quest_create = true;
+        quest_view = 1;
+        if (c.up) KeyDown(KEY_UP);
+        if (c.down) KeyDown(KEY_DOWN);
+        Frames(1);
+        KeyUp(KEY_UP);
+        KeyUp(KEY_DOWN);
+        Frames(1);
+        EXPECT_EQ(activeTab, c.want);
+        EXPECT_EQ(quest_create, !c.closed);
+        EXPECT_EQ(quest_view, c.closed ? -1 : 1);
+        CloseQuestModals();
+        Frames(1);
+    }
 }
 
 TEST_F(Chrome, LeavingForAnotherTabClosesQuestModals) {
@@ -242,14 +277,14 @@ TEST_F(Chrome, LeavingForAnotherTabClosesQuestModals) {
     quest_create = true;
     quest_view = 3;
     Tap(KEY_UP); // 0 -> 9
-    EXPECT_EQ(AppKeys()->activeTab, 9);
+    EXPECT_EQ(activeTab, 9);
     EXPECT_FALSE(quest_create);
     EXPECT_EQ(quest_view, -1);
 
     quest_create = true;
     quest_view = 2;
     Click(SidebarRow(1));
-    EXPECT_EQ(AppKeys()->activeTab, 1);
+    EXPECT_EQ(activeTab, 1);
     EXPECT_FALSE(quest_create);
     EXPECT_EQ(quest_view, -1);
 }
@@ -268,7 +303,7 @@ TEST_F(Chrome, AnOpenClassModalHoldsTheKeyboard) {
     Tap(KEY_DOWN);
     Click(SidebarRow(0));
     EXPECT_FALSE(AppKeys()->playerEdit);
-    EXPECT_EQ(AppKeys()->activeTab, 3);
+    EXPECT_EQ(activeTab, 3);
 
     KeyDown(KEY_O);
     Tap(KEY_ESCAPE);
@@ -287,7 +322,7 @@ TEST_F(Chrome, EscapeClosesOneQuestThingPerPress) {
     Tap(KEY_DOWN);
     Tap(KEY_DOWN);
     Tap(KEY_DOWN);
-    ASSERT_EQ(AppKeys()->activeTab, 4);
+    ASSERT_EQ(activeTab, 4);
     quest_create = true;
     quest_view = 0;
     Tap(KEY_ESCAPE);
@@ -296,7 +331,7 @@ TEST_F(Chrome, EscapeClosesOneQuestThingPerPress) {
     Tap(KEY_ESCAPE);
     EXPECT_EQ(quest_view, -1);
     Tap(KEY_DOWN);
-    EXPECT_EQ(AppKeys()->activeTab, 5);
+    EXPECT_EQ(activeTab, 5);
 }
 
 TEST_F(Chrome, GuildPagesHoldTheKeyboardButTheMenuDoesNot) {
@@ -322,7 +357,7 @@ TEST_F(Chrome, EscapeWithNothingOpenDoesNothing) {
     Tap(KEY_O);
     Tap(KEY_ESCAPE);
     EXPECT_TRUE(AppKeys()->playerEdit);
-    EXPECT_EQ(AppKeys()->activeTab, 0);
+    EXPECT_EQ(activeTab, 0);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ class ClassesTab : public ScreenTest {
     void Open(int lifetime = 120) {
         WriteFile("saves/player_stats.txt", "0 " + std::to_string(lifetime) + " 0");
         Start();
-        AppKeys()->activeTab = 3;
+        activeTab = 3;
         Frames(1);
     }
     ClassEntry *Add(const char *name, int cap, int xp = 0) {
@@ -494,7 +494,7 @@ TEST_F(ClassesTab, CancelAndEscapeCloseTheModalAndKeepTheCap) {
     Tap(KEY_ESCAPE);
     EXPECT_FALSE(showModal);
     EXPECT_STREQ(clsModal.tbNewName.text, "");
-    EXPECT_EQ(AppKeys()->activeTab, 3);
+    EXPECT_EQ(activeTab, 3);
     EXPECT_EQ(classCount, 0);
 }
 

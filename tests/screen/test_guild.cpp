@@ -46,7 +46,7 @@ class GuildTab : public ScreenTest {
         if (!reg.empty()) WriteFile(PATH_GUILDS, reg);
         Start();
         guild_view = view;
-        AppKeys()->activeTab = 5;
+        activeTab = 5;
         MoveMouse(60, 590); // over nothing that reacts
         Frames(1);
     }
@@ -387,10 +387,10 @@ TEST_F(GuildTab, EscapeLeavesTheNameBoxBeforeThePage) {
 TEST_F(GuildTab, PagesHoldTheEditKeys) {
     Open("", GUILD_CREATE);
     Tap(KEY_DOWN);
-    EXPECT_EQ(AppKeys()->activeTab, 5) << "arrow keys stay with the page";
+    EXPECT_EQ(activeTab, 5) << "arrow keys stay with the page";
     Tap(KEY_ESCAPE);
     Tap(KEY_DOWN);
-    EXPECT_EQ(AppKeys()->activeTab, 6) << "the menu gives them back";
+    EXPECT_EQ(activeTab, 6) << "the menu gives them back";
 }
 
 } // namespace

@@ -108,7 +108,7 @@ TEST_F(HistoryViewTest, HeaderButtonLightsUpAndOpensIt) {
 // A text field that has the keys takes H as a letter, and a modal that is open keeps it closed.
 TEST_F(HistoryViewTest, HIsALetterInATextFieldAndNothingUnderAModal) {
     StartWith("");
-    AppKeys()->activeTab = TAB_GUILD;
+    activeTab = TAB_GUILD;
     guild_view = GUILD_CREATE;
     GuildScreenState()->tbGuildName.active = true;
     Frames(1);
@@ -122,7 +122,7 @@ TEST_F(HistoryViewTest, HIsALetterInATextFieldAndNothingUnderAModal) {
     EXPECT_FALSE(Open());
     EXPECT_EQ(guild_view, GUILD_CREATE) << "that Escape was the view's alone";
 
-    AppKeys()->activeTab = TAB_CLASSES;
+    activeTab = TAB_CLASSES;
     showModal = true;
     Frames(1);
     Tap(KEY_H);
@@ -142,11 +142,11 @@ TEST_F(HistoryViewTest, ThePageBeneathIsHeld) {
     Click(SidebarRow(2));
     Tap(KEY_DOWN);
     Tap(KEY_O);
-    EXPECT_EQ(AppKeys()->activeTab, 0);
+    EXPECT_EQ(activeTab, 0);
     EXPECT_FALSE(AppKeys()->playerEdit);
     Tap(KEY_ESCAPE);
     Tap(KEY_DOWN);
-    EXPECT_EQ(AppKeys()->activeTab, 1) << "the keys are back";
+    EXPECT_EQ(activeTab, 1) << "the keys are back";
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,10 +6,11 @@
 #include "harness.h"
 
 #include "app.h"
+#include "clock.h"
 #include "common.h"
 #include "frame_loop.h"
-#include "quest_widgets.h"
 #include "tab_quests.h"
+#include "text_field.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,7 +189,7 @@ class IdleLoopWakes : public IdleLoop, public ::testing::WithParamInterface<Wake
 TEST_P(IdleLoopWakes, InTheFrameOfTheEvent) {
     const WakeCase &c = GetParam();
     script = c.events;
-    probe = [] { return (double)AppKeys()->activeTab; };
+    probe = [] { return (double)activeTab; };
     RunBoth(EVENT_TIME + 1.0);
     const Drawn *woken = At(idle_, EVENT_TIME);
     ASSERT_NE(woken, nullptr) << "no frame at the event's time";
@@ -241,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Tab edit: the press, then a repeat at 0.45 s and one every 0.05 s.
         HoldCase{"SkillInTabEdit",
                  [] {
-                     AppKeys()->activeTab = TAB_SKILLS;
+                     activeTab = TAB_SKILLS;
                      AppKeys()->tabEdit = true;
                      AppSheet()->skills[0] = 0;
                  },
@@ -272,7 +273,7 @@ TEST_F(IdleLoop, ToastSlidesAndFadesOverItsTwoAndAHalfSeconds) {
 
 TEST_F(IdleLoop, ModalGrowsAtTheSameFramesAsBefore) {
     setup = [] {
-        AppKeys()->activeTab = TAB_QUESTS;
+        activeTab = TAB_QUESTS;
         quest_tab = SUBTAB_STORY;
         quest_create = false;
     };
@@ -297,16 +298,20 @@ TEST_F(IdleLoop, AFocusedFieldWantsTheFrameOfItsNextBlink) {
     };
     Rectangle r = {100, 100, 300, 40};
     TextBox box = {"W", true};
-    double now = GetTime();
-    double blink = wanted([&] { TBoxDraw(&box, r, "Name..."); });
-    EXPECT_GT(blink, now);
-    EXPECT_LE(blink, GetTime() + 0.5);
-    EXPECT_EQ(blink * 2.0, floor(blink * 2.0)) << "on a half second";
-    EXPECT_GT(wanted([&] { QInputBox(r, "Name", "W", true); }), now);
+    char w[4] = "W";
+    const FieldSpec labelled = {.look = LOOK_LABELLED, .label = "Name"};
+    // The caret turns on the frame clock's half seconds; the wake is asked in the loop's clock.
+    static const ClockSource fixed = {[] { return 100.0; }, nullptr};
+    ClockSetTest(&fixed);
+    ClockFrame(0.3f);
+    double t = ClockFrameTime(), turn = (floor(2.0 * t) + 1.0) / 2.0;
+    EXPECT_NEAR(wanted([&] { TBoxField(&box, r, "Name..."); }), 100.0 + (turn - t), 1e-9);
+    EXPECT_NEAR(wanted([&] { TextField(r, w, sizeof w, labelled, true); }), 100.0 + (turn - t), 1e-9);
+    ClockSetTest(nullptr);
 
     box.active = false;
-    EXPECT_EQ(wanted([&] { TBoxDraw(&box, r, "Name..."); }), NO_TIMED_CHANGE);
-    EXPECT_EQ(wanted([&] { QInputBox(r, "Name", "W", false); }), NO_TIMED_CHANGE);
+    EXPECT_EQ(wanted([&] { TBoxField(&box, r, "Name..."); }), NO_TIMED_CHANGE);
+    EXPECT_EQ(wanted([&] { TextField(r, w, sizeof w, labelled, false); }), NO_TIMED_CHANGE);
 }
 
 } // namespace

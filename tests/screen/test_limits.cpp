@@ -61,11 +61,11 @@ struct NameCase {
 void PrintTo(const NameCase &c, std::ostream *os) { *os << c.name; }
 
 void OnGuildPage(GuildPage page) {
-    AppKeys()->activeTab = TAB_GUILD;
+    activeTab = TAB_GUILD;
     guild_view = page;
 }
 void OnQuests(QuestSubTab subTab) {
-    AppKeys()->activeTab = TAB_QUESTS;
+    activeTab = TAB_QUESTS;
     quest_tab = subTab;
 }
 
@@ -120,7 +120,7 @@ const NameCase NAME_CASES[] = {
          ResetClasses();
          AppendClass(n, 5);
          clsTab.selectedCls = 0;
-         AppKeys()->activeTab = TAB_CLASSES;
+         activeTab = TAB_CLASSES;
      },
      {Rect(212, 320, 150, 20), Rect(422, 138, 456, 32)}},
     {"story_quest_row",
@@ -265,7 +265,7 @@ class TextBoxes : public ScreenTest {};
 
 TEST_F(TextBoxes, AFocusedBoxScrollsToItsCaretAndKeepsWhatItsFieldHolds) {
     Start();
-    AppKeys()->activeTab = TAB_GUILD;
+    activeTab = TAB_GUILD;
     guild_view = GUILD_CREATE;
     GuildScreen *gs = GuildScreenState();
     for (int i = 0; i < 60; i++) TBoxTypeChar(&gs->tbGuildName, i < 59 ? 'W' : 'I', GUILD_NAME_CAP - 1);
@@ -296,7 +296,7 @@ TEST_F(LimitsChains, AFifthStepOnARowIsReachedAndCompleted) {
         snprintf(n->name, sizeof n->name, "Child %d", k);
     }
     chains[0].nodes[0].done = true;
-    AppKeys()->activeTab = TAB_QUESTS;
+    activeTab = TAB_QUESTS;
     quest_tab = SUBTAB_CHAINS;
     chainView = 0;
     MoveMouse(500, 400);
@@ -320,7 +320,7 @@ TEST_F(LimitsChains, AChainWithoutStepsCanBeDeleted) {
     WriteFile(PATH_CHAINS, "# Kestovar Chain Quests\nCHAIN\nname=Empty\nENDCHAIN\n");
     Start();
     ASSERT_EQ(chainCount, 1);
-    AppKeys()->activeTab = TAB_QUESTS;
+    activeTab = TAB_QUESTS;
     quest_tab = SUBTAB_CHAINS;
     chainView = 0;
     Frames(1);
@@ -334,7 +334,7 @@ class LimitsBuilder : public ScreenTest {};
 
 TEST_F(LimitsBuilder, EscapeInThePickerKeepsTheBuild) {
     Start();
-    AppKeys()->activeTab = TAB_QUESTS;
+    activeTab = TAB_QUESTS;
     Frames(1);
     Click(363, 547); // "+ New Quest"
     MoveMouse(880, 590);
@@ -359,7 +359,7 @@ class LimitsLists : public ScreenTest {};
 
 TEST_F(LimitsLists, AGeneratedQuestIsShownAndADeleteKeepsTheScrollInRange) {
     Start();
-    AppKeys()->activeTab = TAB_QUESTS;
+    activeTab = TAB_QUESTS;
     MoveMouse(880, 590);
     Frames(1);
     for (int i = 0; i < 12; i++) Click(697, 547); // "Generate Quest"

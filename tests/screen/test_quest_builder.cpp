@@ -44,7 +44,7 @@ class Builder : public ScreenTest {
     // Starts on the "Quests" sub-tab and opens the builder with its button, as a user does.
     void OpenBuilder(int level = 4) {
         Start();
-        AppKeys()->activeTab = TAB_QUESTS;
+        activeTab = TAB_QUESTS;
         AppSheet()->level = level;
         Frames(1);
         Click(NEW_QUEST_X, NEW_QUEST_Y);

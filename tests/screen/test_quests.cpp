@@ -23,7 +23,7 @@ class QuestsTab : public ScreenTest {
     // Starts the program on the Quests tab, the journal file as written.
     void StartOnQuests(QuestSubTab subTab = SUBTAB_STORY) {
         Start();
-        AppKeys()->activeTab = TAB_QUESTS;
+        activeTab = TAB_QUESTS;
         quest_tab = subTab;
         Frames(1);
     }

@@ -15,6 +15,7 @@
 #include "tab_classes.h"
 #include "tab_guild.h"
 #include "tab_quests.h"
+#include "tab_quests_chains.h"
 
 #include <cstdio>
 #include <map>
@@ -73,7 +74,7 @@ class SaveFaultTest : public ScreenTest {
 
     void StartOn(int tab) {
         Start();
-        AppKeys()->activeTab = tab;
+        activeTab = tab;
         MoveMouse(60, 590); // over nothing that reacts
         Frames(1);
     }

@@ -13,6 +13,7 @@
 #include "tab_classes.h"
 #include "tab_guild.h"
 #include "tab_quests_builder.h"
+#include "tab_quests_chains.h"
 
 #include <cstdio>
 #include <functional>
@@ -62,31 +63,31 @@ TEST_F(ScrollThumbs, EachScrollingAreaShowsAThumbOnceItsContentIsTaller) {
              for (int i = 0; i < n; i++) s += "CLASS C" + std::to_string(i) + "|4|0\n";
              WriteFile("saves/rpg_save.dat", s);
          },
-         [] { AppKeys()->activeTab = TAB_CLASSES; }, 3, 4},
+         [] { activeTab = TAB_CLASSES; }, 3, 4},
         {"class detail", Rect(890, 126, 4, 442),
          [](int cap) {
              WriteFile("saves/rpg_save.dat", "CLASS_COUNT 1\nCLASS Ranger|" + std::to_string(cap) + "|0\n");
          },
-         [] { AppKeys()->activeTab = TAB_CLASSES, clsTab.selectedCls = 0; }, 4, 20},
+         [] { activeTab = TAB_CLASSES, clsTab.selectedCls = 0; }, 4, 20},
         {"Your Guild roster", Rect(878, 324, 4, 190),
          [](int n) { WriteFile(PATH_GUILDS, Guilds(0, Guild("Iron", 0, n))); },
-         [] { AppKeys()->activeTab = TAB_GUILD, guild_view = GUILD_YOURS; }, 5, 6},
+         [] { activeTab = TAB_GUILD, guild_view = GUILD_YOURS; }, 5, 6},
         {"Join / Switch cards", Rect(881, 166, 4, 400),
          [](int n) {
              std::string b;
              for (int i = 0; i < n; i++) b += Guild("G" + std::to_string(i), 0, 0);
              WriteFile(PATH_GUILDS, Guilds(-1, b));
          },
-         [] { AppKeys()->activeTab = TAB_GUILD, guild_view = GUILD_JOIN; }, 3, 4},
+         [] { activeTab = TAB_GUILD, guild_view = GUILD_JOIN; }, 3, 4},
         {"Create Guild requirements", Rect(878, 350, 4, 164), [](int) {},
-         [] { AppKeys()->activeTab = TAB_GUILD, guild_view = GUILD_CREATE; }, -1, 6},
+         [] { activeTab = TAB_GUILD, guild_view = GUILD_CREATE; }, -1, 6},
         {"requirements dialog", Rect(718, 164, 4, 298),
          [](int n) { WriteFile(PATH_GUILDS, Guilds(-1, Guild("Iron", n, 0))); },
-         [] { AppKeys()->activeTab = TAB_GUILD, guild_view = GUILD_JOIN, guild_req_modal = 0; }, 9, 10},
+         [] { activeTab = TAB_GUILD, guild_view = GUILD_JOIN, guild_req_modal = 0; }, 9, 10},
         {"chain list", Rect(863, 196, 4, 328), [](int n) { WriteFile(PATH_CHAINS, Chains(n)); },
-         [] { AppKeys()->activeTab = TAB_QUESTS, quest_tab = SUBTAB_CHAINS; }, 6, 7},
+         [] { activeTab = TAB_QUESTS, quest_tab = SUBTAB_CHAINS; }, 6, 7},
         {"chain graph", Rect(863, 282, 4, 284), [](int n) { WriteFile(PATH_CHAINS, Chain(n)); },
-         [] { AppKeys()->activeTab = TAB_QUESTS, quest_tab = SUBTAB_CHAINS, chainView = 0; }, 2, 3},
+         [] { activeTab = TAB_QUESTS, quest_tab = SUBTAB_CHAINS, chainView = 0; }, 2, 3},
         {"target picker", Rect(777, 226, 4, 292),
          [](int n) {
              std::string s;
@@ -94,7 +95,7 @@ TEST_F(ScrollThumbs, EachScrollingAreaShowsAThumbOnceItsContentIsTaller) {
              WriteFile("quests/mobs.txt", s);
          },
          [] {
-             AppKeys()->activeTab = TAB_QUESTS, quest_tab = SUBTAB_QUESTS;
+             activeTab = TAB_QUESTS, quest_tab = SUBTAB_QUESTS;
              OpenQuestBuilder(1);
              QuestBuilderState()->targetPickerOpen = true;
          },

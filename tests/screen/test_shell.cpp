@@ -29,17 +29,31 @@ TEST_F(Shell, SidebarHoverAndClickChangeTheTab) {
     EXPECT_COLOR(Pixel(150, 118 + 46 * 2 + 30), C_LIFT) << "hovered row";
     Click(150, 118 + 46 * 2 + 20);
     Frames(1);
-    EXPECT_EQ(AppKeys()->activeTab, 2);
+    EXPECT_EQ(activeTab, 2);
     EXPECT_COLOR(Pixel(150, 118 + 46 * 2 + 30), C_VIOLET);
+}
+
+// The frame whose press picks a tab already draws that tab's page.
+TEST_F(Shell, AClickedTabIsDrawnInTheFrameOfTheClick) {
+    Start();
+    MoveMouse(SidebarRow(9));
+    Frames(1);
+    const Color statsGearCell = {20, 24, 48, 255};
+    ASSERT_TRUE(SameColor(Pixel(800, 300), statsGearCell));
+    MouseDown();
+    Frames(1);
+    MouseUp();
+    EXPECT_EQ(activeTab, 9);
+    EXPECT_FALSE(SameColor(Pixel(800, 300), statsGearCell)) << "the Stats page in the click's frame";
 }
 
 TEST_F(Shell, UpAndDownWrapAroundTheTabs) {
     Start();
     Tap(KEY_UP);
-    EXPECT_EQ(AppKeys()->activeTab, 9);
+    EXPECT_EQ(activeTab, 9);
     Tap(KEY_DOWN);
     Tap(KEY_DOWN);
-    EXPECT_EQ(AppKeys()->activeTab, 1);
+    EXPECT_EQ(activeTab, 1);
 }
 
 // A window taller than 3:2 gets bars above and below; the mouse is mapped back into canvas units.
@@ -54,7 +68,7 @@ TEST_F(TallWindow, LetterboxesTheCanvasAndMapsTheMouse) {
     EXPECT_COLOR(Pixel(450, 10), (Color{4, 4, 10, 255})) << "window clear colour in the bar";
     EXPECT_COLOR(Pixel(880, 50 + 100), C_HEADER) << "canvas moved down by 50";
     Click(150, 50 + 118 + 46 * 2 + 20);
-    EXPECT_EQ(AppKeys()->activeTab, 2);
+    EXPECT_EQ(activeTab, 2);
 }
 
 TEST_F(Shell, ExitSavesWriteTheCharacterFiles) {

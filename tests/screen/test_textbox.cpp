@@ -4,10 +4,10 @@
 #include "harness.h"
 #include "reference.h"
 
-#include "common.h"
+#include "clock.h"
+#include "text_field.h"
 
-#include <chrono>
-#include <thread>
+#include <cmath>
 
 namespace {
 
@@ -22,12 +22,11 @@ class TextBoxScreen : public ScreenTest {
 
     // One frame of a screen owning two boxes: input first, then drawing.
     void Frame() {
+        ClockFrame(1.0f / 60.0f);
         BeginDrawing();
         ClearBackground(BACKGROUND);
-        TBoxTick(&a, ra);
-        TBoxTick(&b, rb);
-        TBoxDraw(&a, ra, "Name...");
-        TBoxDraw(&b, rb, "XP...");
+        TBoxField(&a, ra, "Name...");
+        TBoxField(&b, rb, "XP...");
         EndDrawing();
     }
     void ClickAt(int x, int y) {
@@ -93,15 +92,14 @@ TEST_F(TextBoxScreen, CaretBlinksAfterTheText) {
     ClickAt(150, 120);
     TBoxTypeChar(&a, 'W');
     int caretX = 100 + MeasureText("W", 18) + 11;
+    // The frame clock, not the machine's: a second of frames shows both halves, whatever the load.
     bool seenOn = false, seenOff = false;
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-    while ((!seenOn || !seenOff) && std::chrono::steady_clock::now() < until) {
+    for (int i = 0; i < 60; i++) {
         Frame();
+        bool firstHalf = fmod(ClockFrameTime(), 1.0) < 0.5;
         Color c = Pixel(caretX, 120);
-        if (SameColor(c, C_TEXT)) seenOn = true;
-        else if (SameColor(c, BOX_FILL)) seenOff = true;
-        else ADD_FAILURE() << "caret pixel " << ColorText(c);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(SameColor(c, firstHalf ? C_TEXT : BOX_FILL)) << "caret pixel " << ColorText(c) << " at frame " << i;
+        (firstHalf ? seenOn : seenOff) = true;
     }
     EXPECT_TRUE(seenOn);
     EXPECT_TRUE(seenOff);

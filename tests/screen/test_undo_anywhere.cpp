@@ -65,29 +65,27 @@ struct Place {
 
 TEST_F(UndoAnywhere, EveryPageUndoesOrSaysWhyItWaits) {
     const Place places[] = {
-        {"Stats", [] { AppKeys()->activeTab = TAB_STATS; }, nullptr},
-        {"Classes, a class shown", [] { AppKeys()->activeTab = TAB_CLASSES, clsTab.selectedCls = 0; }, nullptr},
-        {"Classes, the new-class dialog", [] { AppKeys()->activeTab = TAB_CLASSES, showModal = true; }, FORM_WAITS},
+        {"Stats", [] { activeTab = TAB_STATS; }, nullptr},
+        {"Classes, a class shown", [] { activeTab = TAB_CLASSES, clsTab.selectedCls = 0; }, nullptr},
+        {"Classes, the new-class dialog", [] { activeTab = TAB_CLASSES, showModal = true; }, FORM_WAITS},
         {"Classes, typing an amount",
-         [] { AppKeys()->activeTab = TAB_CLASSES, clsTab.selectedCls = 0, clsTab.tbDistXP.active = true; },
-         FIELD_WAITS},
-        {"Quests, the list", [] { AppKeys()->activeTab = TAB_QUESTS, quest_tab = SUBTAB_QUESTS; }, nullptr},
-        {"Quests, a quest's view", [] { AppKeys()->activeTab = TAB_QUESTS, quest_view = 0; }, nullptr},
-        {"Quests, the builder",
-         [] { AppKeys()->activeTab = TAB_QUESTS, quest_tab = SUBTAB_QUESTS, quest_create = true; }, FORM_WAITS},
-        {"Story quests, the new-quest dialog",
-         [] { AppKeys()->activeTab = TAB_QUESTS, quest_tab = SUBTAB_STORY, quest_create = true; }, FORM_WAITS},
-        {"Chain quests, a chain's graph",
-         [] { AppKeys()->activeTab = TAB_QUESTS, quest_tab = SUBTAB_CHAINS, chainView = 0; }, nullptr},
-        {"Chain quests, the new-chain dialog",
-         [] { AppKeys()->activeTab = TAB_QUESTS, quest_tab = SUBTAB_CHAINS, ChainCreateFormState()->open = true; },
+         [] { activeTab = TAB_CLASSES, clsTab.selectedCls = 0, clsTab.tbDistXP.active = true; }, FIELD_WAITS},
+        {"Quests, the list", [] { activeTab = TAB_QUESTS, quest_tab = SUBTAB_QUESTS; }, nullptr},
+        {"Quests, a quest's view", [] { activeTab = TAB_QUESTS, quest_view = 0; }, nullptr},
+        {"Quests, the builder", [] { activeTab = TAB_QUESTS, quest_tab = SUBTAB_QUESTS, quest_create = true; },
          FORM_WAITS},
-        {"Guild, the menu", [] { AppKeys()->activeTab = TAB_GUILD; }, nullptr},
-        {"Guild, Your Guild", [] { AppKeys()->activeTab = TAB_GUILD, guild_view = GUILD_YOURS; }, nullptr},
-        {"Guild, Join / Switch", [] { AppKeys()->activeTab = TAB_GUILD, guild_view = GUILD_JOIN; }, nullptr},
-        {"Guild, the requirements dialog",
-         [] { AppKeys()->activeTab = TAB_GUILD, guild_view = GUILD_JOIN, guild_req_modal = 0; }, nullptr},
-        {"Guild, Create Guild", [] { AppKeys()->activeTab = TAB_GUILD, guild_view = GUILD_CREATE; }, FORM_WAITS},
+        {"Story quests, the new-quest dialog",
+         [] { activeTab = TAB_QUESTS, quest_tab = SUBTAB_STORY, quest_create = true; }, FORM_WAITS},
+        {"Chain quests, a chain's graph", [] { activeTab = TAB_QUESTS, quest_tab = SUBTAB_CHAINS, chainView = 0; },
+         nullptr},
+        {"Chain quests, the new-chain dialog",
+         [] { activeTab = TAB_QUESTS, quest_tab = SUBTAB_CHAINS, ChainCreateFormState()->open = true; }, FORM_WAITS},
+        {"Guild, the menu", [] { activeTab = TAB_GUILD; }, nullptr},
+        {"Guild, Your Guild", [] { activeTab = TAB_GUILD, guild_view = GUILD_YOURS; }, nullptr},
+        {"Guild, Join / Switch", [] { activeTab = TAB_GUILD, guild_view = GUILD_JOIN; }, nullptr},
+        {"Guild, the requirements dialog", [] { activeTab = TAB_GUILD, guild_view = GUILD_JOIN, guild_req_modal = 0; },
+         nullptr},
+        {"Guild, Create Guild", [] { activeTab = TAB_GUILD, guild_view = GUILD_CREATE; }, FORM_WAITS},
         {"the History view", [] { HistoryViewOpen(1); }, nullptr},
         {"the Routines view", [] { RoutinesViewOpen(); }, nullptr},
         {"the Routines view's form",
@@ -120,7 +118,7 @@ TEST_F(UndoAnywhere, EveryPageUndoesOrSaysWhyItWaits) {
 // An undo under a view keeps it on its own record: the quest's view stays on its quest when the one
 // undone stood before it, and the History view shows the undo at once.
 TEST_F(UndoAnywhere, AViewStaysOnItsRecordAndTheHistoryShowsTheUndo) {
-    AppKeys()->activeTab = TAB_QUESTS;
+    activeTab = TAB_QUESTS;
     quest_view = 1; // the generated quest; "Herbs" is 0
     Frames(1);
     ASSERT_EQ(ActQuestDelete(0).result, ACTION_DONE); // the generated quest is now 0

@@ -206,11 +206,9 @@ TEST(ChainFile, ChainsWithoutNodesAndStrayLines) {
 TEST(ChainFile, MissingFileGivesAnEmptyRegister) {
     TempDir dir;
     Load(EXAMPLE);
-    chainView = 0;
     remove(PATH_CHAINS);
     ChainLoad();
     EXPECT_EQ(chainCount, 0);
-    EXPECT_EQ(chainView, -1);
 }
 
 TEST(ChainFile, AFailedSaveLeavesTheOldFileAndTheChangeInMemory) {
@@ -331,15 +329,13 @@ TEST(ChainRules, ALinearChainFromStagedSteps) {
     EXPECT_EQ(chainCount, MAX_CHAINS);
 }
 
-TEST(ChainRules, AnEmptiedChainLeavesTheRegisterAndTheView) {
+TEST(ChainRules, AnEmptiedChainLeavesTheRegister) {
     TempDir dir;
     Load(HEADER + Chain("A", Node("a", "")) + Chain("B", Node("b", "") + Node("c", "0")) + Chain("C", Node("d", "")));
-    chainView = 1;
     ChainDeleteNode(&chains[1], 1);
     ChainDropIfEmpty(1);
     ASSERT_TRUE(ChainSave());
     EXPECT_EQ(chainCount, 3) << "a chain with a node left stays";
-    EXPECT_EQ(chainView, 1);
     EXPECT_EQ(ReadFile(PATH_CHAINS),
               HEADER + Chain("A", Node("a", "")) + Chain("B", Node("b", "")) + Chain("C", Node("d", "")));
 
@@ -347,7 +343,6 @@ TEST(ChainRules, AnEmptiedChainLeavesTheRegisterAndTheView) {
     ChainDropIfEmpty(1);
     ASSERT_TRUE(ChainSave());
     ASSERT_EQ(chainCount, 2);
-    EXPECT_EQ(chainView, -1) << "back to the chain list";
     EXPECT_STREQ(chains[1].name, "C");
     EXPECT_EQ(ReadFile(PATH_CHAINS), HEADER + Chain("A", Node("a", "")) + Chain("C", Node("d", "")));
 }

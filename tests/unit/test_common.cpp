@@ -1,7 +1,7 @@
 // The UI kit's rules that need no window: colour brightening, the progress bar's threshold, the text
 // box's byte rules and the toast's timeline.
 #include "common.h"
-#include "quest_widgets.h"
+#include "text_field.h"
 #include "app.h"
 
 #include <gtest/gtest.h>
@@ -91,14 +91,15 @@ TEST(TextFields, KeepEachCharacterAsItsUtf8AndBackspaceTakesItWhole) {
          [](std::string &t) {
              TextBox box = {};
              snprintf(box.text, sizeof box.text, "%s", t.c_str());
-             TBoxBackspace(&box);
+             float timer = 0;
+             FieldBackspace(box.text, &timer, true, true, 0.0f, false);
              t = box.text;
          }},
         {"quest form field",
          [](std::string &t, int c) {
              char buf[7];
              snprintf(buf, sizeof buf, "%s", t.c_str());
-             bool typed = TypeIntoChar(buf, sizeof buf, false, c);
+             bool typed = FieldTypeChar(buf, sizeof buf, FILTER_TEXT, c);
              t = buf;
              return typed;
          },
@@ -106,7 +107,7 @@ TEST(TextFields, KeepEachCharacterAsItsUtf8AndBackspaceTakesItWhole) {
              char buf[7];
              snprintf(buf, sizeof buf, "%s", t.c_str());
              float timer = 0;
-             TypeIntoBackspace(buf, &timer, true, true, 0.0f);
+             FieldBackspace(buf, &timer, true, true, 0.0f, true);
              t = buf;
          }},
     };
@@ -125,7 +126,7 @@ TEST(TextFields, KeepEachCharacterAsItsUtf8AndBackspaceTakesItWhole) {
     // A digits field takes digits only.
     for (int c : std::initializer_list<int>{'5', 'a', 0xE9, 0x0663 /* an Arabic-Indic three */}) {
         char buf[8] = "";
-        EXPECT_EQ(TypeIntoChar(buf, sizeof buf, true, c), c == '5') << c;
+        EXPECT_EQ(FieldTypeChar(buf, sizeof buf, FILTER_DIGITS, c), c == '5') << c;
     }
 }
 

@@ -31,16 +31,19 @@ KeyInput HoldLeft(bool shift = false, bool ctrl = false) {
     return KeyInput{.leftDown = true, .shift = shift, .ctrl = ctrl};
 }
 
-// The shell's state at start-up, stepped one frame at a time.
+// The shell's state at start-up (the Stats tab shown), stepped one frame at a time.
 struct Rig {
     KeyModes km;
     CharacterSheet cs;
+    SheetPart shown = PART_STATS; // what the tab shown lets tab-edit mode change
     Rig() {
         KeyModesReset(&km);
         CharacterSheetDefaults(&cs);
     }
-    KeyStepResult Step(KeyInput in, float dt = DT) { return KeyModesStep(&km, &cs, &in, dt); }
+    KeyStepResult Step(KeyInput in, float dt = DT) { return KeyModesStep(&km, &cs, &in, dt, shown); }
 };
+
+bool Moves(const KeyStepResult &r) { return r.tabUp || r.tabDown; }
 
 // ---------------------------------------------------------------------------------------------
 // Modes
@@ -48,7 +51,7 @@ struct Rig {
 
 struct ModeCase {
     const char *name;
-    int tab;
+    SheetPart shown;
     bool playerEdit, tabEdit; // before
     KeyInput keys;
     bool wantPlayerEdit, wantTabEdit;
@@ -59,79 +62,73 @@ class Modes : public ::testing::TestWithParam<ModeCase> {};
 TEST_P(Modes, OAndPToggle) {
     const ModeCase &c = GetParam();
     Rig rig;
-    rig.km.activeTab = c.tab;
+    rig.shown = c.shown;
     rig.km.playerEdit = c.playerEdit;
     rig.km.tabEdit = c.tabEdit;
     KeyStepResult r = rig.Step(c.keys);
     EXPECT_EQ(rig.km.playerEdit, c.wantPlayerEdit);
     EXPECT_EQ(rig.km.tabEdit, c.wantTabEdit);
-    EXPECT_EQ(rig.km.activeTab, c.tab) << "toggling a mode never changes the tab";
+    EXPECT_FALSE(Moves(r)) << "toggling a mode never changes the tab";
     EXPECT_EQ(r.clicksAllowed, !c.wantPlayerEdit) << "the sidebar is locked only in player-edit mode";
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Modes,
-                         ::testing::Values(ModeCase{"o_turns_player_edit_on", 0, false, false, O(), true, false},
-                                           ModeCase{"o_turns_player_edit_off", 5, true, false, O(), false, false},
-                                           ModeCase{"o_leaves_tab_edit", 1, false, true, O(), true, false},
-                                           ModeCase{"p_turns_tab_edit_on", 2, false, false, P(), false, true},
-                                           ModeCase{"p_turns_tab_edit_off", 0, false, true, P(), false, false},
-                                           ModeCase{"p_leaves_player_edit", 0, true, false, P(), false, true},
-                                           ModeCase{"p_does_nothing_on_classes", 3, false, false, P(), false, false},
-                                           ModeCase{"p_does_not_end_tab_edit_on_register", 9, false, true, P(), false,
-                                                    true},
-                                           ModeCase{"o_and_p_together_end_in_tab_edit", 1, false, false,
-                                                    KeyInput{.oPressed = true, .pPressed = true}, false, true},
-                                           ModeCase{"o_and_p_together_on_guild_end_in_player_edit", 5, false, false,
-                                                    KeyInput{.oPressed = true, .pPressed = true}, true, false}),
-                         [](const auto &tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Modes,
+    ::testing::Values(ModeCase{"o_turns_player_edit_on", PART_STATS, false, false, O(), true, false},
+                      ModeCase{"o_turns_player_edit_off", PART_NONE, true, false, O(), false, false},
+                      ModeCase{"o_leaves_tab_edit", PART_ATTRIBUTES, false, true, O(), true, false},
+                      ModeCase{"p_turns_tab_edit_on", PART_SKILLS, false, false, P(), false, true},
+                      ModeCase{"p_turns_tab_edit_off", PART_STATS, false, true, P(), false, false},
+                      ModeCase{"p_leaves_player_edit", PART_STATS, true, false, P(), false, true},
+                      ModeCase{"p_does_nothing_on_classes", PART_NONE, false, false, P(), false, false},
+                      ModeCase{"p_does_not_end_tab_edit_on_register", PART_NONE, false, true, P(), false, true},
+                      ModeCase{"o_and_p_together_end_in_tab_edit", PART_ATTRIBUTES, false, false,
+                               KeyInput{.oPressed = true, .pPressed = true}, false, true},
+                      ModeCase{"o_and_p_together_on_guild_end_in_player_edit", PART_NONE, false, false,
+                               KeyInput{.oPressed = true, .pPressed = true}, true, false}),
+    [](const auto &tc) { return std::string(tc.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Navigation
 // ---------------------------------------------------------------------------------------------
 
+// Browsing, the arrows move the tab: the shell wraps it round the sidebar and closes what must not
+// stay open behind another tab.
 struct NavCase {
     const char *name;
-    int tab;
     KeyInput keys;
-    int wantTab;
-    bool wantCloseQuests;
+    bool wantUp, wantDown;
 };
 
 class Navigation : public ::testing::TestWithParam<NavCase> {};
 
-TEST_P(Navigation, ArrowsSwitchTabs) {
+TEST_P(Navigation, ArrowsMoveTheTab) {
     const NavCase &c = GetParam();
     Rig rig;
-    rig.km.activeTab = c.tab;
+    rig.shown = PART_NONE;
     KeyStepResult r = rig.Step(c.keys);
-    EXPECT_EQ(rig.km.activeTab, c.wantTab);
-    EXPECT_EQ(r.closeQuestModals, c.wantCloseQuests);
+    EXPECT_EQ(r.tabUp, c.wantUp);
+    EXPECT_EQ(r.tabDown, c.wantDown);
     EXPECT_TRUE(r.clicksAllowed);
     EXPECT_FALSE(r.savePlayer || r.saveData);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, Navigation,
-                         ::testing::Values(NavCase{"down_from_register_wraps_to_stats", 9, Down(), 0, true},
-                                           NavCase{"up_from_stats_wraps_to_register", 0, Up(), 9, true},
-                                           NavCase{"down_from_classes_to_quests_keeps_quest_flags", 3, Down(), 4,
-                                                   false},
-                                           NavCase{"up_from_quests_closes_quest_modals", 4, Up(), 3, true},
-                                           NavCase{"up_then_down_in_one_frame", 5,
-                                                   KeyInput{.upPressed = true, .downPressed = true}, 5, true},
-                                           NavCase{"left_and_right_do_nothing", 2, PressRight(), 2, false},
-                                           NavCase{"left_does_nothing", 2, PressLeft(), 2, false}),
+                         ::testing::Values(NavCase{"down", Down(), false, true}, NavCase{"up", Up(), true, false},
+                                           NavCase{"up_then_down_in_one_frame",
+                                                   KeyInput{.upPressed = true, .downPressed = true}, true, true},
+                                           NavCase{"right_does_nothing", PressRight(), false, false},
+                                           NavCase{"left_does_nothing", PressLeft(), false, false}),
                          [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST(Navigation, EditModesKeepTheTab) {
     Rig rig;
-    rig.km.activeTab = 2;
+    rig.shown = PART_SKILLS;
     rig.km.playerEdit = true;
-    rig.Step(Down());
-    EXPECT_EQ(rig.km.activeTab, 2);
+    EXPECT_FALSE(Moves(rig.Step(Down())));
     rig.km.playerEdit = false;
     rig.km.tabEdit = true;
-    rig.Step(Down());
-    EXPECT_EQ(rig.km.activeTab, 2);
+    EXPECT_FALSE(Moves(rig.Step(Down())));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -315,55 +312,57 @@ TEST(PlayerEdit, OutsideTheModeNegativeXpIsKept) {
 
 struct SelCase {
     const char *name;
-    int tab;
-    int sel; // the active tab's selection before
+    SheetPart part;
+    int sel; // the part's selection before
     KeyInput keys;
     int want;
 };
 
 class TabEditSelection : public ::testing::TestWithParam<SelCase> {};
 
-int *Selection(KeyModes *km, int tab) { return tab == 0 ? &km->statSel : tab == 1 ? &km->attrSel : &km->skillSel; }
+int *Selection(KeyModes *km, SheetPart part) {
+    return part == PART_STATS ? &km->statSel : part == PART_ATTRIBUTES ? &km->attrSel : &km->skillSel;
+}
 
 TEST_P(TabEditSelection, UpAndDownWrap) {
     const SelCase &c = GetParam();
     Rig rig;
     rig.km.tabEdit = true;
-    rig.km.activeTab = c.tab;
-    *Selection(&rig.km, c.tab) = c.sel;
+    rig.shown = c.part;
+    *Selection(&rig.km, c.part) = c.sel;
     KeyStepResult r = rig.Step(c.keys);
-    EXPECT_EQ(*Selection(&rig.km, c.tab), c.want);
-    EXPECT_EQ(rig.km.activeTab, c.tab);
+    EXPECT_EQ(*Selection(&rig.km, c.part), c.want);
+    EXPECT_FALSE(Moves(r));
     EXPECT_FALSE(r.saveData) << "moving the selection saves nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TabEditSelection,
-                         ::testing::Values(SelCase{"stats_up_from_0_to_11", 0, 0, Up(), 11},
-                                           SelCase{"stats_down_from_11_to_0", 0, 11, Down(), 0},
-                                           SelCase{"attributes_up_from_0_to_5", 1, 0, Up(), 5},
-                                           SelCase{"attributes_down_from_5_to_0", 1, 5, Down(), 0},
-                                           SelCase{"skills_up_from_0_to_21", 2, 0, Up(), 21},
-                                           SelCase{"skills_down", 2, 10, Down(), 11},
-                                           SelCase{"skills_down_from_21_to_0", 2, 21, Down(), 0}),
+                         ::testing::Values(SelCase{"stats_up_from_0_to_11", PART_STATS, 0, Up(), 11},
+                                           SelCase{"stats_down_from_11_to_0", PART_STATS, 11, Down(), 0},
+                                           SelCase{"attributes_up_from_0_to_5", PART_ATTRIBUTES, 0, Up(), 5},
+                                           SelCase{"attributes_down_from_5_to_0", PART_ATTRIBUTES, 5, Down(), 0},
+                                           SelCase{"skills_up_from_0_to_21", PART_SKILLS, 0, Up(), 21},
+                                           SelCase{"skills_down", PART_SKILLS, 10, Down(), 11},
+                                           SelCase{"skills_down_from_21_to_0", PART_SKILLS, 21, Down(), 0}),
                          [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST(TabEditSelection, SelectionsAreKeptPerTab) {
     Rig rig;
     rig.km.tabEdit = true;
     rig.Step(Down()); // stat 1
-    rig.km.activeTab = 2;
+    rig.shown = PART_SKILLS;
     rig.Step(Up()); // skill 21
-    rig.km.activeTab = 4;
-    rig.Step(Down());
+    rig.shown = PART_NONE;
+    KeyStepResult r = rig.Step(Down());
     EXPECT_EQ(rig.km.statSel, 1);
     EXPECT_EQ(rig.km.attrSel, 0);
     EXPECT_EQ(rig.km.skillSel, 21);
-    EXPECT_EQ(rig.km.activeTab, 4) << "arrows on other tabs in tab-edit do nothing";
+    EXPECT_FALSE(Moves(r)) << "arrows on other tabs in tab-edit do nothing";
 }
 
 struct ValueCase {
     const char *name;
-    int tab;
+    SheetPart part;
     int before;
     KeyInput keys;
     int want;
@@ -371,44 +370,45 @@ struct ValueCase {
 
 class TabEditStep : public ::testing::TestWithParam<ValueCase> {};
 
-int *SelectedValue(Rig &rig, int tab) {
-    return tab == 0 ? &rig.cs.stats[3] : tab == 1 ? &rig.cs.attributes[3] : &rig.cs.skills[3];
+int *SelectedValue(Rig &rig, SheetPart part) {
+    return part == PART_STATS ? &rig.cs.stats[3] : part == PART_ATTRIBUTES ? &rig.cs.attributes[3] : &rig.cs.skills[3];
 }
 
 TEST_P(TabEditStep, ChangesTheSelectedValueAndSaves) {
     const ValueCase &c = GetParam();
     Rig rig;
     rig.km.tabEdit = true;
-    rig.km.activeTab = c.tab;
+    rig.shown = c.part;
     rig.km.statSel = rig.km.attrSel = rig.km.skillSel = 3;
-    *SelectedValue(rig, c.tab) = c.before;
+    *SelectedValue(rig, c.part) = c.before;
     KeyStepResult r = rig.Step(c.keys);
-    EXPECT_EQ(*SelectedValue(rig, c.tab), c.want);
+    EXPECT_EQ(*SelectedValue(rig, c.part), c.want);
     EXPECT_TRUE(r.saveData);
     EXPECT_FALSE(r.savePlayer);
     EXPECT_TRUE(r.clicksAllowed);
     Rig expected;
-    *SelectedValue(expected, c.tab) = c.want;
+    *SelectedValue(expected, c.part) = c.want;
     EXPECT_EQ(memcmp(&rig.cs, &expected.cs, sizeof rig.cs), 0) << "only the selected value moves";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, TabEditStep,
-    ::testing::Values(ValueCase{"stat_plus_1", 0, 5, PressRight(), 6},
-                      ValueCase{"stat_shift_minus_10_below_0", 0, 3, PressLeft(true), -7},
-                      ValueCase{"stat_control_does_not_count", 0, 0, PressRight(false, true), 1},
-                      ValueCase{"stat_stops_at_the_largest_int", 0, INT_MAX - 2, PressRight(true), INT_MAX},
-                      ValueCase{"stat_stops_at_the_smallest_int", 0, INT_MIN + 2, PressLeft(true), INT_MIN},
-                      ValueCase{"attribute_95_shift_right_caps_at_100", 1, 95, PressRight(true), 100},
-                      ValueCase{"attribute_0_left_goes_below_0", 1, 0, PressLeft(), -1},
-                      ValueCase{"attribute_150_from_file_capped_by_right", 1, 150, PressRight(), 100},
-                      ValueCase{"attribute_150_from_file_capped_by_left_too", 1, 150, PressLeft(), 100},
-                      ValueCase{"attribute_control_does_not_count", 1, 10, PressLeft(false, true), 9},
-                      ValueCase{"skill_990_control_right_caps_at_1000", 2, 990, PressRight(false, true), 1000},
-                      ValueCase{"skill_shift_plus_10", 2, 0, PressRight(true), 10},
-                      ValueCase{"skill_control_wins_over_shift", 2, 500, PressLeft(true, true), 400},
-                      ValueCase{"skill_lowest_from_file_stops", 2, INT_MIN, PressLeft(), INT_MIN},
-                      ValueCase{"right_wins_when_both_are_held", 2, 5,
+    ::testing::Values(ValueCase{"stat_plus_1", PART_STATS, 5, PressRight(), 6},
+                      ValueCase{"stat_shift_minus_10_below_0", PART_STATS, 3, PressLeft(true), -7},
+                      ValueCase{"stat_control_does_not_count", PART_STATS, 0, PressRight(false, true), 1},
+                      ValueCase{"stat_stops_at_the_largest_int", PART_STATS, INT_MAX - 2, PressRight(true), INT_MAX},
+                      ValueCase{"stat_stops_at_the_smallest_int", PART_STATS, INT_MIN + 2, PressLeft(true), INT_MIN},
+                      ValueCase{"attribute_95_shift_right_caps_at_100", PART_ATTRIBUTES, 95, PressRight(true), 100},
+                      ValueCase{"attribute_0_left_goes_below_0", PART_ATTRIBUTES, 0, PressLeft(), -1},
+                      ValueCase{"attribute_150_from_file_capped_by_right", PART_ATTRIBUTES, 150, PressRight(), 100},
+                      ValueCase{"attribute_150_from_file_capped_by_left_too", PART_ATTRIBUTES, 150, PressLeft(), 100},
+                      ValueCase{"attribute_control_does_not_count", PART_ATTRIBUTES, 10, PressLeft(false, true), 9},
+                      ValueCase{"skill_990_control_right_caps_at_1000", PART_SKILLS, 990, PressRight(false, true),
+                                1000},
+                      ValueCase{"skill_shift_plus_10", PART_SKILLS, 0, PressRight(true), 10},
+                      ValueCase{"skill_control_wins_over_shift", PART_SKILLS, 500, PressLeft(true, true), 400},
+                      ValueCase{"skill_lowest_from_file_stops", PART_SKILLS, INT_MIN, PressLeft(), INT_MIN},
+                      ValueCase{"right_wins_when_both_are_held", PART_SKILLS, 5,
                                 KeyInput{.leftPressed = true, .leftDown = true, .rightDown = true}, 6}),
     [](const auto &tc) { return std::string(tc.param.name); });
 
@@ -417,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TabEditHold, RepeatsAfterTheDelayEveryThreeFrames) {
     Rig rig;
     rig.km.tabEdit = true;
-    rig.km.activeTab = 2;
+    rig.shown = PART_SKILLS;
     std::vector<int> stepFrames;
     for (int k = 1; k <= 60; k++) {
         KeyStepResult r = rig.Step(k == 1 ? PressRight() : HoldRight());
@@ -443,7 +443,7 @@ TEST(TabEditHold, AtMostOneStepPerFrame) {
 TEST(TabEditHold, APressRestartsTheDelay) {
     Rig rig;
     rig.km.tabEdit = true;
-    rig.km.activeTab = 1;
+    rig.shown = PART_ATTRIBUTES;
     rig.Step(PressRight());
     for (int k = 0; k < 20; k++) rig.Step(HoldRight());
     rig.Step(KeyInput{.leftPressed = true, .leftDown = true, .rightDown = true});
@@ -452,18 +452,16 @@ TEST(TabEditHold, APressRestartsTheDelay) {
     EXPECT_EQ(rig.cs.attributes[0], 2) << "no repeat yet: 20 frames after the second press";
 }
 
-TEST(TabEdit, OtherTabsChangeNothing) {
-    for (int tab = 3; tab < TAB_COUNT; tab++) {
-        Rig rig;
-        rig.km.tabEdit = true;
-        rig.km.activeTab = tab;
-        Rig fresh;
-        rig.Step(PressRight(true, true));
-        for (int k = 0; k < 60; k++) rig.Step(HoldRight(true, true));
-        rig.Step(PressLeft());
-        EXPECT_EQ(memcmp(&rig.cs, &fresh.cs, sizeof rig.cs), 0) << "tab " << tab;
-        EXPECT_EQ(rig.km.activeTab, tab);
-    }
+TEST(TabEdit, ATabWithNothingToEditChangesNothing) {
+    Rig rig;
+    rig.km.tabEdit = true;
+    rig.shown = PART_NONE;
+    Rig fresh;
+    bool moved = Moves(rig.Step(PressRight(true, true)));
+    for (int k = 0; k < 60; k++) moved = Moves(rig.Step(HoldRight(true, true))) || moved;
+    moved = Moves(rig.Step(PressLeft())) || moved;
+    EXPECT_EQ(memcmp(&rig.cs, &fresh.cs, sizeof rig.cs), 0);
+    EXPECT_FALSE(moved);
 }
 
 } // namespace

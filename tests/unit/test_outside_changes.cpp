@@ -58,29 +58,29 @@ struct File {
 
 void PrintTo(const File &f, std::ostream *os) { *os << f.name; }
 
-// A tap of Right: on the first row of a tab in tab edit, or on XP in player edit (tab -1). Its outcome
-// is the step's that saved.
-ActionOutcome SheetPress(int tab) {
+// A tap of Right: on the first row of a part of the sheet in tab edit, or on XP in player edit
+// (PART_NONE). Its outcome is the step's that saved.
+ActionOutcome SheetPress(SheetPart part) {
     KeyModesReset(&keys);
-    if (tab >= 0) keys.tabEdit = true, keys.activeTab = tab;
+    if (part != PART_NONE) keys.tabEdit = true;
     else keys.playerEdit = true, keys.playerField = FIELD_XP;
     KeyInput in;
     in.rightDown = in.rightPressed = true;
-    ActionOutcome o = ActSheetKeys(&keys, &in, 1.0f / 60.0f).outcome;
+    ActionOutcome o = ActSheetKeys(&keys, &in, 1.0f / 60.0f, part).outcome;
     KeyInput none;
-    ActSheetKeys(&keys, &none, 1.0f / 60.0f);
+    ActSheetKeys(&keys, &none, 1.0f / 60.0f, part);
     return o;
 }
 
 const File FILES[] = {
-    {"player", PATH_PLAYER, "12 340 50", "20 5000 70", [] { return SheetPress(-1); },
+    {"player", PATH_PLAYER, "12 340 50", "20 5000 70", [] { return SheetPress(PART_NONE); },
      [] { return sheet.level == 20 && sheet.cp == 70; }},
-    {"stats", PATH_STATS, "1 2 3 4 5 6 7 8 9 10 11 12 ", "9 ", [] { return SheetPress(TAB_STATS); },
+    {"stats", PATH_STATS, "1 2 3 4 5 6 7 8 9 10 11 12 ", "9 ", [] { return SheetPress(PART_STATS); },
      [] { return sheet.stats[0] == 9 || sheet.stats[0] == 10; }},
-    {"attributes", PATH_ATTRIBUTES, "0 0 0 0 0 0 ", "7 7 ", [] { return SheetPress(TAB_ATTRIBUTES); },
+    {"attributes", PATH_ATTRIBUTES, "0 0 0 0 0 0 ", "7 7 ", [] { return SheetPress(PART_ATTRIBUTES); },
      [] { return sheet.attributes[1] == 7; }},
     {"skills", PATH_SKILLS, "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ", "3 3 3 ",
-     [] { return SheetPress(TAB_SKILLS); }, [] { return sheet.skills[2] == 3; }},
+     [] { return SheetPress(PART_SKILLS); }, [] { return sheet.skills[2] == 3; }},
     {"classes", PATH_CLASS_SAVE, "CLASS_COUNT 2\nCLASS Knight|10|100\nCLASS Mage|5|0\n",
      "CLASS_COUNT 1\nCLASS Druid|6|40\n", [] { return ActClassAdd("Ranger", 7); },
      [] { return strcmp(classes[0].name, "Druid") == 0; }},

@@ -3,6 +3,7 @@
 // a delete, the create modal's opening scale, the view's word wrap and objective texts.
 #include "quest_builder.h"
 #include "quest_widgets.h"
+#include "text_field.h"
 #include "tab_quests.h"
 #include "test_support.h"
 
@@ -20,17 +21,17 @@ bool Same(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a
 // Typing
 // ---------------------------------------------------------------------------------------------
 
-TEST(TypeInto, DigitsFieldKeepsTheDigitsInOrder) {
+TEST(FieldTyping, DigitsFieldKeepsTheDigitsInOrder) {
     char buf[8] = "";
-    for (char c : std::string("1a-2 +3x4")) TypeIntoChar(buf, sizeof buf, true, c);
+    for (char c : std::string("1a-2 +3x4")) FieldTypeChar(buf, sizeof buf, FILTER_DIGITS, c);
     EXPECT_STREQ(buf, "1234");
 }
 
-TEST(TypeInto, FullBufferChangesNothing) {
+TEST(FieldTyping, FullBufferChangesNothing) {
     char buf[8] = "";
-    for (int i = 0; i < 10; i++) TypeIntoChar(buf, sizeof buf, true, '5');
+    for (int i = 0; i < 10; i++) FieldTypeChar(buf, sizeof buf, FILTER_DIGITS, '5');
     EXPECT_STREQ(buf, "5555555") << "capacity 8 admits 7 digits";
-    EXPECT_FALSE(TypeIntoChar(buf, sizeof buf, false, 'x'));
+    EXPECT_FALSE(FieldTypeChar(buf, sizeof buf, FILTER_TEXT, 'x'));
     EXPECT_STREQ(buf, "5555555");
 }
 
@@ -40,11 +41,11 @@ int HeldDeletions(float dt, int frames) {
     memset(buf, 'x', 100);
     buf[100] = 0;
     float timer = 0.0f;
-    for (int f = 0; f < frames; f++) TypeIntoBackspace(buf, &timer, f == 0, true, dt);
+    for (int f = 0; f < frames; f++) FieldBackspace(buf, &timer, f == 0, true, dt, true);
     return 100 - (int)strlen(buf);
 }
 
-TEST(TypeInto, HeldBackspaceRepeatsAfterHalfASecond) {
+TEST(FieldTyping, HeldBackspaceRepeatsAfterHalfASecond) {
     struct {
         float dt;
         int frames, deleted;
@@ -60,19 +61,19 @@ TEST(TypeInto, HeldBackspaceRepeatsAfterHalfASecond) {
     for (auto &c : cases) EXPECT_EQ(HeldDeletions(c.dt, c.frames), c.deleted) << c.dt << " x " << c.frames;
 }
 
-TEST(TypeInto, ReleasedBackspaceResetsTheTimer) {
+TEST(FieldTyping, ReleasedBackspaceResetsTheTimer) {
     char buf[8] = "abcdef";
     float timer = 0.0f;
-    TypeIntoBackspace(buf, &timer, true, true, 0.1f);
-    TypeIntoBackspace(buf, &timer, false, true, 0.45f);
+    FieldBackspace(buf, &timer, true, true, 0.1f, true);
+    FieldBackspace(buf, &timer, false, true, 0.45f, true);
     EXPECT_FLOAT_EQ(timer, 0.45f);
-    TypeIntoBackspace(buf, &timer, false, false, 0.1f);
+    FieldBackspace(buf, &timer, false, false, 0.1f, true);
     EXPECT_EQ(timer, 0.0f);
-    TypeIntoBackspace(buf, &timer, true, true, 0.1f);
-    TypeIntoBackspace(buf, &timer, false, true, 0.45f);
+    FieldBackspace(buf, &timer, true, true, 0.1f, true);
+    FieldBackspace(buf, &timer, false, true, 0.45f, true);
     EXPECT_STREQ(buf, "abcd") << "the second hold starts its half second afresh";
     char empty[4] = "";
-    TypeIntoBackspace(empty, &timer, true, true, 0.1f);
+    FieldBackspace(empty, &timer, true, true, 0.1f, true);
     EXPECT_STREQ(empty, "");
 }
 

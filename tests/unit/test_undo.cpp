@@ -135,10 +135,13 @@ void PlayerEdit(PlayerField f) {
     keys.playerField = f;
 }
 
-void TabEdit(int tab, int row) {
+// What the tab-edit mode of the tab shown changes.
+SheetPart shown = PART_NONE;
+
+void TabEdit(SheetPart part, int row) {
     KeyModesReset(&keys);
     keys.tabEdit = true;
-    keys.activeTab = tab;
+    shown = part;
     keys.statSel = keys.attrSel = keys.skillSel = row;
 }
 
@@ -148,7 +151,7 @@ void Frame(int dir, bool shift = false, bool ctrl = false, bool pressed = true) 
     in.rightDown = dir > 0, in.leftDown = dir < 0;
     in.rightPressed = pressed && dir > 0, in.leftPressed = pressed && dir < 0;
     in.shift = shift, in.ctrl = ctrl;
-    ActSheetKeys(&keys, &in, 1.0f / 60.0f);
+    ActSheetKeys(&keys, &in, 1.0f / 60.0f, shown);
 }
 
 // A tap: down for a frame, then up.
@@ -161,9 +164,9 @@ const KindCase KIND_CASES[] = {
     {"level", [] { PlayerEdit(FIELD_LEVEL), Press(1); }, "Undone: level from 12 to 13"},
     {"xp", [] { PlayerEdit(FIELD_XP), Press(1, false, true); }, "Undone: XP from 340 to 10340"},
     {"cp", [] { PlayerEdit(FIELD_CP), Press(-1, true); }, "Undone: CP from 50 to 0"},
-    {"stat", [] { TabEdit(TAB_STATS, 2), Press(-1, true); }, "Undone: STRENGTH from 3 to -7"},
-    {"attribute", [] { TabEdit(TAB_ATTRIBUTES, 4), Press(1); }, "Undone: "},
-    {"skill", [] { TabEdit(TAB_SKILLS, 21), Press(1, false, true); }, "Undone: "},
+    {"stat", [] { TabEdit(PART_STATS, 2), Press(-1, true); }, "Undone: STRENGTH from 3 to -7"},
+    {"attribute", [] { TabEdit(PART_ATTRIBUTES, 4), Press(1); }, "Undone: "},
+    {"skill", [] { TabEdit(PART_SKILLS, 21), Press(1, false, true); }, "Undone: "},
     {"quest_created", [] { ActQuestCreate("Herbs", "Pick them", "5", "7", QUEST_TYPE_STORY); },
      "Undone: created quest 'Herbs'"},
     {"quest_generated", [] { ActQuestGenerate(30); }, "Undone: generated quest 'Quest 4: "},
@@ -467,7 +470,7 @@ TEST_F(Undoing, ASaveThatFailsLeavesNoLineAndNoStep) {
              PlayerEdit(FIELD_XP);
              KeyInput in;
              in.rightDown = in.rightPressed = true;
-             return ActSheetKeys(&keys, &in, 1.0f / 60.0f).outcome;
+             return ActSheetKeys(&keys, &in, 1.0f / 60.0f, shown).outcome;
          },
          "ERROR: Could not save saves/player_stats.txt!"},
     };

@@ -1,0 +1,133 @@
+// screen_table: the rows. A row names its screen's functions; an adapter here only hands a screen
+// what it draws from.
+#include "screen_table.h"
+
+#include "actions.h"
+#include "history_view.h"
+#include "routines_view.h"
+#include "tab_attributes.h"
+#include "tab_classes.h"
+#include "tab_comingsoon.h"
+#include "tab_guild.h"
+#include "tab_quests.h"
+#include "tab_quests_builder.h"
+#include "tab_quests_chains.h"
+#include "tab_register.h"
+#include "tab_skills.h"
+#include "tab_stats.h"
+#include "tracked_files.h"
+
+int activeTab = TAB_STATS;
+
+// ---------------------------------------------------------------------------------------------
+// Adapters
+// ---------------------------------------------------------------------------------------------
+
+static void DrawStats(const ScreenFrame *f) {
+    DrawTabStats(f->x, f->y, f->sheet->stats, f->sheet->gearStats, f->keys->statSel, f->keys->tabEdit);
+}
+static void DrawAttributes(const ScreenFrame *f) {
+    DrawTabAttributes(f->x, f->y, f->sheet->attributes, f->keys->attrSel, f->keys->tabEdit);
+}
+static void DrawSkills(const ScreenFrame *f) {
+    DrawTabSkills(f->x, f->y, f->sheet->skills, f->keys->skillSel, f->keys->tabEdit);
+}
+static void DrawRegister(const ScreenFrame *f) { DrawTabRegister(f->x, f->y, f->sheet->skills); }
+// Only the shown tab draws: its row names the page.
+static void DrawSoon(const ScreenFrame *f) { DrawComingSoon(f->x, f->y, SCREENS[activeTab].name); }
+
+static void DrawClasses(const ScreenFrame *f) { DrawTabClasses(f->x, f->y); }
+static void DrawClassDialogs(const ScreenFrame *) {
+    if (ClassModalOpen()) DrawClassModal();
+}
+static void ClassesReread(unsigned) { ClassTabOnReload(); }
+
+static void DrawQuests(const ScreenFrame *f) { DrawTabQuests(f->x, f->y, f->sheet->level); }
+static void DrawQuestDialogs(const ScreenFrame *f) { DrawQuestTabDialogs(f->dt); }
+static void QuestsReset(void) {
+    QuestTabReset();
+    QuestBuilderReset();
+    ChainPageReset();
+}
+static void QuestsReread(unsigned files) {
+    if (files & FileBit(TF_QUESTS)) QuestTabOnReload();
+    if (files & FileBit(TF_CHAINS)) ChainPageOnReload();
+}
+
+static void DrawGuild(const ScreenFrame *f) {
+    DrawTabGuild(f->x, f->y, f->sheet->attributes, f->sheet->skills, f->sheet->totalStats);
+}
+static void DrawGuildDialogs(const ScreenFrame *f) {
+    if (GuildReqModalOpen()) DrawGuildReqModal(f->sheet->attributes, f->sheet->skills, f->sheet->totalStats);
+}
+static void GuildReread(unsigned) { GuildScreenOnReload(); }
+
+static void DrawHistory(const ScreenFrame *) { DrawHistoryView(); }
+// The view reads the log: a held key's line still waiting for its run to end is written first.
+static void OpenHistory(const ScreenFrame *f) {
+    ActionsFlushHistory();
+    HistoryViewOpen(f->sheet->level);
+}
+
+static void DrawRoutines(const ScreenFrame *) { DrawRoutinesView(); }
+static void OpenRoutines(const ScreenFrame *) { RoutinesViewOpen(); }
+static void RoutinesReread(unsigned) { RoutinesViewOnReload(); }
+
+// ---------------------------------------------------------------------------------------------
+// The table
+// ---------------------------------------------------------------------------------------------
+
+// One row a screen, a line a concern: drawing; what is open; Escape and the reset; the files it
+// holds by index; then what only tabs or only views have.
+// clang-format off
+constexpr ScreenRow SCREENS[] = {
+    {.kind = SCREEN_TAB, .name = "Stats", .draw = DrawStats, .edits = PART_STATS},
+    {.kind = SCREEN_TAB, .name = "Attributes", .draw = DrawAttributes, .edits = PART_ATTRIBUTES},
+    {.kind = SCREEN_TAB, .name = "Skills", .draw = DrawSkills, .edits = PART_SKILLS},
+    {.kind = SCREEN_TAB, .name = "Classes", .draw = DrawClasses, .drawDialogs = DrawClassDialogs,
+     .dialogOpen = ClassModalOpen, .holdsKeys = ClassModalOpen, .formOpen = ClassModalOpen,
+     .undoWaits = UNDO_WAITS_FOR_FORM, .escape = ClassTabEscape, .reset = ResetClassTab,
+     .rereadFiles = FileBit(TF_CLASSES), .afterReread = ClassesReread},
+    {.kind = SCREEN_TAB, .name = "Quests", .draw = DrawQuests, .drawDialogs = DrawQuestDialogs,
+     .dialogOpen = QuestTabDialogOpen, .holdsKeys = QuestTabDialogOpen, .formOpen = QuestTabFormOpen,
+     .undoWaits = UNDO_WAITS_FOR_FORM, .escape = QuestTabEscape, .reset = QuestsReset,
+     .rereadFiles = FileBit(TF_QUESTS) | FileBit(TF_CHAINS), .afterReread = QuestsReread, .hidden = CloseQuestModals},
+    {.kind = SCREEN_TAB, .name = "Guild", .draw = DrawGuild, .drawDialogs = DrawGuildDialogs,
+     .dialogOpen = GuildReqModalOpen, .holdsKeys = GuildPageOpen, .formOpen = GuildFormOpen,
+     .undoWaits = UNDO_WAITS_FOR_FORM, .escape = GuildEscape, .reset = GuildScreenReset,
+     .rereadFiles = FileBit(TF_GUILDS), .afterReread = GuildReread},
+    {.kind = SCREEN_TAB, .name = "Abilities", .draw = DrawSoon},
+    {.kind = SCREEN_TAB, .name = "Gear", .draw = DrawSoon},
+    {.kind = SCREEN_TAB, .name = "Enhancements", .draw = DrawSoon},
+    {.kind = SCREEN_TAB, .name = "Register", .draw = DrawRegister},
+    {.kind = SCREEN_VIEW, .name = "History", .draw = DrawHistory,
+     .escape = HistoryViewClose, .reset = HistoryViewReset,
+     .key = KEY_H, .headerButton = DrawHistoryButton, .isOpen = HistoryViewIsOpen, .open = OpenHistory,
+     .afterUndo = OpenHistory},
+    {.kind = SCREEN_VIEW, .name = "Routines", .draw = DrawRoutines,
+     .formOpen = RoutinesFormOpen, .undoWaits = UNDO_WAITS_FOR_FORM,
+     .escape = RoutinesViewEscape, .reset = RoutinesViewReset,
+     .rereadFiles = FileBit(TF_ROUTINES), .afterReread = RoutinesReread,
+     .key = KEY_R, .headerButton = DrawRoutinesButton, .isOpen = RoutinesViewIsOpen, .open = OpenRoutines,
+     .ownKeys = RoutinesViewKeys, .nextChangeIn = RoutinesViewNextDayIn},
+};
+// clang-format on
+const int SCREEN_COUNT = (int)(sizeof SCREENS / sizeof SCREENS[0]);
+
+// The sidebar's tabs are the first TAB_COUNT rows, and only they.
+static constexpr bool TabsFirst(void) {
+    for (int i = 0; i < (int)(sizeof SCREENS / sizeof SCREENS[0]); i++)
+        if ((SCREENS[i].kind == SCREEN_TAB) != (i < TAB_COUNT)) return false;
+    return true;
+}
+static_assert(TabsFirst(), "the tabs first, in the sidebar's order, then the views");
+
+// ---------------------------------------------------------------------------------------------
+// The tab shown
+// ---------------------------------------------------------------------------------------------
+
+void ShowTab(int tab) {
+    activeTab = tab;
+    for (int i = 0; i < TAB_COUNT; i++)
+        if (i != tab && SCREENS[i].hidden) SCREENS[i].hidden();
+}
