@@ -405,7 +405,7 @@ TEST(HistoryRead, TheListKeepsTheNewestChangesNewestFirst) {
     for (const auto &c : cases) {
         std::string log;
         for (int i = 0; i < c.lines; i++)
-            log += Line(DaysAgo(40 - i / 10), "quest_created", {{"name", "Q" + std::to_string(i)}});
+            log += Line(DaysAgo(26 - i / 10), "quest_created", {{"name", "Q" + std::to_string(i)}});
         HistoryStats *s = Read(log);
         std::vector<std::string> want;
         for (int i = c.lines - 1; i >= c.lines - c.kept; i--)
