@@ -172,16 +172,11 @@ static bool ValidDate(const HistoryRecord *r) {
 // A line as the reader takes it: a history line, of a real date, without a zero byte (the writer never
 // writes one, and it would end a field's text early), that its sentence can be made of. *own: the row
 // of its kind, or null for a kind of no row.
-static bool Readable(const char *line, size_t len, HistoryRecord *r, const ChangeKindRow **own) {
+bool HistoryLineReadable(const char *line, size_t len, HistoryRecord *r, const ChangeKindRow **own) {
     if (len >= (size_t)HISTORY_LINE_CAP || memchr(line, 0, len) || !HistoryParse(line, len, r) || !ValidDate(r))
         return false;
     *own = ChangeKindFind(r->kind);
     return Describe(r, *own, nullptr);
-}
-
-bool HistoryLineReadable(const char *line, size_t len, HistoryRecord *r) {
-    const ChangeKindRow *own;
-    return Readable(line, len, r, &own);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -298,7 +293,7 @@ static void TakeLine(HistoryStats *s, const LogLine *l) {
     s->lines++;
     HistoryRecord r;
     const ChangeKindRow *own;
-    if (!Readable(l->text, l->len, &r, &own)) {
+    if (!HistoryLineReadable(l->text, l->len, &r, &own)) {
         s->skipped++;
         return;
     }
@@ -332,7 +327,8 @@ static void MakeSentences(HistoryStats *s, LogLines *log) {
         const char *line = log->again(log, changeAt[i], changeLen[i]);
         HistoryRecord r;
         const ChangeKindRow *own;
-        if (!line || !Readable(line, changeLen[i], &r, &own) || !Describe(&r, own, c)) // the log changed meanwhile
+        if (!line || !HistoryLineReadable(line, changeLen[i], &r, &own) ||
+            !Describe(&r, own, c)) // the log changed meanwhile
             c->when[0] = c->text[0] = 0;
     }
 }

@@ -72,5 +72,7 @@ long HistoryColumnDay(const HistoryStats *s, int i);
 long HistoryRangeLater(HistoryRange range, long lastDay);
 
 // Whether a line is one the History view reads (a history line of a real date, with every field its
-// sentence needs): the one test for what counts as a change. r holds it parsed when it is.
-bool HistoryLineReadable(const char *line, size_t len, HistoryRecord *r);
+// sentence needs): the one test for what counts as a change. When it is, r holds it parsed and *kind
+// the row of its kind (null for a kind of no row: a later version's, a hand-made one).
+struct ChangeKindRow;
+bool HistoryLineReadable(const char *line, size_t len, HistoryRecord *r, const ChangeKindRow **kind);
