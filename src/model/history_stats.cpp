@@ -33,7 +33,7 @@ static Tracked tracked[CHANGE_TRAIL_MAX];
 // months, 40 years before the last day's month; the months before the log's first are cut at the end).
 static long slotDay;     // the first day of column 0
 static int slotMonth;    // the months: year * 12 + month - 1 of column 0
-static long earliestCol; // the earliest column holding a readable change
+static long earliestDay; // of the readable changes up to the last day, the earliest
 // The level changes, folded in as they come: the earliest one's level before it in the range, each
 // column's last level after, and the earliest one after the range's level before it.
 static long firstLevelDay, afterLevelDay;
@@ -299,10 +299,10 @@ static void TakeLine(HistoryStats *s, const LogLine *l) {
     }
     long day = HistoryDayNumber(r.year, r.month, r.day);
     if (day < s->logFirstDay) s->logFirstDay = day;
+    if (day <= s->lastDay && day < earliestDay) earliestDay = day;
     if (day > s->logLastDay) s->logLastDay = day;
     int col = ColumnOf(s, day);
     if (col >= 0) {
-        if (col < earliestCol) earliestCol = col;
         changeAt[s->changeNext] = l->at;
         changeLen[s->changeNext] = l->len;
         s->changeNext = (s->changeNext + 1) % HISTORY_CHANGES_MAX;
@@ -357,13 +357,19 @@ static void Begin(HistoryStats *s, HistoryRange range, long lastDay) {
         colHasLevel[i] = false;
     }
     ChangeTrailClear(&trail);
-    earliestCol = LONG_MAX;
+    earliestDay = LONG_MAX;
     firstLevelDay = afterLevelDay = LONG_MAX;
 }
 
-// The months before the log's first are no columns: the range starts at its first month.
+// The months before the log's first are no columns: the range starts at its first month, or 40 years
+// before its last when that is later.
 static void CutEmptyMonths(HistoryStats *s) {
-    int cut = earliestCol == LONG_MAX ? HISTORY_MONTHS - 1 : (int)earliestCol;
+    int cut = HISTORY_MONTHS - 1;
+    if (earliestDay != LONG_MAX) {
+        int y, m, d;
+        HistoryDate(earliestDay, &y, &m, &d);
+        cut = Clamp(MonthIndex(y, m) - slotMonth, 0, HISTORY_MONTHS - 1);
+    }
     if (cut == 0) return;
     s->columns = HISTORY_MONTHS - cut;
     memmove(s->xp, s->xp + cut, sizeof s->xp[0] * (size_t)s->columns);
