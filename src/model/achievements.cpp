@@ -181,15 +181,16 @@ static void Apply(AchievementTally *t, const AchievementChange *c, bool newDay) 
 // ---------------------------------------------------------------------------------------------
 
 // What a readable line of its kind changes.
-static AchievementChange ChangeOf(const HistoryRecord *r, ChangeKind kind) {
+static AchievementChange ChangeOf(const HistoryRecord *r, ChangeKind kind, const HistoryFromTo *numbers) {
     AchievementChange c = {HistoryDayNumber(r->year, r->month, r->day), EFFECT_NONE, 0, 0};
-    long long from, to;
+    long long from = numbers->from, to = numbers->to;
+    bool known = numbers->known;
     char name[CHAIN_NAME_CAP];
     switch (kind) {
     case CK_QUEST_COMPLETED: c.effect = EFFECT_QUEST, c.value = 1; break;
     case CK_QUEST_REOPENED: c.effect = EFFECT_QUEST, c.value = -1; break;
     case CK_LEVEL:
-        if (HistoryGetInt(r, "to", &to)) c.effect = EFFECT_LEVEL, c.value = to;
+        if (known || HistoryGetInt(r, "to", &to)) c.effect = EFFECT_LEVEL, c.value = to;
         break;
     case CK_GUILD_FOUNDED: c.effect = EFFECT_GUILD; break;
     case CK_CHAIN_STEP_COMPLETED:
@@ -203,7 +204,8 @@ static AchievementChange ChangeOf(const HistoryRecord *r, ChangeKind kind) {
         break;
     }
     default:
-        if (ChangeKindMovesXp(kind) && HistoryGetInt(r, "from", &from) && HistoryGetInt(r, "to", &to) && to > from)
+        if (ChangeKindMovesXp(kind) && (known || (HistoryGetInt(r, "from", &from) && HistoryGetInt(r, "to", &to))) &&
+            to > from)
             c.effect = EFFECT_XP, c.value = __builtin_sub_overflow(to, from, &c.value) ? LLONG_MAX : c.value;
         break;
     }
@@ -226,7 +228,8 @@ void AchievementLogTake(AchievementLog *a, const char *line, size_t len) {
     a->lines++;
     HistoryRecord r;
     const ChangeKindRow *own;
-    if (!HistoryLineReadable(line, len, &r, &own)) {
+    HistoryFromTo numbers;
+    if (!HistoryLineReadable(line, len, &r, &own, &numbers)) {
         a->skipped++;
         return;
     }
@@ -249,7 +252,7 @@ void AchievementLogTake(AchievementLog *a, const char *line, size_t len) {
             Apply(&a->tally, c, newDay);
         }
     }
-    a->recent[ChangeTrailAdd(&a->trail, kind, line)] = ChangeOf(&r, kind);
+    a->recent[ChangeTrailAdd(&a->trail, kind, line)] = ChangeOf(&r, kind, &numbers);
 }
 
 void AchievementLogScan(AchievementLog *a, LogLines *log) {

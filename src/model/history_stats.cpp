@@ -86,15 +86,45 @@ static const char *Placeholder(const char *brace, char *key, size_t cap, bool *n
     return close + 1;
 }
 
-// Whether the record has every field the template needs, without making its sentence.
-static bool HasFields(const char *t, const HistoryRecord *r) {
-    for (const char *open = strchr(t, '{'); open; open = strchr(open + 1, '{')) {
-        char key[24], none[1];
+// What a sentence's template needs of a line: its fields, and which of them must be whole numbers.
+// Worked out once per template: every line of a long log asks.
+constexpr int NEEDS_MAX = 8;
+struct Needs {
+    bool known;
+    int count;
+    struct {
+        char key[24];
         bool number;
-        Placeholder(open, key, sizeof key, &number);
-        long long v;
-        if (number ? !HistoryGetInt(r, key, &v) : !HistoryGet(r, key, none, sizeof none)) return false;
+    } field[NEEDS_MAX];
+    int fromAt, toAt; // the needs that are `from` and `to` as numbers, or -1
+};
+static Needs needs[CK_COUNT][2]; // a kind's own sentence, and its phrase in an undo or redo line
+
+static const Needs *NeedsOf(ChangeKind kind, bool undone, const char *t) {
+    Needs *n = &needs[kind][undone ? 1 : 0];
+    if (n->known) return n;
+    n->count = 0;
+    n->fromAt = n->toAt = -1;
+    for (const char *open = strchr(t, '{'); open && n->count < NEEDS_MAX; open = strchr(open + 1, '{')) {
+        auto *f = &n->field[n->count];
+        Placeholder(open, f->key, sizeof f->key, &f->number);
+        if (f->number && strcmp(f->key, "from") == 0) n->fromAt = n->count;
+        if (f->number && strcmp(f->key, "to") == 0) n->toAt = n->count;
+        n->count++;
     }
+    n->known = true;
+    return n;
+}
+
+// Whether the record has every field the template needs, without making its sentence; the `from`
+// and `to` it read on the way, when it needs them.
+static bool HasFields(const Needs *n, const HistoryRecord *r, HistoryFromTo *fromTo) {
+    long long number[NEEDS_MAX];
+    for (int i = 0; i < n->count; i++) {
+        const HistoryField *f = HistoryFind(r, n->field[i].key);
+        if (!f || (n->field[i].number && !HistoryFieldInt(f, &number[i]))) return false;
+    }
+    if (fromTo && n->fromAt >= 0 && n->toAt >= 0) *fromTo = HistoryFromTo{true, number[n->fromAt], number[n->toAt]};
     return true;
 }
 
@@ -131,7 +161,8 @@ static void Generic(const char *kind, const HistoryRecord *r, char *out, size_t 
 // a field its sentence needs. own is the row of the line's kind (null for a kind of no row). An undo
 // or redo line holds the label of the change it took back or did again as its name: it reads as
 // "Undid: " or "Redid: " and its kind's phrase of that label.
-static bool Describe(const HistoryRecord *r, const ChangeKindRow *own, HistoryChange *c) {
+static bool Describe(const HistoryRecord *r, const ChangeKindRow *own, HistoryChange *c,
+                     HistoryFromTo *fromTo = nullptr) {
     bool undo = own && own->kind == CK_UNDO, redo = own && own->kind == CK_REDO;
     char kind[HISTORY_KIND_CAP];
     if ((undo || redo) && !FieldText(r, "kind", false, kind, sizeof kind)) return false;
@@ -142,7 +173,7 @@ static bool Describe(const HistoryRecord *r, const ChangeKindRow *own, HistoryCh
                     : !k->label       ? nullptr
                     : k->phrase       ? k->phrase
                                       : "{name}";
-    if (t && !HasFields(t, r)) return false;
+    if (t && !HasFields(NeedsOf(k->kind, undo || redo, t), r, fromTo)) return false;
     if (!c) return true;
 
     snprintf(c->when, sizeof c->when, "%04d-%02d-%02d %02d:%02d", r->year, r->month, r->day, r->hour, r->minute);
@@ -170,13 +201,14 @@ static bool ValidDate(const HistoryRecord *r) {
 }
 
 // A line as the reader takes it: a history line, of a real date, without a zero byte (the writer never
-// writes one, and it would end a field's text early), that its sentence can be made of. *own: the row
-// of its kind, or null for a kind of no row.
-bool HistoryLineReadable(const char *line, size_t len, HistoryRecord *r, const ChangeKindRow **own) {
+// writes one, and it would end a field's text early), that its sentence can be made of.
+bool HistoryLineReadable(const char *line, size_t len, HistoryRecord *r, const ChangeKindRow **own,
+                         HistoryFromTo *fromTo) {
+    if (fromTo) fromTo->known = false;
     if (len >= (size_t)HISTORY_LINE_CAP || memchr(line, 0, len) || !HistoryParse(line, len, r) || !ValidDate(r))
         return false;
     *own = ChangeKindFind(r->kind);
-    return Describe(r, *own, nullptr);
+    return Describe(r, *own, nullptr, fromTo);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -293,7 +325,8 @@ static void TakeLine(HistoryStats *s, const LogLine *l) {
     s->lines++;
     HistoryRecord r;
     const ChangeKindRow *own;
-    if (!HistoryLineReadable(l->text, l->len, &r, &own)) {
+    HistoryFromTo numbers;
+    if (!HistoryLineReadable(l->text, l->len, &r, &own, &numbers)) {
         s->skipped++;
         return;
     }
@@ -310,8 +343,9 @@ static void TakeLine(HistoryStats *s, const LogLine *l) {
     }
     if (!own) return;
     bool level = own->kind == CK_LEVEL;
-    long long from = 0, to = 0;
-    if ((level || ChangeKindMovesXp(own->kind)) && HistoryGetInt(&r, "from", &from) && HistoryGetInt(&r, "to", &to)) {
+    long long from = numbers.from, to = numbers.to;
+    if ((level || ChangeKindMovesXp(own->kind)) &&
+        (numbers.known || (HistoryGetInt(&r, "from", &from) && HistoryGetInt(&r, "to", &to)))) {
         if (level) LevelChange(s, day, col, ClampToInt(from), ClampToInt(to));
         else AddXp(s, col, Difference(from, to));
         tracked[ChangeTrailAdd(&trail, own->kind, l->text)] = Tracked{ClampToInt(from), ClampToInt(to), col};
@@ -327,7 +361,7 @@ static void MakeSentences(HistoryStats *s, LogLines *log) {
         const char *line = log->again(log, changeAt[i], changeLen[i]);
         HistoryRecord r;
         const ChangeKindRow *own;
-        if (!line || !HistoryLineReadable(line, changeLen[i], &r, &own) ||
+        if (!line || !HistoryLineReadable(line, changeLen[i], &r, &own, nullptr) ||
             !Describe(&r, own, c)) // the log changed meanwhile
             c->when[0] = c->text[0] = 0;
     }

@@ -72,7 +72,13 @@ long HistoryColumnDay(const HistoryStats *s, int i);
 long HistoryRangeLater(HistoryRange range, long lastDay);
 
 // Whether a line is one the History view reads (a history line of a real date, with every field its
-// sentence needs): the one test for what counts as a change. When it is, r holds it parsed and *kind
-// the row of its kind (null for a kind of no row: a later version's, a hand-made one).
+// sentence needs): the one test for what counts as a change. When it is, r holds it parsed, *kind
+// the row of its kind (null for a kind of no row: a later version's, a hand-made one) and, when its
+// sentence needs `from` and `to` as whole numbers, *fromTo (may be null) has them as read.
 struct ChangeKindRow;
-bool HistoryLineReadable(const char *line, size_t len, HistoryRecord *r, const ChangeKindRow **kind);
+struct HistoryFromTo {
+    bool known;
+    long long from, to;
+};
+bool HistoryLineReadable(const char *line, size_t len, HistoryRecord *r, const ChangeKindRow **kind,
+                         HistoryFromTo *fromTo);
