@@ -204,7 +204,7 @@ static bool ValidDate(const HistoryRecord *r) {
 // writes one, and it would end a field's text early), that its sentence can be made of.
 bool HistoryLineReadable(const char *line, size_t len, HistoryRecord *r, const ChangeKindRow **own,
                          HistoryFromTo *fromTo) {
-    if (fromTo) fromTo->known = false;
+    if (fromTo) *fromTo = HistoryFromTo{false, 0, 0};
     if (len >= (size_t)HISTORY_LINE_CAP || memchr(line, 0, len) || !HistoryParse(line, len, r) || !ValidDate(r))
         return false;
     *own = ChangeKindFind(r->kind);

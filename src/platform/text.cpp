@@ -208,3 +208,13 @@ bool ParseWholeInt(const char *s, int *out) {
     while (IsSpace(*end)) end++;
     return *end == 0;
 }
+
+bool FixedDigits(const char *s, int n, int *out) {
+    int v = 0;
+    for (int i = 0; i < n; i++) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        v = v * 10 + (s[i] - '0');
+    }
+    *out = v;
+    return true;
+}

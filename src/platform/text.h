@@ -68,14 +68,5 @@ void FormatCompact(long long v, char *out, size_t cap);
 int ParseLeadingInt(const char *s, const char **end);
 // ParseLeadingInt's value in *out; true only when s holds that number and nothing after it but blanks.
 bool ParseWholeInt(const char *s, int *out);
-// Exactly n decimal digits at s (no sign, no blanks), as a date's fields are written. Inline: every
-// line of a long log has six.
-inline bool FixedDigits(const char *s, int n, int *out) {
-    int v = 0;
-    for (int i = 0; i < n; i++) {
-        if (s[i] < '0' || s[i] > '9') return false;
-        v = v * 10 + (s[i] - '0');
-    }
-    *out = v;
-    return true;
-}
+// Exactly n decimal digits at s (no sign, no blanks), as a date's fields are written.
+bool FixedDigits(const char *s, int n, int *out);
