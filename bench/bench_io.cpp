@@ -439,9 +439,10 @@ static void BenchTenYears(int reps) {
 
     static AchievementLog achieved;
     static Achievement judged[ACH_COUNT];
+    UpdateTotalXP(sheet.level, sheet.xp, sheet.levelTable);
     double ms = TimeMedian(reps, [&] {
         AchievementLogRead(&achieved, PATH_HISTORY);
-        AchievementsJudge(&achieved, sheet.level, today, judged);
+        AchievementsJudge(&achieved, sheet.level, cls_totalXP, today, judged);
     });
     int earned = 0;
     for (const Achievement &a : judged) earned += a.earned;
@@ -458,7 +459,7 @@ static void BenchTenYears(int reps) {
     HistoryText(&l, "name", "Quest 2: Crystal Recovery");
     ms = TimeMedian(reps, [&] {
         AchievementLogTake(&achieved, l.text, l.len);
-        AchievementsJudge(&achieved, sheet.level, today, judged);
+        AchievementsJudge(&achieved, sheet.level, cls_totalXP, today, judged);
     });
     snprintf(value, sizeof value, "%.2f ms to take its line and judge them all again", ms);
     Result("the achievements after one more change, on the same ten years", value, "within a frame (16.7 ms)",

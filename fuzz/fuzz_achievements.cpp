@@ -39,13 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzEnterFolder();
     FuzzWriteFile(PATH_HISTORY, data, size);
     if (AchievementLogRead(&fromFile, PATH_HISTORY) != READ_OK) abort();
-    AchievementsJudge(&fromFile, 7, TODAY, first);
+    AchievementsJudge(&fromFile, 7, 0, TODAY, first);
     CheckLimits(&fromFile, first, size);
 
     LogLines bytes;
     LogBytesOpen(&bytes, (const char *)data, size);
     AchievementLogScan(&fromBytes, &bytes);
-    AchievementsJudge(&fromBytes, 7, TODAY, second);
+    AchievementsJudge(&fromBytes, 7, 0, TODAY, second);
     CheckSame(first, second);
 
     // Line by line, as lines appended after each change are taken.
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     LogLine l;
     while (bytes.next(&bytes, &l))
         if (!l.overlong) AchievementLogTake(&fromBytes, l.text, l.len);
-    AchievementsJudge(&fromBytes, 7, TODAY, second);
+    AchievementsJudge(&fromBytes, 7, 0, TODAY, second);
     CheckSame(first, second);
 
     if (FuzzReadFile(PATH_HISTORY, after, sizeof after) != size || memcmp(after, data, size) != 0) abort();

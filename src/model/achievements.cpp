@@ -341,13 +341,15 @@ static long ChainsFromFile(const AchievementTally *t, int *complete) {
     return first;
 }
 
-void AchievementsJudge(const AchievementLog *a, int currentLevel, long today, Achievement out[ACH_COUNT]) {
+void AchievementsJudge(const AchievementLog *a, int currentLevel, long long lifetimeXp, long today,
+                       Achievement out[ACH_COUNT]) {
     static AchievementTally t;
     TallyNow(a, &t);
     // What the files hold now, for the measures they can tell.
     long long files[MEASURE_COUNT] = {};
     for (int i = 0; i < questCount; i++) files[MEASURE_QUESTS] += quests[i].done;
     files[MEASURE_LEVEL] = currentLevel;
+    files[MEASURE_XP] = lifetimeXp;
     files[MEASURE_GUILDS] = guildCount;
     int complete;
     long chainDay = ChainsFromFile(&t, &complete);

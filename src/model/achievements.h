@@ -3,7 +3,7 @@
 // Owns: the table of achievements (what each measures, its goal, its words), AchievementLog (what
 // the log says, folded in line by line: an undo line takes its change back, a redo line does it
 // again), and the judging of each against the log and the files (the quest journal, the chains, the
-// guilds, the routines, the character's level). Since nothing is kept but what the files and the log
+// guilds, the routines, the character's level and XP). Since nothing is kept but what the files and the log
 // say, an undone change takes back what it earned, and a file edited by hand is judged as it is.
 // Depends on: history, history_stats (what counts as a change), log_lines, change_trail,
 // change_kinds, quest_journal, chains, guild_register, routines. No raylib.
@@ -25,7 +25,8 @@ enum AchievementMeasure {
     MEASURE_CHAINS,  // chains with every step completed, in the chain file or deleted so
     MEASURE_GUILDS,  // guilds founded; or held in the register now
     MEASURE_REWARDS, // rewards bought: the log has no such change yet, so never earned
-    MEASURE_XP,      // XP earned: every rise of the character's XP (a fall, such as XP spent, takes none back)
+    MEASURE_XP,      // XP earned: every rise of the character's XP (a fall, such as XP spent, takes none back);
+                     // or the character's lifetime XP now
     MEASURE_DAYS,    // days with a change on them (undo and redo lines, files read again, are no change)
     MEASURE_COUNT
 };
@@ -133,5 +134,7 @@ ReadState AchievementLogRead(AchievementLog *a, const char *path);
 // ---------------------------------------------------------------------------------------------
 
 // Every achievement as the log and the files stand: the quest journal, the chains, the guilds and the
-// routines as loaded, the character's level now, and today (for the streaks).
-void AchievementsJudge(const AchievementLog *a, int currentLevel, long today, Achievement out[ACH_COUNT]);
+// routines as loaded, the character's level and lifetime XP now (its XP and the level table's entries
+// below its level), and today (for the streaks).
+void AchievementsJudge(const AchievementLog *a, int currentLevel, long long lifetimeXp, long today,
+                       Achievement out[ACH_COUNT]);

@@ -60,6 +60,7 @@ std::string Undo(const std::string &line, int day, bool redo = false) {
 
 struct Files {
     int level = 1;
+    long long lifetimeXp = 0;
     int questsDone = 0, guilds = 0;
 };
 
@@ -75,7 +76,7 @@ const Achievement *Judge(const std::vector<std::string> &lines, const Files &fil
     questCount = files.questsDone;
     for (int i = 0; i < questCount; i++) quests[i].done = true;
     guildCount = files.guilds;
-    AchievementsJudge(&log, files.level, Day(400), out);
+    AchievementsJudge(&log, files.level, files.lifetimeXp, Day(400), out);
     return out;
 }
 
@@ -235,9 +236,10 @@ TEST_F(Achievements, FilesAloneEarnWithoutADay) {
     files.level = 12;
     files.questsDone = 10;
     files.guilds = 1;
+    files.lifetimeXp = 10000;
     const Achievement *a = Judge({Move(3, "level", 4, 5)}, files);
     EXPECT_EQ(a[ACH_LEVEL_5].day, Day(3)) << "the log says when";
-    for (AchievementId id : {ACH_LEVEL_10, ACH_QUESTS_10, ACH_GUILD_1}) {
+    for (AchievementId id : {ACH_LEVEL_10, ACH_QUESTS_10, ACH_GUILD_1, ACH_XP_10K}) {
         EXPECT_TRUE(a[id].earned) << AchievementRowOf(id).title;
         EXPECT_EQ(a[id].day, ACHIEVEMENT_NO_DAY) << AchievementRowOf(id).title;
     }
@@ -367,7 +369,7 @@ TEST_F(Achievements, TheLogIsReadFromItsFile) {
     EXPECT_EQ(a.lines, 11);
     EXPECT_EQ(a.skipped, 1);
     static Achievement out[ACH_COUNT];
-    AchievementsJudge(&a, 1, Day(400), out);
+    AchievementsJudge(&a, 1, 0, Day(400), out);
     EXPECT_EQ(out[ACH_QUESTS_10].day, Day(10));
     EXPECT_EQ(AchievementLogRead(&a, "saves/none.txt"), READ_MISSING);
 }
