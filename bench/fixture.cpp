@@ -7,6 +7,7 @@
 #include "name_pool.h"
 #include "quest_gen.h"
 #include "quest_journal.h"
+#include "routines.h"
 #include "text.h"
 
 #include <cstdio>
@@ -107,4 +108,20 @@ void WriteCapacityData(const char *dir) {
         CreateClassLevelFile(&classes[classCount - 1]);
     }
     if (!SaveClassState()) abort();
+}
+
+void FillTenYearsOfRoutines(long today) {
+    const long first = today - 3652;
+    RoutinesClear();
+    unsigned seed = 7;
+    for (int i = 0; i < MAX_ROUTINES; i++) {
+        Routine *r = RoutineAppend(first);
+        snprintf(r->name, sizeof r->name, "Routine %d", i + 1);
+        r->xp = 20, r->cp = 2;
+        for (long d = first; d <= today; d++) {
+            seed = seed * 1103515245u + 12345u;
+            unsigned x = (seed >> 16) % 100;
+            RoutineSetMark(r, d, x < 85 ? MARK_DONE : x < 90 ? MARK_SKIP : MARK_NONE);
+        }
+    }
 }

@@ -5,3 +5,7 @@
 
 // Makes `dir` (which must exist) such a folder; the working folder is `dir` afterwards.
 void WriteCapacityData(const char *dir);
+
+// The routines register filled with 64 daily routines marked from 3652 days before `today` to today:
+// most days done, some skipped, some missed, the same every run.
+void FillTenYearsOfRoutines(long today);

@@ -1,6 +1,7 @@
-// The change log's reader, as the History view opens it: any bytes in saves/history.txt. The figures
-// and the list stay within their limits, every sentence is one line of text with its time, the list
-// reads newest first to its end, the log is never changed, and reading it again gives the same.
+// The change log's reader, as the History view opens it: any bytes in saves/history.txt, in each
+// range. The figures and the list stay within their limits, every sentence is one line of text with
+// its time, the list reads newest first to its end, the log is never changed, and reading it again,
+// or reading the same bytes from memory, gives the same.
 #include "fuzz_support.h"
 #include "history.h"
 #include "history_stats.h"
@@ -10,7 +11,9 @@
 
 static HistoryStats first, second;
 
-static void Read(HistoryStats *s) { HistoryStatsRead(s, PATH_HISTORY, 2026, 12, 15, 7); }
+static void Read(HistoryStats *s, HistoryRange range) {
+    HistoryStatsReadRange(s, PATH_HISTORY, range, HistoryDayNumber(2026, 12, 15), 7);
+}
 
 static void CheckLimits(const HistoryStats *s, size_t size) {
     if (s->state != READ_OK) abort();
@@ -27,10 +30,14 @@ static void CheckLimits(const HistoryStats *s, size_t size) {
             if ((unsigned char)*p < 32 || *p == 127) abort();
     }
     if (HistoryStatsChange(s, s->changeCount) || HistoryStatsChange(s, -1)) abort();
+    if (s->columns < 1 || s->columns > HISTORY_COLUMNS_MAX || HistoryColumnDay(s, s->columns - 1) > s->lastDay) abort();
+    for (int i = s->columns; i < HISTORY_COLUMNS_MAX; i++)
+        if (s->xp[i] != 0 || s->level[i] != s->level[s->columns - 1]) abort();
 }
 
 static void CheckSame(const HistoryStats *a, const HistoryStats *b) {
     if (a->lines != b->lines || a->skipped != b->skipped || a->changeCount != b->changeCount) abort();
+    if (a->columns != b->columns || a->firstDay != b->firstDay) abort();
     if (memcmp(a->xp, b->xp, sizeof a->xp) != 0 || memcmp(a->level, b->level, sizeof a->level) != 0) abort();
     for (int i = 0; i < a->changeCount; i++)
         if (strcmp(HistoryStatsChange(a, i)->text, HistoryStatsChange(b, i)->text) != 0) abort();
@@ -42,10 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size > sizeof after) return 0;
     FuzzEnterFolder();
     FuzzWriteFile(PATH_HISTORY, data, size);
-    Read(&first);
-    CheckLimits(&first, size);
-    Read(&second);
-    CheckSame(&first, &second);
+    for (int range = 0; range < HISTORY_RANGE_COUNT; range++) {
+        Read(&first, (HistoryRange)range);
+        CheckLimits(&first, size);
+        Read(&second, (HistoryRange)range);
+        CheckSame(&first, &second);
+        LogLines bytes;
+        LogBytesOpen(&bytes, (const char *)data, size);
+        HistoryStatsScan(&second, &bytes, (HistoryRange)range, HistoryDayNumber(2026, 12, 15), 7);
+        CheckSame(&first, &second);
+    }
     if (FuzzReadFile(PATH_HISTORY, after, sizeof after) != size || memcmp(after, data, size) != 0) abort();
     FuzzLeaveFolder();
     return 0;

@@ -8,7 +8,9 @@
 2. Start-up to the first presented frame with full data, against a minimal raylib program opening
    the same window (under a private Xvfb).
 3. Each save at capacity against one write of the same bytes the same safe way; one safe save
-   against the frame budget; the History view's reading of a 100,000-line log against its 100 ms.
+   against the frame budget; the History view's reading of a 100,000-line log against its 100 ms;
+   ten years of daily use (500,000 changes, 64 routines): the History view in each range, a routine's
+   page and the achievements against 100 ms each.
 4. The tidy-up against the quadratic de-duplication.
 5. The program's CPU time over 10 s idle on the Stats tab against 10 s with the pointer moving across
    the sidebar (every frame drawn), in one run under a private Xvfb.

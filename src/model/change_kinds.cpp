@@ -86,9 +86,30 @@ const ChangeKindRow &ChangeKindOf(ChangeKind kind) { return KINDS[kind]; }
 
 const char *ChangeKindWord(ChangeKind kind) { return KINDS[kind].word; }
 
+// A word's slot in the index below.
+static unsigned WordHash(const char *word) {
+    unsigned h = 2166136261u;
+    for (; *word; word++) h = (h ^ (unsigned char)*word) * 16777619u;
+    return h;
+}
+
 const ChangeKindRow *ChangeKindFind(const char *word) {
-    for (const ChangeKindRow &k : KINDS)
-        if (strcmp(k.word, word) == 0) return &k;
+    // The kinds by their word's hash, open addressed: a log of half a million lines asks for one a line.
+    constexpr unsigned SLOTS = 128;
+    static_assert(SLOTS >= 2 * CK_COUNT, "room to spare in the index");
+    static signed char slots[SLOTS];
+    static bool built = false;
+    if (!built) {
+        memset(slots, -1, sizeof slots);
+        for (int k = 0; k < CK_COUNT; k++) {
+            unsigned i = WordHash(KINDS[k].word) % SLOTS;
+            while (slots[i] >= 0) i = (i + 1) % SLOTS;
+            slots[i] = (signed char)k;
+        }
+        built = true;
+    }
+    for (unsigned i = WordHash(word) % SLOTS; slots[i] >= 0; i = (i + 1) % SLOTS)
+        if (strcmp(KINDS[slots[i]].word, word) == 0) return &KINDS[slots[i]];
     return nullptr;
 }
 

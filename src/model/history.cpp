@@ -103,10 +103,12 @@ bool HistoryParse(const char *line, size_t len, HistoryRecord *out) {
     out->fieldCount = 0;
     for (p = kindEnd; p < end;) {
         p++; // the tab
-        tab = (const char *)memchr(p, '\t', (size_t)(end - p));
+        // Keys are short, values may be whole records: the key byte by byte, the value at once.
+        const char *eq = p;
+        while (eq < end && *eq != '=' && *eq != '\t') eq++;
+        if (eq == end || *eq != '=' || eq == p) return false;
+        tab = (const char *)memchr(eq, '\t', (size_t)(end - eq));
         const char *fieldEnd = tab ? tab : end;
-        const char *eq = (const char *)memchr(p, '=', (size_t)(fieldEnd - p));
-        if (!eq || eq == p) return false;
         if (out->fieldCount < HISTORY_FIELDS_MAX)
             out->fields[out->fieldCount++] = HistoryField{p, eq + 1, (size_t)(eq - p), (size_t)(fieldEnd - eq - 1)};
         p = fieldEnd;
@@ -114,16 +116,20 @@ bool HistoryParse(const char *line, size_t len, HistoryRecord *out) {
     return true;
 }
 
-static const HistoryField *Find(const HistoryRecord *r, const char *key) {
+const HistoryField *HistoryFind(const HistoryRecord *r, const char *key) {
     size_t n = strlen(key);
-    for (int i = 0; i < r->fieldCount; i++)
-        if (r->fields[i].keyLen == n && memcmp(r->fields[i].key, key, n) == 0) return &r->fields[i];
+    for (int i = 0; i < r->fieldCount; i++) {
+        const HistoryField *f = &r->fields[i];
+        if (f->keyLen != n) continue;
+        size_t k = 0; // keys are a few letters: compared here rather than by a call
+        while (k < n && f->key[k] == key[k]) k++;
+        if (k == n) return f;
+    }
     return nullptr;
 }
 
-bool HistoryGet(const HistoryRecord *r, const char *key, char *out, size_t cap) {
-    const HistoryField *f = Find(r, key);
-    if (!f || cap == 0) return false;
+// The field's value unescaped into out, cut to cap - 1 bytes.
+static void Unescape(const HistoryField *f, char *out, size_t cap) {
     size_t o = 0;
     for (size_t i = 0; i < f->valueLen && o + 1 < cap; i++) {
         char c = f->value[i];
@@ -134,22 +140,42 @@ bool HistoryGet(const HistoryRecord *r, const char *key, char *out, size_t cap) 
         out[o++] = c;
     }
     out[o] = 0;
+}
+
+bool HistoryGet(const HistoryRecord *r, const char *key, char *out, size_t cap) {
+    const HistoryField *f = HistoryFind(r, key);
+    if (!f || cap == 0) return false;
+    Unescape(f, out, cap);
     return true;
 }
 
-bool HistoryGetInt(const HistoryRecord *r, const char *key, long long *out) {
-    char text[32];
-    if (!HistoryGet(r, key, text, sizeof text)) return false;
-    const char *p = text;
-    bool neg = *p == '-';
+// A whole number's text: an optional '-', then digits to the end. Saturates rather than wraps.
+static bool WholeNumber(const char *p, const char *end, long long *out) {
+    bool neg = p < end && *p == '-';
     if (neg) p++;
-    if (*p < '0' || *p > '9') return false;
+    if (p == end || *p < '0' || *p > '9') return false;
     long long v = 0;
-    for (; *p >= '0' && *p <= '9'; p++)
+    for (; p < end && *p >= '0' && *p <= '9'; p++)
         if (v < 100000000000000000LL) v = v * 10 + (*p - '0');
-    if (*p) return false;
+    if (p != end) return false;
     *out = neg ? -v : v;
     return true;
+}
+
+bool HistoryFieldInt(const HistoryField *f, long long *out) {
+    // The number's text as HistoryGet gives it, cut to 31 bytes; read in place unless something in it
+    // is escaped (never in a line the program writes): a long log asks for two numbers a line.
+    char text[32];
+    const char *end = f->value + (f->valueLen < sizeof text - 1 ? f->valueLen : sizeof text - 1);
+    if (WholeNumber(f->value, end, out)) return true;
+    if (!memchr(f->value, '\\', (size_t)(end - f->value))) return false;
+    Unescape(f, text, sizeof text);
+    return WholeNumber(text, text + strlen(text), out);
+}
+
+bool HistoryGetInt(const HistoryRecord *r, const char *key, long long *out) {
+    const HistoryField *f = HistoryFind(r, key);
+    return f && HistoryFieldInt(f, out);
 }
 
 long HistoryDayNumber(int year, int month, int day) {

@@ -63,6 +63,10 @@ bool HistoryParse(const char *line, size_t len, HistoryRecord *out);
 bool HistoryGet(const HistoryRecord *r, const char *key, char *out, size_t cap);
 // A field's whole-number value; false when absent or not a number.
 bool HistoryGetInt(const HistoryRecord *r, const char *key, long long *out);
+// The field of that key (the first, if the line holds two), or null; and its whole-number value
+// as HistoryGetInt reads it.
+const HistoryField *HistoryFind(const HistoryRecord *r, const char *key);
+bool HistoryFieldInt(const HistoryField *f, long long *out);
 // Days from 1970-01-01 to the record's date: whole days between two records.
 long HistoryDayNumber(int year, int month, int day);
 // The date of a day number, the inverse of HistoryDayNumber.

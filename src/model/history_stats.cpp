@@ -2,6 +2,7 @@
 #include "history_stats.h"
 
 #include "change_kinds.h"
+#include "change_trail.h"
 #include "history.h"
 #include "text.h"
 
@@ -15,35 +16,32 @@
 
 // A field's text as a sentence shows it: names are short, and a longer one is cut.
 constexpr int VALUE_CAP = 128;
-// XP and level changes remembered for the undo and redo lines that name them: as many as there are
-// undo steps.
-constexpr int TRACKED_MAX = 256;
 
 // ---------------------------------------------------------------------------------------------
 // State of one read
 // ---------------------------------------------------------------------------------------------
 
-// An XP or level line, for the undo and redo lines that point back at it by its time.
+// The XP and level lines, for the undo and redo lines that point back at them; slot for slot with
+// the trail, what each changed and in which column.
+static ChangeTrail trail;
 struct Tracked {
-    char stamp[HISTORY_STAMP_LEN];
-    bool level;
     int from, to;
-    long day;
-    bool undone;
-    long undoneAt; // the order of undos, so that a redo takes back the last one
+    int col; // -1 outside the range
 };
-
-static Tracked tracked[TRACKED_MAX]; // a ring of the newest
-static int trackedCount, trackedNext;
-static long undoCounter;
-// The level changes inside the window, folded in as they come: the earliest one's level before it,
-// and each day's last level after.
-static long firstLevelDay;
-static int firstLevelBefore;
-static bool dayHasLevel[HISTORY_DAYS];
-static int dayLevel[HISTORY_DAYS];
-// Where the newest readable lines are in the log, slot for slot with HistoryStats::changes.
-static long changeAt[HISTORY_CHANGES_MAX];
+static Tracked tracked[CHANGE_TRAIL_MAX];
+// The range's columns as they are filled: column 0 is the earliest the range can hold (for the
+// months, 40 years before the last day's month; the months before the log's first are cut at the end).
+static long slotDay;     // the first day of column 0
+static int slotMonth;    // the months: year * 12 + month - 1 of column 0
+static long earliestDay; // of the readable changes up to the last day, the earliest
+// The level changes, folded in as they come: the earliest one's level before it in the range, each
+// column's last level after, and the earliest one after the range's level before it.
+static long firstLevelDay, afterLevelDay;
+static int firstLevelBefore, afterLevelBefore;
+static bool colHasLevel[HISTORY_COLUMNS_MAX];
+static int colLevel[HISTORY_COLUMNS_MAX];
+// Where the newest readable lines of the range are in the log, slot for slot with HistoryStats::changes.
+static long long changeAt[HISTORY_CHANGES_MAX];
 static size_t changeLen[HISTORY_CHANGES_MAX];
 
 // ---------------------------------------------------------------------------------------------
@@ -54,15 +52,6 @@ static size_t changeLen[HISTORY_CHANGES_MAX];
 static const ChangeKindRow *FindKind(const char *word) {
     const ChangeKindRow *k = ChangeKindFind(word);
     return k && k->sentence ? k : nullptr;
-}
-
-// Whether a line's kind word is that of `kind`.
-static bool IsKind(const char *word, ChangeKind kind) { return strcmp(word, ChangeKindWord(kind)) == 0; }
-
-// A line whose `from` and `to` are the character's XP (a change of XP, a routine's mark).
-static bool MovesXp(const char *word) {
-    const ChangeKindRow *k = ChangeKindFind(word);
-    return k && ChangeKindMovesXp(k->kind);
 }
 
 // Appends s to out (of cap bytes, o used), cut at a character boundary when it does not fit.
@@ -97,15 +86,45 @@ static const char *Placeholder(const char *brace, char *key, size_t cap, bool *n
     return close + 1;
 }
 
-// Whether the record has every field the template needs, without making its sentence.
-static bool HasFields(const char *t, const HistoryRecord *r) {
-    for (const char *open = strchr(t, '{'); open; open = strchr(open + 1, '{')) {
-        char key[24], none[1];
+// What a sentence's template needs of a line: its fields, and which of them must be whole numbers.
+// Worked out once per template: every line of a long log asks.
+constexpr int NEEDS_MAX = 8;
+struct Needs {
+    bool known;
+    int count;
+    struct {
+        char key[24];
         bool number;
-        Placeholder(open, key, sizeof key, &number);
-        long long v;
-        if (number ? !HistoryGetInt(r, key, &v) : !HistoryGet(r, key, none, sizeof none)) return false;
+    } field[NEEDS_MAX];
+    int fromAt, toAt; // the needs that are `from` and `to` as numbers, or -1
+};
+static Needs needs[CK_COUNT][2]; // a kind's own sentence, and its phrase in an undo or redo line
+
+static const Needs *NeedsOf(ChangeKind kind, bool undone, const char *t) {
+    Needs *n = &needs[kind][undone ? 1 : 0];
+    if (n->known) return n;
+    n->count = 0;
+    n->fromAt = n->toAt = -1;
+    for (const char *open = strchr(t, '{'); open && n->count < NEEDS_MAX; open = strchr(open + 1, '{')) {
+        auto *f = &n->field[n->count];
+        Placeholder(open, f->key, sizeof f->key, &f->number);
+        if (f->number && strcmp(f->key, "from") == 0) n->fromAt = n->count;
+        if (f->number && strcmp(f->key, "to") == 0) n->toAt = n->count;
+        n->count++;
     }
+    n->known = true;
+    return n;
+}
+
+// Whether the record has every field the template needs, without making its sentence; the `from`
+// and `to` it read on the way, when it needs them.
+static bool HasFields(const Needs *n, const HistoryRecord *r, HistoryFromTo *fromTo) {
+    long long number[NEEDS_MAX];
+    for (int i = 0; i < n->count; i++) {
+        const HistoryField *f = HistoryFind(r, n->field[i].key);
+        if (!f || (n->field[i].number && !HistoryFieldInt(f, &number[i]))) return false;
+    }
+    if (fromTo && n->fromAt >= 0 && n->toAt >= 0) *fromTo = HistoryFromTo{true, number[n->fromAt], number[n->toAt]};
     return true;
 }
 
@@ -139,20 +158,22 @@ static void Generic(const char *kind, const HistoryRecord *r, char *out, size_t 
 }
 
 // Makes the record's sentence in c; with c null only says whether it can: false when the line lacks
-// a field its sentence needs. An undo or redo line holds the label of the change it took back or did
-// again as its name: it reads as "Undid: " or "Redid: " and its kind's phrase of that label.
-static bool Describe(const HistoryRecord *r, HistoryChange *c) {
-    bool undo = IsKind(r->kind, CK_UNDO), redo = !undo && IsKind(r->kind, CK_REDO);
+// a field its sentence needs. own is the row of the line's kind (null for a kind of no row). An undo
+// or redo line holds the label of the change it took back or did again as its name: it reads as
+// "Undid: " or "Redid: " and its kind's phrase of that label.
+static bool Describe(const HistoryRecord *r, const ChangeKindRow *own, HistoryChange *c,
+                     HistoryFromTo *fromTo = nullptr) {
+    bool undo = own && own->kind == CK_UNDO, redo = own && own->kind == CK_REDO;
     char kind[HISTORY_KIND_CAP];
     if ((undo || redo) && !FieldText(r, "kind", false, kind, sizeof kind)) return false;
     const char *word = undo || redo ? kind : r->kind;
-    const ChangeKindRow *k = FindKind(word);
+    const ChangeKindRow *k = undo || redo ? FindKind(kind) : own && own->sentence ? own : nullptr;
     const char *t = !k                ? nullptr
                     : !(undo || redo) ? k->sentence
                     : !k->label       ? nullptr
                     : k->phrase       ? k->phrase
                                       : "{name}";
-    if (t && !HasFields(t, r)) return false;
+    if (t && !HasFields(NeedsOf(k->kind, undo || redo, t), r, fromTo)) return false;
     if (!c) return true;
 
     snprintf(c->when, sizeof c->when, "%04d-%02d-%02d %02d:%02d", r->year, r->month, r->day, r->hour, r->minute);
@@ -170,7 +191,7 @@ static bool Describe(const HistoryRecord *r, HistoryChange *c) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Figures
+// Lines
 // ---------------------------------------------------------------------------------------------
 
 static bool ValidDate(const HistoryRecord *r) {
@@ -178,6 +199,72 @@ static bool ValidDate(const HistoryRecord *r) {
     bool leap = (r->year % 4 == 0 && r->year % 100 != 0) || r->year % 400 == 0;
     return r->day <= DAYS[r->month - 1] && (r->month != 2 || r->day <= 28 || leap);
 }
+
+// A line as the reader takes it: a history line, of a real date, without a zero byte (the writer never
+// writes one, and it would end a field's text early), that its sentence can be made of.
+bool HistoryLineReadable(const char *line, size_t len, HistoryRecord *r, const ChangeKindRow **own,
+                         HistoryFromTo *fromTo) {
+    if (fromTo) *fromTo = HistoryFromTo{false, 0, 0};
+    if (len >= (size_t)HISTORY_LINE_CAP || memchr(line, 0, len) || !HistoryParse(line, len, r) || !ValidDate(r))
+        return false;
+    *own = ChangeKindFind(r->kind);
+    return Describe(r, *own, nullptr, fromTo);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Columns
+// ---------------------------------------------------------------------------------------------
+
+static int MonthIndex(int year, int month) { return year * 12 + month - 1; }
+
+static long MonthFirstDay(int index) {
+    return HistoryDayNumber(index >= 0 ? index / 12 : (index - 11) / 12, (index % 12 + 12) % 12 + 1, 1);
+}
+
+// The Monday of the day's week (1970-01-01, day 0, was a Thursday).
+static long MondayOf(long day) { return day - ((day + 3) % 7 + 7) % 7; }
+
+static int SlotCount(HistoryRange range) {
+    return range == HISTORY_RANGE_DAYS ? HISTORY_DAYS : range == HISTORY_RANGE_WEEKS ? HISTORY_WEEKS : HISTORY_MONTHS;
+}
+
+// The column a day falls in, or -1 outside the range (before its first column, after its last day).
+static int ColumnOf(const HistoryStats *s, long day) {
+    if (day < slotDay || day > s->lastDay) return -1;
+    switch (s->range) {
+    case HISTORY_RANGE_DAYS: return (int)(day - slotDay);
+    case HISTORY_RANGE_WEEKS: return (int)((day - slotDay) / 7);
+    case HISTORY_RANGE_MONTHS:
+    case HISTORY_RANGE_COUNT: break;
+    }
+    int y, m, d;
+    HistoryDate(day, &y, &m, &d);
+    return MonthIndex(y, m) - slotMonth;
+}
+
+long HistoryColumnDay(const HistoryStats *s, int i) {
+    switch (s->range) {
+    case HISTORY_RANGE_DAYS: return s->firstDay + i;
+    case HISTORY_RANGE_WEEKS: return s->firstDay + 7L * i;
+    case HISTORY_RANGE_MONTHS:
+    case HISTORY_RANGE_COUNT: break;
+    }
+    int y, m, d;
+    HistoryDate(s->firstDay, &y, &m, &d);
+    return MonthFirstDay(MonthIndex(y, m) + i);
+}
+
+long HistoryRangeLater(HistoryRange range, long lastDay) {
+    if (range == HISTORY_RANGE_DAYS) return lastDay + HISTORY_DAYS;
+    if (range == HISTORY_RANGE_WEEKS) return MondayOf(lastDay) + 7L * HISTORY_WEEKS + 6;
+    int y, m, d;
+    HistoryDate(lastDay, &y, &m, &d);
+    return MonthFirstDay(MonthIndex(y, m) + HISTORY_MONTHS + 1) - 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Figures
+// ---------------------------------------------------------------------------------------------
 
 // a + b, stopped at the ends of the range instead of wrapping.
 static long long AddSaturating(long long a, long long b) {
@@ -192,169 +279,172 @@ static long long Difference(long long from, long long to) {
     return to > from ? LLONG_MAX : LLONG_MIN;
 }
 
-// A change of XP on that day: a rise counts up, a fall down.
-static void AddXp(HistoryStats *s, long day, long long change) {
-    long col = day - s->firstDay;
-    if (col < 0 || col >= HISTORY_DAYS) return;
-    s->xp[col] = AddSaturating(s->xp[col], change);
-}
-
-// The level went from `before` to `after` on that day.
-static void LevelChange(const HistoryStats *s, long day, int before, int after) {
-    long col = day - s->firstDay;
-    if (col < 0 || col >= HISTORY_DAYS) return;
-    if (day < firstLevelDay) {
-        firstLevelDay = day;
-        firstLevelBefore = before;
+// The level went from `before` to `after` on that day, in column col (-1 outside the range).
+static void LevelChange(const HistoryStats *s, long day, int col, int before, int after) {
+    if (col < 0) {
+        if (day > s->lastDay && day < afterLevelDay) afterLevelDay = day, afterLevelBefore = before;
+        return;
     }
-    dayHasLevel[col] = true;
-    dayLevel[col] = after;
+    if (day < firstLevelDay) firstLevelDay = day, firstLevelBefore = before;
+    colHasLevel[col] = true;
+    colLevel[col] = after;
 }
 
-static void Track(const char *line, bool level, long day, long long from, long long to) {
-    Tracked *t = &tracked[trackedNext];
-    trackedNext = (trackedNext + 1) % TRACKED_MAX;
-    if (trackedCount < TRACKED_MAX) trackedCount++;
-    memcpy(t->stamp, line, HISTORY_STAMP_LEN);
-    t->level = level;
-    t->from = ClampToInt(from);
-    t->to = ClampToInt(to);
-    t->day = day;
-    t->undone = false;
-    t->undoneAt = 0;
+static void AddXp(HistoryStats *s, int col, long long change) {
+    if (col >= 0) s->xp[col] = AddSaturating(s->xp[col], change);
 }
 
-// The tracked change an undo line (undone false) or a redo line (undone true) points at: for an
-// undo the newest one still standing, for a redo the one undone last.
-static Tracked *FindTracked(bool level, const char *at, bool undone) {
-    Tracked *best = nullptr;
-    for (int i = 1; i <= trackedCount; i++) {
-        Tracked *t = &tracked[(trackedNext - i + TRACKED_MAX) % TRACKED_MAX];
-        if (t->level != level || t->undone != undone || memcmp(t->stamp, at, HISTORY_STAMP_LEN) != 0) continue;
-        if (!undone) return t;
-        if (!best || t->undoneAt > best->undoneAt) best = t;
-    }
-    return best;
-}
-
-static void UndoOrRedo(HistoryStats *s, const HistoryRecord *r, long day, bool undo) {
-    char kind[HISTORY_KIND_CAP];
-    if (!HistoryGet(r, "kind", kind, sizeof kind)) return;
-    bool level = IsKind(kind, CK_LEVEL);
-    if (!level && !MovesXp(kind)) return;
+// An undo line takes back the XP or level change it points at, a redo line does it again: XP on the
+// change's own day, the level on the day of the undo (it was the other level until then).
+static void UndoOrRedo(HistoryStats *s, const HistoryRecord *r, long day, int col, bool redo) {
+    char word[HISTORY_KIND_CAP];
+    if (!HistoryGet(r, "kind", word, sizeof word)) return;
+    const ChangeKindRow *k = ChangeKindFind(word);
+    if (!k || (k->kind != CK_LEVEL && !ChangeKindMovesXp(k->kind))) return;
     char at[HISTORY_STAMP_LEN + 2];
     if (!HistoryGet(r, "at", at, sizeof at) || strlen(at) != HISTORY_STAMP_LEN) return;
-    Tracked *t = FindTracked(level, at, !undo);
-    if (!t) return;
-    t->undone = undo;
-    if (undo) t->undoneAt = ++undoCounter;
-    if (level) LevelChange(s, day, undo ? t->to : t->from, undo ? t->from : t->to);
-    else AddXp(s, t->day, undo ? Difference(t->to, t->from) : Difference(t->from, t->to));
+    int slot = ChangeTrailUndo(&trail, k->kind, at, redo);
+    if (slot < 0) return;
+    const Tracked *t = &tracked[slot];
+    if (k->kind == CK_LEVEL) LevelChange(s, day, col, redo ? t->from : t->to, redo ? t->to : t->from);
+    else AddXp(s, t->col, redo ? Difference(t->from, t->to) : Difference(t->to, t->from));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Reading
 // ---------------------------------------------------------------------------------------------
 
-// A line as the reader takes it: a history line, of a real date, without a zero byte (the writer never
-// writes one, and it would end a field's text early).
-static bool ParseLine(const char *line, size_t len, HistoryRecord *r) {
-    return len < (size_t)HISTORY_LINE_CAP && !memchr(line, 0, len) && HistoryParse(line, len, r) && ValidDate(r);
-}
-
-// The first pass takes each line's figures and keeps where the newest readable ones are; the second
-// makes sentences of those alone, which is most of a line's cost.
-static void TakeLine(HistoryStats *s, const char *line, size_t len, long at) {
-    if (len > 0 && line[len - 1] == '\r') len--; // a log edited by hand elsewhere
-    if (len == 0) return;
+// The first pass takes each line's figures and keeps where the range's newest readable ones are; the
+// second makes sentences of those alone, which is most of a line's cost.
+static void TakeLine(HistoryStats *s, const LogLine *l) {
+    if (l->overlong) {
+        s->lines++, s->skipped++;
+        return;
+    }
+    if (l->len == 0) return;
     s->lines++;
     HistoryRecord r;
-    if (!ParseLine(line, len, &r) || !Describe(&r, nullptr)) {
+    const ChangeKindRow *own;
+    HistoryFromTo numbers;
+    if (!HistoryLineReadable(l->text, l->len, &r, &own, &numbers)) {
         s->skipped++;
         return;
     }
-    changeAt[s->changeNext] = at;
-    changeLen[s->changeNext] = len;
-    s->changeNext = (s->changeNext + 1) % HISTORY_CHANGES_MAX;
-    if (s->changeCount < HISTORY_CHANGES_MAX) s->changeCount++;
-
     long day = HistoryDayNumber(r.year, r.month, r.day);
-    bool level = IsKind(r.kind, CK_LEVEL);
-    long long from = 0, to = 0;
-    if ((level || MovesXp(r.kind)) && HistoryGetInt(&r, "from", &from) && HistoryGetInt(&r, "to", &to)) {
-        if (level) LevelChange(s, day, ClampToInt(from), ClampToInt(to));
-        else AddXp(s, day, Difference(from, to));
-        Track(line, level, day, from, to);
-    } else if (IsKind(r.kind, CK_UNDO) || IsKind(r.kind, CK_REDO)) {
-        UndoOrRedo(s, &r, day, r.kind[0] == 'u');
+    if (day < s->logFirstDay) s->logFirstDay = day;
+    if (day <= s->lastDay && day < earliestDay) earliestDay = day;
+    if (day > s->logLastDay) s->logLastDay = day;
+    int col = ColumnOf(s, day);
+    if (col >= 0) {
+        changeAt[s->changeNext] = l->at;
+        changeLen[s->changeNext] = l->len;
+        s->changeNext = (s->changeNext + 1) % HISTORY_CHANGES_MAX;
+        if (s->changeCount < HISTORY_CHANGES_MAX) s->changeCount++;
+    }
+    if (!own) return;
+    bool level = own->kind == CK_LEVEL;
+    long long from = numbers.from, to = numbers.to;
+    if ((level || ChangeKindMovesXp(own->kind)) &&
+        (numbers.known || (HistoryGetInt(&r, "from", &from) && HistoryGetInt(&r, "to", &to)))) {
+        if (level) LevelChange(s, day, col, ClampToInt(from), ClampToInt(to));
+        else AddXp(s, col, Difference(from, to));
+        tracked[ChangeTrailAdd(&trail, own->kind, l->text)] = Tracked{ClampToInt(from), ClampToInt(to), col};
+    } else if (own->kind == CK_UNDO || own->kind == CK_REDO) {
+        UndoOrRedo(s, &r, day, col, own->kind == CK_REDO);
     }
 }
 
-// Reads the newest readable lines again, at the places the first pass kept, into their sentences.
-static void MakeSentences(HistoryStats *s, FILE *f, char *buf) {
+// Reads the range's newest readable lines again, at the places the first pass kept, into their sentences.
+static void MakeSentences(HistoryStats *s, LogLines *log) {
     for (int i = 0; i < s->changeCount; i++) {
         HistoryChange *c = &s->changes[i];
+        const char *line = log->again(log, changeAt[i], changeLen[i]);
         HistoryRecord r;
-        if (fseek(f, changeAt[i], SEEK_SET) != 0 || fread(buf, 1, changeLen[i], f) != changeLen[i] ||
-            !ParseLine(buf, changeLen[i], &r) || !Describe(&r, c)) // the log changed meanwhile
+        const ChangeKindRow *own;
+        if (!line || !HistoryLineReadable(line, changeLen[i], &r, &own, nullptr) ||
+            !Describe(&r, own, c)) // the log changed meanwhile
             c->when[0] = c->text[0] = 0;
     }
 }
 
-void HistoryStatsRead(HistoryStats *s, const char *path, int year, int month, int day, int currentLevel) {
-    long today = HistoryDayNumber(year, month, day);
-    s->firstDay = today - (HISTORY_DAYS - 1);
+static void Begin(HistoryStats *s, HistoryRange range, long lastDay) {
+    s->range = range;
+    s->lastDay = lastDay;
+    s->columns = SlotCount(range);
+    if (range == HISTORY_RANGE_DAYS) {
+        slotDay = lastDay - (HISTORY_DAYS - 1);
+    } else if (range == HISTORY_RANGE_WEEKS) {
+        slotDay = MondayOf(lastDay) - 7L * (HISTORY_WEEKS - 1);
+    } else {
+        int y, m, d;
+        HistoryDate(lastDay, &y, &m, &d);
+        slotMonth = MonthIndex(y, m) - (HISTORY_MONTHS - 1);
+        slotDay = MonthFirstDay(slotMonth);
+    }
+    s->firstDay = slotDay;
     s->changeCount = s->changeNext = 0;
     s->lines = s->skipped = 0;
-    for (int i = 0; i < HISTORY_DAYS; i++) {
+    s->logFirstDay = LONG_MAX;
+    s->logLastDay = LONG_MIN;
+    for (int i = 0; i < HISTORY_COLUMNS_MAX; i++) {
         s->xp[i] = 0;
-        dayHasLevel[i] = false;
+        colHasLevel[i] = false;
     }
-    trackedCount = trackedNext = 0;
-    undoCounter = 0;
-    firstLevelDay = LONG_MAX;
-    firstLevelBefore = currentLevel;
+    ChangeTrailClear(&trail);
+    earliestDay = LONG_MAX;
+    firstLevelDay = afterLevelDay = LONG_MAX;
+}
 
-    FileReader fr;
-    if (ReaderPeek(&fr, path)) {
-        // The longest line there is and as much again, so that a line is always whole in it once the
-        // rest moves to the front (function-static: 128 KB).
-        static char buf[2 * HISTORY_LINE_CAP];
-        size_t start = 0, fill = 0;
-        long bufAt = ftell(fr.f); // where in the file buf begins (past a byte-order mark)
-        bool overlong = false;    // skipping the rest of a line longer than any history line
-        for (;;) {
-            char *nl = (char *)memchr(buf + start, '\n', fill - start);
-            if (nl) {
-                if (!overlong) TakeLine(s, buf + start, (size_t)(nl - buf) - start, bufAt + (long)start);
-                overlong = false;
-                start = (size_t)(nl - buf) + 1;
-                continue;
-            }
-            if (fill - start >= (size_t)HISTORY_LINE_CAP) {
-                if (!overlong) s->lines++, s->skipped++;
-                overlong = true;
-                start = fill;
-            }
-            memmove(buf, buf + start, fill - start);
-            fill -= start;
-            bufAt += (long)start;
-            start = 0;
-            size_t n = fread(buf + fill, 1, sizeof buf - fill, fr.f);
-            if (n == 0) break;
-            fill += n;
-        }
-        if (!overlong && fill > start) TakeLine(s, buf + start, fill - start, bufAt + (long)start); // unended
-        if (!ferror(fr.f)) MakeSentences(s, fr.f, buf);
+// The months before the log's first are no columns: the range starts at its first month, or 40 years
+// before its last when that is later.
+static void CutEmptyMonths(HistoryStats *s) {
+    int cut = HISTORY_MONTHS - 1;
+    if (earliestDay != LONG_MAX) {
+        int y, m, d;
+        HistoryDate(earliestDay, &y, &m, &d);
+        cut = Clamp(MonthIndex(y, m) - slotMonth, 0, HISTORY_MONTHS - 1);
     }
-    s->state = ReaderClose(&fr);
-    if (s->state != READ_OK) s->changeCount = s->changeNext = 0;
+    if (cut == 0) return;
+    s->columns = HISTORY_MONTHS - cut;
+    memmove(s->xp, s->xp + cut, sizeof s->xp[0] * (size_t)s->columns);
+    memmove(colHasLevel, colHasLevel + cut, sizeof colHasLevel[0] * (size_t)s->columns);
+    memmove(colLevel, colLevel + cut, sizeof colLevel[0] * (size_t)s->columns);
+    for (int i = s->columns; i < HISTORY_COLUMNS_MAX; i++) s->xp[i] = 0, colHasLevel[i] = false;
+    s->firstDay = MonthFirstDay(slotMonth + cut);
+}
 
-    int level = firstLevelBefore;
-    for (int i = 0; i < HISTORY_DAYS; i++) {
-        if (dayHasLevel[i]) level = dayLevel[i];
+// Before the range's first level change, the level it changed from; with none in the range, the level
+// before the first one after it, or the current level when none came after either.
+static void FillLevels(HistoryStats *s, int currentLevel) {
+    int level = firstLevelDay != LONG_MAX   ? firstLevelBefore
+                : afterLevelDay != LONG_MAX ? afterLevelBefore
+                                            : currentLevel;
+    for (int i = 0; i < HISTORY_COLUMNS_MAX; i++) {
+        if (i < s->columns && colHasLevel[i]) level = colLevel[i];
         s->level[i] = level;
     }
+}
+
+void HistoryStatsScan(HistoryStats *s, LogLines *log, HistoryRange range, long lastDay, int currentLevel) {
+    Begin(s, range, lastDay);
+    LogLine l;
+    while (log->state == READ_OK && log->next(log, &l)) TakeLine(s, &l);
+    if (range == HISTORY_RANGE_MONTHS) CutEmptyMonths(s);
+    FillLevels(s, currentLevel);
+    if (log->state == READ_OK) MakeSentences(s, log);
+    s->state = log->state;
+}
+
+void HistoryStatsReadRange(HistoryStats *s, const char *path, HistoryRange range, long lastDay, int currentLevel) {
+    LogLines log;
+    LogFileOpen(&log, path);
+    HistoryStatsScan(s, &log, range, lastDay, currentLevel);
+    s->state = LogFileClose(&log); // a read error on the way shows only now
+    if (s->state != READ_OK) s->changeCount = s->changeNext = 0;
+}
+
+void HistoryStatsRead(HistoryStats *s, const char *path, int year, int month, int day, int currentLevel) {
+    HistoryStatsReadRange(s, path, HISTORY_RANGE_DAYS, HistoryDayNumber(year, month, day), currentLevel);
 }
 
 const HistoryChange *HistoryStatsChange(const HistoryStats *s, int i) {

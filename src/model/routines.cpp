@@ -113,6 +113,8 @@ static int WeekQuota(const Routine *r, long weekStart) {
     return r->every < days ? r->every : days;
 }
 
+int RoutineWeekQuota(const Routine *r, long weekStart) { return WeekQuota(r, weekStart); }
+
 int RoutineWeekDone(const Routine *r, long day, int *skipped) {
     long ws = WeekStart(day);
     int done = 0, skips = 0;

@@ -93,6 +93,8 @@ bool RoutineSetMark(Routine *r, long day, DayMark m);
 DayState RoutineDayState(const Routine *r, long day, long today);
 // Days marked done in the week of `day`, and the days skipped in it.
 int RoutineWeekDone(const Routine *r, long day, int *skipped = nullptr);
+// N times a week: the days the week of weekStart (a Monday) asks for; fewer in a first week that began late.
+int RoutineWeekQuota(const Routine *r, long weekStart);
 // A due day done adds one; a skipped day freezes it; a due day missed breaks it once the day is over;
 // a day not due counts for nothing; today still open breaks nothing. N times a week: whole weeks that
 // met N add one, a short week with a skip freezes it, a short week without one breaks it, and the

@@ -53,6 +53,15 @@ HistoryStats *Read(const std::string &log, int currentLevel = 7) {
     return &s;
 }
 
+HistoryStats *ReadRange(const std::string &log, HistoryRange range, long lastDay, int currentLevel = 7) {
+    static HistoryStats s;
+    WriteFile(PATH_HISTORY, log);
+    HistoryStatsReadRange(&s, PATH_HISTORY, range, lastDay, currentLevel);
+    return &s;
+}
+
+long Today() { return HistoryDayNumber(TODAY_Y, TODAY_M, TODAY_D); }
+
 std::vector<std::string> Texts(const HistoryStats *s) {
     std::vector<std::string> out;
     for (int i = 0; const HistoryChange *c = HistoryStatsChange(s, i); i++) out.push_back(c->text);
@@ -408,12 +417,116 @@ TEST(HistoryRead, TheListKeepsTheNewestChangesNewestFirst) {
     for (const auto &c : cases) {
         std::string log;
         for (int i = 0; i < c.lines; i++)
-            log += Line(DaysAgo(40 - i / 10), "quest_created", {{"name", "Q" + std::to_string(i)}});
+            log += Line(DaysAgo(26 - i / 10), "quest_created", {{"name", "Q" + std::to_string(i)}});
         HistoryStats *s = Read(log);
         std::vector<std::string> want;
         for (int i = c.lines - 1; i >= c.lines - c.kept; i--)
             want.push_back("Created quest 'Q" + std::to_string(i) + "'");
         EXPECT_EQ(Texts(s), want) << c.lines << " lines";
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The ranges
+// ---------------------------------------------------------------------------------------------
+
+// Columns that are not 0, as (column, XP).
+std::vector<std::pair<int, long long>> Bars(const HistoryStats *s) {
+    std::vector<std::pair<int, long long>> out;
+    for (int i = 0; i < HISTORY_COLUMNS_MAX; i++)
+        if (s->xp[i] != 0) out.push_back({i, s->xp[i]});
+    return out;
+}
+
+long D(int y, int m, int d) { return HistoryDayNumber(y, m, d); }
+
+// Today, 2026-12-15, is a Tuesday: the weeks range starts on Monday 2025-12-15.
+TEST(HistoryRanges, EachRangeBarsTheSameLogItsOwnWay) {
+    TempDir dir;
+    std::string undone = Change(100, "xp", 0, 1000); // Sunday 2026-09-06
+    std::string log = Change(700, "xp", 0, 2) +      // 2025-01-14
+                      Change(370, "xp", 2, 32) +     // 2025-12-10, before the weeks
+                      Change(360, "xp", 32, 39) +    // 2025-12-20
+                      undone +                       //
+                      Line(DaysAgo(98), "undo", {{"kind", "xp"}, {"name", "XP"}, {"at", undone.substr(0, 19)}}) +
+                      Change(3, "xp", 0, 500) +   // Saturday 2026-12-12
+                      Change(3, "level", 4, 5) +  //
+                      Change(0, "xp", 100, 40) +  // a loss today
+                      Change(-1, "xp", 0, 99999); // tomorrow: in no range ending today
+    const struct {
+        HistoryRange range;
+        int columns;
+        long firstDay;
+        std::vector<std::pair<int, long long>> bars;
+        int levelFrom; // the first column at level 5 (4 before)
+    } cases[] = {
+        {HISTORY_RANGE_DAYS, 30, D(2026, 11, 16), {{26, 500}, {29, -60}}, 26},
+        {HISTORY_RANGE_WEEKS, 53, D(2025, 12, 15), {{0, 7}, {51, 500}, {52, -60}}, 51},
+        {HISTORY_RANGE_MONTHS, 24, D(2025, 1, 1), {{0, 2}, {11, 37}, {23, 440}}, 23},
+    };
+    for (const auto &c : cases) {
+        HistoryStats *s = ReadRange(log, c.range, Today());
+        EXPECT_EQ(s->columns, c.columns) << c.range;
+        EXPECT_EQ(s->firstDay, c.firstDay) << c.range;
+        EXPECT_EQ(Bars(s), c.bars) << c.range;
+        for (int i = 0; i < HISTORY_COLUMNS_MAX; i++)
+            EXPECT_EQ(s->level[i], i < c.levelFrom ? 4 : 5) << c.range << " " << i;
+        EXPECT_EQ(s->logFirstDay, D(2025, 1, 14));
+        EXPECT_EQ(s->logLastDay, D(2026, 12, 16));
+    }
+}
+
+TEST(HistoryRanges, StepBackAndForthARangeAtATimeWithTheListFollowing) {
+    TempDir dir;
+    std::string log;
+    for (int ago : {400, 60, 59, 30, 29, 0})
+        log += Line(DaysAgo(ago), "quest_created", {{"name", std::to_string(ago)}});
+    const struct {
+        HistoryRange range;
+        long back, firstOfBack; // the range before today's: its last and first day
+        std::vector<std::string> now, before;
+    } cases[] = {
+        {HISTORY_RANGE_DAYS,
+         D(2026, 11, 15),
+         D(2026, 10, 17),
+         {"Created quest '0'", "Created quest '29'"},
+         {"Created quest '30'", "Created quest '59'"}},
+        {HISTORY_RANGE_WEEKS,
+         D(2025, 12, 14),
+         D(2024, 12, 9),
+         {"Created quest '0'", "Created quest '29'", "Created quest '30'", "Created quest '59'", "Created quest '60'"},
+         {"Created quest '400'"}},
+    };
+    for (const auto &c : cases) {
+        HistoryStats *s = ReadRange(log, c.range, Today());
+        EXPECT_EQ(Texts(s), c.now) << c.range;
+        EXPECT_EQ(s->firstDay - 1, c.back) << c.range;
+        s = ReadRange(log, c.range, c.back);
+        EXPECT_EQ(s->firstDay, c.firstOfBack) << c.range;
+        EXPECT_EQ(Texts(s), c.before) << c.range;
+        s = ReadRange(log, c.range, HistoryRangeLater(c.range, c.back));
+        EXPECT_EQ(Texts(s), c.now) << c.range << ": one step later is today's range again";
+    }
+}
+
+TEST(HistoryRanges, AllYearsBeginAtTheLogsFirstMonthAtMostFortyYearsBack) {
+    TempDir dir;
+    const struct {
+        const char *what;
+        std::string log;
+        int columns;
+        long firstDay;
+    } cases[] = {
+        {"no log: this month alone", "", 1, D(2026, 12, 1)},
+        {"a change this month", Change(0, "xp", 0, 1), 1, D(2026, 12, 1)},
+        {"a line of 1950 among them", "1950-03-01T10:00:00\txp\tfrom=0\tto=5\n" + Change(0, "xp", 0, 1), 480,
+         D(1987, 1, 1)},
+    };
+    for (const auto &c : cases) {
+        HistoryStats *s = ReadRange(c.log, HISTORY_RANGE_MONTHS, Today());
+        EXPECT_EQ(s->columns, c.columns) << c.what;
+        EXPECT_EQ(s->firstDay, c.firstDay) << c.what;
+        EXPECT_EQ(HistoryColumnDay(s, s->columns - 1), D(2026, 12, 1)) << c.what;
     }
 }
 
