@@ -13,6 +13,7 @@
 #include "routines_view.h"
 #include "quest_journal.h"
 #include "outside.h"
+#include "remind_actions.h"
 #include "report.h"
 #include "rng.h"
 #include "routines.h"
@@ -419,6 +420,7 @@ void AppResetScreens(void) {
 // Every file read, in start-up order, and the screens in their start state.
 static void LoadFolder(void) {
     ActionsLoadFolder(&sheet);
+    RemindersReset();
     AppResetScreens();
     ReportFiles();
     watching = FolderWatchStart(DATA_FOLDERS, DATA_FOLDER_COUNT);
@@ -459,6 +461,14 @@ static void NoticeOutsideChanges(void) {
     if (look) ShowOutcome(ActionsNoticeOutside());
     LetGoOfRewrittenFiles();
     if (!watching) WantFrameAt(nextFileLook);
+}
+
+// The desktop's reminders: its answers marked as a click in the Routines view marks a day, and the
+// window woken at the next reminder time, also while it sleeps.
+static void RemindStep(void) {
+    ShowOutcome(RemindersStep());
+    double in = RemindersNextIn();
+    if (in >= 0.0) WantFrameAt(GetTime() + in + 0.05);
 }
 
 // While another window holds the folder: the lock is asked for once a second, and once it is free the
@@ -524,6 +534,7 @@ void AppFrame(float dt) {
         return;
     }
     NoticeOutsideChanges();
+    RemindStep();
     RecomputeStats(&sheet);
     UpdateTotalXP(sheet.level, sheet.xp, sheet.levelTable);
     bool clicksAllowed = KeyboardStep(dt);

@@ -25,7 +25,7 @@ constexpr int ROUTINE_CELL = 9, ROUTINE_CELL_PITCH = 11;
 struct RoutineFormState {
     bool open;
     int index; // the routine it changes, -1 for a new one
-    TextBox name, note, xp, cp;
+    TextBox name, note, xp, cp, remind;
     RoutineRule rule;
     unsigned weekdays;
     int every[RULE_COUNT]; // N of each rule that has one, kept while the user tries the others
