@@ -6,6 +6,8 @@
 // and waits for each call's reply. libsystemd0 is on every Debian system already.
 #include "notify_bus.h"
 
+#include "text.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -175,8 +177,24 @@ static void TakeIn(void) {
     if (r < 0) Disconnect(NOTIFY_NO_BUS); // the session ended, or the bus went away
 }
 
+// D-Bus carries valid UTF-8 only: a byte of another encoding (a hand-edited file) becomes '?'.
+static const char *ValidUtf8(const char *s, char *out, size_t cap) {
+    size_t o = 0;
+    while (*s && o + 5 <= cap) {
+        int len, c = Utf8Decode(s, &len);
+        if (c < 0) out[o++] = '?';
+        else memcpy(out + o, s, (size_t)len), o += (size_t)len;
+        s += len;
+    }
+    out[o] = 0;
+    return out;
+}
+
 bool NotifySend(int tag, const char *summary, const char *body, bool actions) {
     if (state != NOTIFY_READY || !bus) return false;
+    char title[256], text[512];
+    summary = ValidUtf8(summary, title, sizeof title);
+    body = ValidUtf8(body, text, sizeof text);
     static const char *const withActions[] = {"done", "Done", "skip", "Skip", nullptr};
     static const char *const none[] = {nullptr};
     sd_bus_message *m = nullptr;
