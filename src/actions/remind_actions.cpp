@@ -39,6 +39,17 @@ static struct {
     unsigned long long folder;
     unsigned checkedVersion; // the routines' version when open reminders were last checked
     bool unavailableTold;
+    // What the routines ask for at this minute, worked out again only when they, the minute or the
+    // reminders shown change: the window asks every frame.
+    struct {
+        bool valid;
+        unsigned version;
+        long day;
+        int minute, shown;
+        bool due;      // a reminder is wanted now and not yet shown
+        bool any;      // a routine has a reminder time
+        time_t wakeAt; // the next reminder time today, else the next midnight
+    } plan;
 } rm;
 
 static time_t (*clockFn)(void) = nullptr;
@@ -91,15 +102,36 @@ static void ReminderBody(const Routine *r, long today, char *out, size_t cap) {
     snprintf(out, cap, "%s, streak %d", rule, RoutineStreaks(r, today).current);
 }
 
+static void Plan(time_t now) {
+    const long today = LocalDay(now);
+    const int minute = LocalMinute(now);
+    auto &p = rm.plan;
+    if (p.valid && p.version == RoutinesVersion() && p.day == today && p.minute == minute && p.shown == rm.shownCount)
+        return;
+    p = {true, RoutinesVersion(), today, minute, rm.shownCount, false, false, 0};
+    int soonest = -1; // the earliest reminder time still to come today
+    for (int i = 0; i < routineCount; i++) {
+        const Routine *r = &routines[i];
+        if (r->remind == REMIND_NONE) continue;
+        p.any = true;
+        if (RoutineDayState(r, today, today) != DAY_OPEN || ShownAs(today, r->name)) continue;
+        if (r->remind <= minute) p.due = true;
+        else if (soonest < 0 || r->remind < soonest) soonest = r->remind;
+    }
+    p.wakeAt = NextLocalMidnight(now); // a new day brings new reminders
+    if (soonest >= 0) {
+        time_t at = LocalTimeAt(now, soonest);
+        if (at > now && at < p.wakeAt) p.wakeAt = at;
+    }
+}
+
 // Every routine whose reminder is wanted now and not yet shown by any Kestovar today is shown, and
 // the record says so before any other Kestovar looks.
 static void ShowDue(time_t now) {
-    const long today = LocalDay(now);
-    const int minute = LocalMinute(now);
-    bool any = false;
-    for (int i = 0; i < routineCount && !any; i++)
-        any = RoutineRemindWanted(&routines[i], today, minute) && !ShownAs(today, routines[i].name);
-    if (!any) return;
+    Plan(now);
+    if (!rm.plan.due) return;
+    const long today = rm.plan.day;
+    const int minute = rm.plan.minute;
     char path[STATE_PATH_CAP];
     bool kept = StateFilePath(STATE_REMINDED, path, sizeof path, true);
     if (kept) RemindedRead(&rm.record, path, today);
@@ -192,19 +224,10 @@ ActionOutcome RemindersStep(void) {
 }
 
 double RemindersNextIn(void) {
-    if (!RoutinesHaveReminders()) return -1.0;
     const time_t now = Now();
-    const long today = LocalDay(now);
-    const int minute = LocalMinute(now);
-    // A new day brings new reminders.
-    double next = (double)(NextLocalMidnight(now) - now);
-    for (int i = 0; i < routineCount; i++) {
-        const Routine *r = &routines[i];
-        if (r->remind <= minute || RoutineDayState(r, today, today) != DAY_OPEN || ShownAs(today, r->name)) continue;
-        double in = (double)(LocalTimeAt(now, r->remind) - now);
-        if (in > 0 && in < next) next = in;
-    }
-    double bus = NotifyTimeoutIn();
+    Plan(now);
+    if (!rm.plan.any) return -1.0;
+    double next = (double)(rm.plan.wakeAt - now), bus = NotifyTimeoutIn();
     return bus >= 0 && bus < next ? bus : next;
 }
 

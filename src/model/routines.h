@@ -1,7 +1,7 @@
 // routines: recurring quests with streaks, kept in saves/routines.txt.
 //
-// Owns: the Routine record and the register `routines` with its count; the rules that say which
-// days a routine is due; the marks of each day (done or skipped); the streaks and the state of a
+// Owns: the Routine record (with its reminder time) and the register `routines` with its count; the
+// rules that say which days a routine is due; the marks of each day (done or skipped); the streaks and the state of a
 // day as the grid shows it; the calendar of local days; the file's reader and writer. Depends on:
 // history (day numbers and dates), storage (the reader and the safe writer), text. No raylib.
 //

@@ -5,8 +5,10 @@
 // fields) and the streaks it shows, worked out again only when the routines or the day change. The
 // view shows today's date and, for each routine, a check box for today, its rule in words (with this
 // week's count for N times a week), its streaks, its reward and a grid of the last twelve weeks; a day
-// of the last seven is marked done, skipped or nothing by clicking it. Depends on: common (the kit),
-// routine_actions, report.
+// of the last seven is marked done, skipped or nothing by clicking it. Its title, and a small count
+// on the header's Routines button, say how many are still open today; without a notification
+// service it says once that reminders need one. Depends on: common (the kit), routine_actions,
+// remind_actions, reminders, report.
 #pragma once
 
 #include "common.h"
