@@ -50,7 +50,7 @@ bench: deps
 	python3 -B scripts/bench.py $(BENCH_BUILD)
 
 # The program, a launcher that uses $$XDG_DATA_HOME/kestovar as its data folder, a desktop entry, an
-# icon and the man page, under PREFIX (default ~/.local).
+# icon, the man page and the reminders' systemd user units (not enabled), under PREFIX (default ~/.local).
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 	-@command -v update-desktop-database >/dev/null 2>&1 && update-desktop-database $(PREFIX)/share/applications
@@ -68,7 +68,9 @@ deb: deps
 uninstall:
 	rm -f $(PREFIX)/bin/kestovar $(PREFIX)/share/applications/org.kestovar.Kestovar.desktop \
 	      $(PREFIX)/share/metainfo/org.kestovar.Kestovar.metainfo.xml \
-	      $(PREFIX)/share/icons/hicolor/256x256/apps/kestovar.png $(PREFIX)/share/man/man1/kestovar.1
+	      $(PREFIX)/share/icons/hicolor/256x256/apps/kestovar.png $(PREFIX)/share/man/man1/kestovar.1 \
+	      $(PREFIX)/share/systemd/user/kestovar-remind.service $(PREFIX)/share/systemd/user/kestovar-remind.timer \
+	      $(PREFIX)/lib/systemd/user/kestovar-remind.service $(PREFIX)/lib/systemd/user/kestovar-remind.timer
 	rm -rf $(PREFIX)/libexec/kestovar $(PREFIX)/share/kestovar
 
 test: deps-test

@@ -17,6 +17,7 @@ static void CheckBounds(void) {
         if (r->rule == RULE_EVERY && (r->every < ROUTINE_EVERY_MIN || r->every > ROUTINE_EVERY_MAX)) abort();
         if (r->rule == RULE_WEEKLY && (r->every < 1 || r->every > 7)) abort();
         if (r->xp < 0 || r->xp > ROUTINE_REWARD_MAX || r->cp < 0 || r->cp > ROUTINE_REWARD_MAX) abort();
+        if (r->remind < REMIND_NONE || r->remind >= 24 * 60) abort();
         RoutineStreak s = RoutineStreaks(r, r->start + 400);
         if (s.current < 0 || s.best < s.current) abort();
     }

@@ -1,12 +1,17 @@
 #!/bin/sh
 # Starts Kestovar. Without options, on the user's own data folder, made ready (folders and a starter
-# level table) on the first start and never removed by an uninstall; options (--help, --version,
-# --data DIR) go to the program unchanged.
+# level table) on the first start and never removed by an uninstall. --remind alone (what the
+# reminders' systemd timer runs) reminds of that folder's routines and makes nothing ready: without the
+# folder there is nothing to remind of. Other options (--help, --version, --data DIR, ...) go to the
+# program unchanged.
 set -eu
 here=$(dirname "$(readlink -f "$0")")
 prefix=$(dirname "$here")
 program="$prefix/libexec/kestovar/kestovar"
-if [ $# -gt 0 ]; then
+remind=false
+if [ $# -eq 1 ] && [ "$1" = --remind ]; then
+    remind=true
+elif [ $# -gt 0 ]; then
     exec "$program" "$@"
 fi
 # A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
@@ -25,5 +30,9 @@ case ${XDG_DATA_HOME:-} in
     ;;
 esac
 data="$base/kestovar"
+if $remind; then
+    [ -d "$data" ] || exit 0
+    exec "$program" --data "$data" --remind
+fi
 "$prefix/share/kestovar/prepare-data.sh" "$data"
 exec "$program" --data "$data"

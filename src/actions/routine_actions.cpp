@@ -27,6 +27,11 @@ static bool FromForm(const RoutineForm *f, Routine *r, ActionOutcome *refused) {
         *refused = ActionRefusedF("XP and CP are whole numbers from 0 to %d.", ROUTINE_REWARD_MAX);
         return false;
     }
+    int remind;
+    if (!ParseRemindTime(f->remind, &remind)) {
+        *refused = ActionRefused("A reminder time is HH:MM, from 00:00 to 23:59, or blank for none.");
+        return false;
+    }
     switch (f->rule) {
     case RULE_WEEKDAYS:
         if ((f->weekdays & 127u) == 0) {
@@ -56,6 +61,7 @@ static bool FromForm(const RoutineForm *f, Routine *r, ActionOutcome *refused) {
     r->every = f->rule == RULE_EVERY || f->rule == RULE_WEEKLY ? f->every : ROUTINE_EVERY_MIN;
     r->xp = xp;
     r->cp = cp;
+    r->remind = remind;
     RoutinesTouched();
     return true;
 }
@@ -93,6 +99,7 @@ void RoutineFormFrom(int i, RoutineForm *f) {
     if (r->rule == RULE_EVERY || r->rule == RULE_WEEKLY) f->every = r->every;
     snprintf(f->xp, sizeof f->xp, "%d", r->xp);
     snprintf(f->cp, sizeof f->cp, "%d", r->cp);
+    FormatRemindTime(r->remind, f->remind, sizeof f->remind);
 }
 
 ActionOutcome ActRoutineCreate(const RoutineForm *f, long today) {

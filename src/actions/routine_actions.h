@@ -11,7 +11,7 @@
 #include "actions.h"
 #include "routines.h"
 
-// A routine as the form holds it: the rewards as typed.
+// A routine as the form holds it: the rewards and the reminder time as typed.
 struct RoutineForm {
     char name[ROUTINE_NAME_CAP];
     char note[ROUTINE_NOTE_CAP];
@@ -19,13 +19,14 @@ struct RoutineForm {
     unsigned weekdays; // RULE_WEEKDAYS: bit 0 Monday
     int every;         // RULE_EVERY: days; RULE_WEEKLY: times a week
     char xp[12], cp[12];
+    char remind[8]; // "21:00", or blank for none
 };
 
 // The form filled from routine i (an empty one for a new routine when i is -1).
 void RoutineFormFrom(int i, RoutineForm *f);
 // A new routine from today on.
 ActionOutcome ActRoutineCreate(const RoutineForm *f, long today);
-// Name, note, rule and rewards from the form; its first day and marks stay.
+// Name, note, rule, rewards and reminder time from the form; its first day and marks stay.
 ActionOutcome ActRoutineChange(int index, const RoutineForm *f);
 // Its marks go with it; what they gave the character stays.
 ActionOutcome ActRoutineDelete(int index);

@@ -9,6 +9,7 @@
 #include "folder_watch.h"
 #include "history.h"
 #include "outside.h"
+#include "remind_actions.h"
 #include "report.h"
 #include "rng.h"
 #include "screen_table.h"
@@ -325,6 +326,7 @@ void AppResetScreens(void) {
 // Every file read, in start-up order, and the screens in their start state.
 static void LoadFolder(void) {
     ActionsLoadFolder(&sheet);
+    RemindersReset();
     AppResetScreens();
     ReportFiles();
     watching = FolderWatchStart(DATA_FOLDERS, DATA_FOLDER_COUNT);
@@ -365,6 +367,14 @@ static void NoticeOutsideChanges(void) {
     if (look) ShowOutcome(ActionsNoticeOutside());
     LetGoOfRewrittenFiles();
     if (!watching) WantFrameAt(nextFileLook);
+}
+
+// The desktop's reminders: its answers marked as a click in the Routines view marks a day, and the
+// window woken at the next reminder time, also while it sleeps.
+static void RemindStep(void) {
+    ShowOutcome(RemindersStep());
+    double in = RemindersNextIn();
+    if (in >= 0.0) WantFrameAt(ClockNow() + in + 0.05);
 }
 
 // While another window holds the folder: the lock is asked for once a second, and once it is free the
@@ -431,6 +441,7 @@ void AppFrame(float dt) {
         return;
     }
     NoticeOutsideChanges();
+    RemindStep();
     RecomputeStats(&sheet);
     UpdateTotalXP(sheet.level, sheet.xp, sheet.levelTable);
     const ScreenFrame f = FrameFor(dt);

@@ -7,7 +7,9 @@
 #include "clock.h"
 #include "folder_watch.h"
 #include "frame_loop.h"
+#include "notify_bus.h"
 #include "options.h"
+#include "remind_actions.h"
 
 #include "raylib.h"
 
@@ -124,16 +126,18 @@ static void SleepUntil(double t) { SleepSeconds(t - ClockNow()); }
 
 static bool PollEvents(void) {
     // Window events that change no input state (an expose, say) still need the picture drawn again,
-    // and so does a file changed in the data folders, which the next frame reads again.
+    // and so does a file changed in the data folders, which the next frame reads again, and a message
+    // from the notification service, which the next frame takes in.
     bool windowEvents = WindowEventsPending();
     PollInputEvents();
-    return AppInputChanged() || windowEvents || WindowInputHeldBack() || FolderWatchPending() || quitAsked;
+    return AppInputChanged() || windowEvents || WindowInputHeldBack() || FolderWatchPending() || NotifyPending() ||
+           quitAsked;
 }
 
 static void WaitForEvent(double t) {
-    const int also[2] = {FolderWatchFd(), quitPipe[0]};
+    const int also[3] = {FolderWatchFd(), NotifyFd(), quitPipe[0]};
     double from = ClockNow();
-    WaitForWindowEvent(t >= NO_TIMED_CHANGE ? -1.0 : t - ClockNow(), also, 2);
+    WaitForWindowEvent(t >= NO_TIMED_CHANGE ? -1.0 : t - ClockNow(), also, 3);
     ClockSlept(ClockNow() - from);
 }
 
@@ -159,12 +163,14 @@ int main(int argc, char **argv) {
     case OPTIONS_USAGE_ERROR:
         fprintf(stderr, "kestovar: %s\n%sTry 'kestovar --help' for more.\n", opts.error, OPTIONS_USAGE);
         return 2;
-    case OPTIONS_RUN: break;
+    case OPTIONS_RUN:
+    case OPTIONS_REMIND: break;
     }
     if (opts.dataDir && chdir(opts.dataDir) != 0) {
         fprintf(stderr, "kestovar: cannot use '%s' as the data folder: %s\n", opts.dataDir, strerror(errno));
         return 1;
     }
+    if (opts.action == OPTIONS_REMIND) return RemindRun();
     if (!DisplayAvailable()) {
         fputs("kestovar: cannot open a display\n", stderr);
         return 1;

@@ -198,6 +198,26 @@ void RoutineRuleText(const Routine *r, char *out, size_t cap) {
     safe_strncpy(out, text, cap);
 }
 
+void FormatRemindTime(int minute, char *out, size_t cap) {
+    if (minute < 0 || minute >= 24 * 60) safe_strncpy(out, "", cap);
+    else snprintf(out, cap, "%02d:%02d", minute / 60, minute % 60);
+}
+
+bool ParseRemindTime(const char *s, int *minute) {
+    while (IsBlank(*s)) s++;
+    if (IsBlankLine(s)) {
+        *minute = REMIND_NONE;
+        return true;
+    }
+    int h, m;
+    const char *colon = s[1] == ':' ? s + 1 : s + 2;
+    if (!FixedDigits(s, (int)(colon - s), &h) || *colon != ':' || !FixedDigits(colon + 1, 2, &m) ||
+        !IsBlankLine(colon + 3) || h > 23 || m > 59)
+        return false;
+    *minute = h * 60 + m;
+    return true;
+}
+
 // The next word of s (letters and digits), lower-cased into w; s moves past it. False at the end.
 static bool NextWord(const char **s, char *w, size_t cap) {
     const char *p = *s;
@@ -273,6 +293,7 @@ Routine *RoutineAppend(long start) {
     memset(r, 0, sizeof *r);
     r->rule = RULE_DAILY;
     r->every = ROUTINE_EVERY_MIN;
+    r->remind = REMIND_NONE;
     r->start = start;
     version++;
     return r;
@@ -395,6 +416,8 @@ bool RoutinesRead(const char *data, size_t size) {
             whole = CopyWhole(cur->note, v, sizeof cur->note);
         } else if ((v = After(line, "rule="))) {
             whole = RoutineParseRule(v, cur);
+        } else if ((v = After(line, "remind="))) {
+            whole = ParseRemindTime(v, &cur->remind);
         } else if ((v = After(line, "xp="))) {
             whole = ReadReward(v, &cur->xp);
         } else if ((v = After(line, "cp="))) {
@@ -456,8 +479,14 @@ void RoutinesWrite(SafeWriter *w) {
         char rule[64], start[16];
         RoutineRuleText(r, rule, sizeof rule);
         FormatDay(r->start, start, sizeof start);
-        SafeWriterPrintf(w, "ROUTINE\nname=%s\nnote=%s\nrule=%s\nxp=%d\ncp=%d\nstart=%s\n", r->name, r->note, rule,
-                         r->xp, r->cp, start);
+        SafeWriterPrintf(w, "ROUTINE\nname=%s\nnote=%s\nrule=%s\n", r->name, r->note, rule);
+        // Only a routine that has a reminder time says so: a file without one stays as it was.
+        if (r->remind != REMIND_NONE) {
+            char remind[REMIND_TEXT_CAP];
+            FormatRemindTime(r->remind, remind, sizeof remind);
+            SafeWriterPrintf(w, "remind=%s\n", remind);
+        }
+        SafeWriterPrintf(w, "xp=%d\ncp=%d\nstart=%s\n", r->xp, r->cp, start);
         long last = LastMarked(r);
         WriteMarks(w, r, MARK_DONE, "done=", last);
         WriteMarks(w, r, MARK_SKIP, "skipped=", last);

@@ -1,10 +1,11 @@
 // routines: recurring quests with streaks, kept in saves/routines.txt.
 //
-// Owns: the Routine record and the register `routines` with its count; the rules that say which
-// days a routine is due; the marks of each day (done or skipped); the streaks and the state of a
-// day as the grid shows it; the calendar of local days; the file's reader (of its bytes) and writer.
-// Depends on: history (day numbers and dates), storage (the reading and the safe writer), text (the
-// byte stream), clock (the day a routine read without its first day begins on). No raylib.
+// Owns: the Routine record (with its reminder time) and the register `routines` with its count; the
+// rules that say which days a routine is due; the marks of each day (done or skipped); the streaks
+// and the state of a day as the grid shows it; the calendar of local days; the file's reader (of its
+// bytes) and writer. Depends on: history (day numbers and dates), storage (the reading and the safe
+// writer), text (the byte stream), clock (the day a routine read without its first day begins on).
+// No raylib.
 //
 // A day is a day number (HistoryDayNumber: 1970-01-01 is 0) of the local calendar. Marks are kept
 // per day, so a clock change or a clock set back never doubles or erases one.
@@ -22,6 +23,8 @@ constexpr int ROUTINE_SPAN = 14640;   // days a routine keeps marks for from its
 constexpr int ROUTINE_EVERY_MIN = 2, ROUTINE_EVERY_MAX = 365;
 constexpr int ROUTINE_REWARD_MAX = 1000000; // XP and CP of one done day
 constexpr int ROUTINE_LINE_CAP = 512;
+constexpr int REMIND_NONE = -1;    // a routine without a reminder time
+constexpr int REMIND_TEXT_CAP = 6; // "23:59" and the terminator
 
 enum RoutineRule {
     RULE_DAILY,    // every day
@@ -50,6 +53,7 @@ struct Routine {
     unsigned weekdays;                     // RULE_WEEKDAYS: bit 0 Monday .. bit 6 Sunday
     int every;                             // RULE_EVERY: N days; RULE_WEEKLY: N times a week
     int xp, cp;                            // the reward of a done day
+    int remind;                            // its reminder: minutes after local midnight, or REMIND_NONE
     long start;                            // its first day; nothing before it is due or marked
     unsigned char marks[ROUTINE_SPAN / 4]; // two bits a day from start: a DayMark
 };
@@ -105,6 +109,11 @@ void RoutineRuleText(const Routine *r, char *out, size_t cap);
 // A rule from its words (as RoutineRuleText writes them; case and spaces as typed by hand). False
 // for words of no rule.
 bool RoutineParseRule(const char *text, Routine *r);
+// A reminder time as the file and the form write it: "21:05" for minute 1265; "" for REMIND_NONE.
+void FormatRemindTime(int minute, char *out, size_t cap);
+// "21:05" or "9:05" (blanks around it are fine) into minutes after midnight; a blank text is
+// REMIND_NONE. False for anything else (a 24:00, a 9:5).
+bool ParseRemindTime(const char *s, int *minute);
 
 // ---------------------------------------------------------------------------------------------
 // The register and its file

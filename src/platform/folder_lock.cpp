@@ -37,3 +37,10 @@ void FolderLockRelease(void) {
     close(lockFd);
     lockFd = -1;
 }
+
+bool FolderLockHeldElsewhere(void) {
+    if (lockFd >= 0 || !PathExists(PATH_FOLDER_LOCK)) return false; // no window has ever held this folder
+    FolderLock l = FolderLockTake();
+    if (l == LOCK_HELD) FolderLockRelease();
+    return l == LOCK_BUSY;
+}

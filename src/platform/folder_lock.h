@@ -19,3 +19,6 @@ enum FolderLock {
 FolderLock FolderLockTake(void);
 // Lets the lock go (the process's end does too).
 void FolderLockRelease(void);
+// Whether another process holds the working folder's lock: a look that makes no lock file and holds
+// nothing afterwards.
+bool FolderLockHeldElsewhere(void);

@@ -4,15 +4,17 @@
 #include <cstdio>
 #include <cstring>
 
-const char *const OPTIONS_USAGE = "Usage: kestovar [--data DIR] | --help | --version\n";
+const char *const OPTIONS_USAGE = "Usage: kestovar [--data DIR] [--remind] | --help | --version\n";
 
 const char *const OPTIONS_HELP_TEXT =
-    "Usage: kestovar [--data DIR] | --help | --version\n"
+    "Usage: kestovar [--data DIR] [--remind] | --help | --version\n"
     "Keep your progress as an RPG character sheet in one window.\n"
     "\n"
     "  --data DIR   use DIR as the data folder\n"
     "  --help       print this help and exit\n"
     "  --version    print the version, the raylib it runs on, and exit\n"
+    "  --remind     show the desktop's reminders of the routines due today, without a window\n"
+    "               (what the systemd user timer kestovar-remind.timer runs)\n"
     "\n"
     "Data folder: every file lives below it, in saves/, levels/, quests/ and data/. Without --data\n"
     "it is the folder the program is started in; the installed launcher (kestovar without options)\n"
@@ -36,7 +38,7 @@ static Options Refuse(Options o, const char *what, const char *arg) {
 
 Options ParseOptions(int argc, const char *const *argv) {
     Options o = {OPTIONS_RUN, nullptr, ""};
-    bool help = false, version = false, optionsEnded = false;
+    bool help = false, version = false, remind = false, optionsEnded = false;
     for (int i = 1; i < argc; i++) {
         const char *a = argv[i];
         if (!optionsEnded && strcmp(a, "--") == 0) {
@@ -45,6 +47,8 @@ Options ParseOptions(int argc, const char *const *argv) {
             help = true;
         } else if (!optionsEnded && strcmp(a, "--version") == 0) {
             version = true;
+        } else if (!optionsEnded && strcmp(a, "--remind") == 0) {
+            remind = true;
         } else if (!optionsEnded && strcmp(a, "--data") == 0) {
             if (i + 1 >= argc || argv[i + 1][0] == 0) return Refuse(o, "a folder must follow", a);
             o.dataDir = argv[++i];
@@ -59,5 +63,6 @@ Options ParseOptions(int argc, const char *const *argv) {
     }
     if (help) o.action = OPTIONS_HELP;
     else if (version) o.action = OPTIONS_VERSION;
+    else if (remind) o.action = OPTIONS_REMIND;
     return o;
 }

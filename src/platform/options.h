@@ -8,6 +8,7 @@ enum OptionsAction {
     OPTIONS_RUN,
     OPTIONS_HELP,
     OPTIONS_VERSION,
+    OPTIONS_REMIND,      // --remind: the desktop's reminders of the routines due today, no window
     OPTIONS_USAGE_ERROR, // usage on stderr, exit status 2
 };
 
@@ -19,9 +20,9 @@ struct Options {
     char error[OPTIONS_ERROR_CAP]; // what was wrong, for OPTIONS_USAGE_ERROR
 };
 
-// GNU style: --data DIR or --data=DIR (the last one counts), --help, --version, and -- to end the
-// options. Any fault (an unknown option, a missing or empty DIR, an argument that is not an option)
-// wins over --help and --version; --help wins over --version.
+// GNU style: --data DIR or --data=DIR (the last one counts), --help, --version, --remind, and -- to
+// end the options. Any fault (an unknown option, a missing or empty DIR, an argument that is not an
+// option) wins over the others; --help wins over --version, and both over --remind.
 Options ParseOptions(int argc, const char *const *argv);
 
 // The one-line usage, and the full help (usage, the data folder rule, the keys).

@@ -2,6 +2,8 @@
 #include "routines_view.h"
 
 #include "clock.h"
+#include "remind_actions.h"
+#include "reminders.h"
 #include "report.h"
 #include "routine_actions.h"
 #include "text.h"
@@ -34,6 +36,7 @@ constexpr Rectangle NOTE_BOX = {240, 204, 420, 34};
 constexpr int RULE_Y = 266, DETAIL_Y = 304, REWARD_Y = 364;
 constexpr Rectangle XP_BOX = {240, 364, 120, 34};
 constexpr Rectangle CP_BOX = {420, 364, 120, 34};
+constexpr Rectangle REMIND_BOX = {580, 364, 80, 34};
 constexpr Rectangle SAVE_BUTTON = {240, 476, 200, 38};
 constexpr Rectangle CANCEL_BUTTON = {460, 476, 200, 38};
 
@@ -84,7 +87,7 @@ bool RoutinesFormOpen(void) { return rv.open && rv.form.open; }
 void RoutinesViewEscape(void) {
     RoutineFormState *f = &rv.form;
     if (f->open) {
-        TextBox *boxes[] = {&f->name, &f->note, &f->xp, &f->cp};
+        TextBox *boxes[] = {&f->name, &f->note, &f->xp, &f->cp, &f->remind};
         bool typing = false;
         for (TextBox *b : boxes) typing = typing || b->active, b->active = false;
         if (!typing) f->open = false;
@@ -201,6 +204,12 @@ static CardResult DrawCard(int i, int top, long today, char *hint, size_t hintCa
     RoutineRuleText(r, rule, sizeof rule);
     if (r->rule == RULE_WEEKLY) snprintf(line, sizeof line, "%s, %d done this week", rule, RoutineWeekDone(r, today));
     else safe_strncpy(line, rule, sizeof line);
+    if (r->remind != REMIND_NONE) {
+        char at[REMIND_TEXT_CAP], with[128];
+        FormatRemindTime(r->remind, at, sizeof at);
+        snprintf(with, sizeof with, "%s, reminder at %s", line, at);
+        safe_strncpy(line, with, sizeof line);
+    }
     DrawFitText(line, x + TEXT_X, top + 34, 13, TEXT_W, C_MUTED);
     if (r->note[0]) DrawFitText(r->note, x + TEXT_X, top + 54, 12, TEXT_W, Q_TDIM);
     const RoutineStreak &s = rv.streaks[i];
@@ -268,10 +277,12 @@ static void OpenForm(int index) {
     f->note = TextBox{};
     f->xp = TextBox{};
     f->cp = TextBox{};
+    f->remind = TextBox{};
     safe_strncpy(f->name.text, from.name, sizeof f->name.text);
     safe_strncpy(f->note.text, from.note, sizeof f->note.text);
     safe_strncpy(f->xp.text, index >= 0 ? from.xp : "10", sizeof f->xp.text);
     safe_strncpy(f->cp.text, index >= 0 ? from.cp : "0", sizeof f->cp.text);
+    safe_strncpy(f->remind.text, from.remind, sizeof f->remind.text);
     f->name.active = index < 0; // a new routine starts with its name
     f->rule = from.rule;
     f->weekdays = from.weekdays;
@@ -307,6 +318,7 @@ static void SaveForm(void) {
     safe_strncpy(out.note, f->note.text, sizeof out.note);
     safe_strncpy(out.xp, f->xp.text, sizeof out.xp);
     safe_strncpy(out.cp, f->cp.text, sizeof out.cp);
+    safe_strncpy(out.remind, f->remind.text, sizeof out.remind);
     out.rule = f->rule;
     out.weekdays = f->weekdays;
     out.every = f->rule == RULE_EVERY || f->rule == RULE_WEEKLY ? f->every[f->rule] : 0;
@@ -359,6 +371,8 @@ static void DrawForm(void) {
     DrawUiText("XP", (int)(XP_BOX.x + XP_BOX.width) + 10, REWARD_Y + 9, 16, Q_XP);
     TBoxField(&f->cp, CP_BOX, "0", 10);
     DrawUiText("CP", (int)(CP_BOX.x + CP_BOX.width) + 10, REWARD_Y + 9, 16, Q_CP);
+    DrawUiText("REMIND AT", (int)REMIND_BOX.x, REWARD_Y - 16, 12, C_MUTED);
+    TBoxField(&f->remind, REMIND_BOX, "HH:MM", REMIND_TEXT_CAP - 1);
     DrawUiText("Marking a day done adds these to the character;", 240, REWARD_Y + 48, 12, C_MUTED);
     DrawUiText("taking the mark back takes them back.", 240, REWARD_Y + 64, 12, C_MUTED);
 
@@ -418,6 +432,15 @@ void DrawRoutinesView(void) {
                                      .titleY = (int)BAND.y + 13,
                                      .close = CLOSE});
     char date[16], line[64];
+    if (routineCount > 0) {
+        int open = RoutinesOpenToday(today);
+        if (open > 0) snprintf(line, sizeof line, "%d still open today", open);
+        else safe_strncpy(line, "none open today", sizeof line);
+        DrawUiText(line, (int)PANEL.x + 20 + MeasureUiText("Routines", 18) + 16, (int)BAND.y + 15, 14,
+                   open > 0 ? C_GOLD_L : C_MUTED);
+    }
+    // Said once a run, where reminders are set.
+    if (RemindersTakeUnavailable()) ShowNotif("Reminders need a notification service.");
     FormatDay(today, date, sizeof date);
     snprintf(line, sizeof line, "Today: %s %s", WeekdayName(Weekday(today)), date);
     DrawUiText(line, (int)PANEL.x + 20, 82, 14, C_TEXT);
@@ -461,4 +484,16 @@ void DrawRoutinesView(void) {
     }
 }
 
-bool DrawRoutinesButton(Rectangle r) { return HeaderBtn(r, "Routines"); }
+bool DrawRoutinesButton(Rectangle r) {
+    bool pressed = HeaderBtn(r, "Routines");
+    // How many are still open today, in a small gold disc at the button's end.
+    int open = RoutinesOpenToday(LocalDay(ClockWall()));
+    if (open > 0) {
+        char n[12];
+        snprintf(n, sizeof n, "%d", open);
+        int cx = (int)(r.x + r.width) - 13, cy = (int)(r.y + r.height / 2);
+        DrawCircle(cx, cy, 9.0f, C_GOLD);
+        DrawUiText(n, cx - MeasureUiText(n, 12) / 2, cy - 6, 12, C_INK);
+    }
+    return pressed;
+}

@@ -5,9 +5,11 @@
 // fields) and the streaks it shows, worked out again only when the routines or the day change. The
 // view shows today's date and, for each routine, a check box for today, its rule in words (with this
 // week's count for N times a week), its streaks, its reward and a grid of the last twelve weeks; a day
-// of the last seven is marked done, skipped or nothing by clicking it. Depends on: common (the kit),
-// text_field (the form's boxes), routines (the rules, marks and streaks), routine_actions, report,
-// text, clock (today).
+// of the last seven is marked done, skipped or nothing by clicking it. Its title, and a small count
+// on the header's Routines button, say how many are still open today; without a notification
+// service it says once that reminders need one. Depends on: common (the kit), text_field (the form's
+// boxes), routines (the rules, marks and streaks), routine_actions, remind_actions, reminders,
+// report, text, clock (today).
 #pragma once
 
 #include "common.h"
@@ -27,7 +29,7 @@ constexpr int ROUTINE_CELL = 9, ROUTINE_CELL_PITCH = 11;
 struct RoutineFormState {
     bool open;
     int index; // the routine it changes, -1 for a new one
-    TextBox name, note, xp, cp;
+    TextBox name, note, xp, cp, remind;
     RoutineRule rule;
     unsigned weekdays;
     int every[RULE_COUNT]; // N of each rule that has one, kept while the user tries the others

@@ -121,7 +121,7 @@ void UiEndOffset(void);
 
 // What moves on screen without input asks for the frame that shows it, so that an idle program can
 // sleep until then: an animation wants the next frame, a blinking caret the time of its next blink
-// (raylib's GetTime). The shell starts each frame afresh and asks afterwards.
+// (on the loop's clock, ClockNow). The shell starts each frame afresh and asks afterwards.
 void ResetWantedFrame(void);
 void WantNextFrame(void);
 void WantFrameAt(double t);

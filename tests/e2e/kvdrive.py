@@ -88,6 +88,7 @@ class KestovarSession:
             os.path.dirname(__file__), "..", "..", "build", "tests", "kv_count_presents")
         _need("xdotool")
         self.dir = tempfile.mkdtemp(prefix="kv-e2e.")
+        self.state = self.dir + ".state"
         for d in folders:
             os.makedirs(os.path.join(self.dir, d), exist_ok=True)
         self.x = None
@@ -114,6 +115,10 @@ class KestovarSession:
     def env(self):
         e = dict(os.environ)
         e["DISPLAY"] = self.x.display
+        # The program never reaches the desktop's own notification service, nor keeps state in the home
+        # of whoever runs the tests; a test that wants a bus gives its own address.
+        e["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + self.dir + ".no-bus"
+        e["XDG_STATE_HOME"] = self.state
         return e
 
     def start(self, cmd=None, cwd=None, extra_env=None, user=None):
@@ -184,6 +189,7 @@ class KestovarSession:
         if self.x:
             self.x.stop()
         shutil.rmtree(self.dir, ignore_errors=True)
+        shutil.rmtree(self.state, ignore_errors=True)
         try:
             self.log.close()
             os.unlink(self.log.name)

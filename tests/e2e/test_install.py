@@ -43,7 +43,8 @@ class InstallTest(E2ETest):
         subprocess.run(["make", "-s", "-C", ROOT, "uninstall", "PREFIX=" + prefix], check=True, capture_output=True)
         for rel in ("bin/kestovar", "libexec/kestovar", "share/kestovar", "share/applications/" + APP_ID + ".desktop",
                     "share/metainfo/" + APP_ID + ".metainfo.xml", "share/icons/hicolor/256x256/apps/kestovar.png",
-                    "share/man/man1/kestovar.1"):
+                    "share/man/man1/kestovar.1", "share/systemd/user/kestovar-remind.service",
+                    "share/systemd/user/kestovar-remind.timer"):
             self.assertFalse(os.path.exists(os.path.join(prefix, rel)), rel)
         self.assertTrue(os.path.exists(os.path.join(data, "saves/player_stats.txt")), "the user's data stays")
 
@@ -61,6 +62,39 @@ class InstallTest(E2ETest):
         r = subprocess.run([os.path.join(prefix, "bin/kestovar"), "--nope"], env=env, capture_output=True, text=True)
         self.assertEqual(r.returncode, 2)
         self.assertFalse(os.path.exists(os.path.join(home, ".local/share/kestovar")))
+
+    def test_the_reminders_units_are_installed_valid_and_not_enabled(self):
+        build = os.path.dirname(os.path.abspath(self.k.bin))
+        prefix = self.k.path("prefix")
+        subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True, capture_output=True)
+        units = os.path.join(prefix, "share/systemd/user")
+        service, timer = (os.path.join(units, "kestovar-remind." + k) for k in ("service", "timer"))
+        self.assertIn(f"ExecStart={prefix}/bin/kestovar --remind\n", open(service).read())
+        self.assertIn("OnCalendar=*:0/5\n", open(timer).read())
+        self.assertIn("Persistent=true\n", open(timer).read())
+        wants = [d for d, _, _ in os.walk(prefix) if d.endswith(".wants")]
+        self.assertEqual(wants, [], "installed, not enabled")
+        if not shutil.which("systemd-analyze"):
+            self.skipTest("systemd-analyze is missing (scripts/install-deps.sh test installs systemd)")
+        runtime = self.k.path("runtime")
+        os.makedirs(runtime, mode=0o700)
+        r = subprocess.run(["systemd-analyze", "--user", "verify", timer, service], capture_output=True, text=True,
+                           env=dict(os.environ, XDG_RUNTIME_DIR=runtime, MANPATH=os.path.join(prefix, "share/man")))
+        self.assertEqual((r.returncode, r.stdout + r.stderr), (0, ""))
+
+        # What the service runs: the user's own data folder, or nothing at all when there is none yet.
+        home = self.k.path("home")
+        os.makedirs(home)
+        env = dict(os.environ, HOME=home, DBUS_SESSION_BUS_ADDRESS="unix:path=" + self.k.path("no-bus"))
+        env.pop("XDG_DATA_HOME", None)
+        r = subprocess.run([os.path.join(prefix, "bin/kestovar"), "--remind"], env=env, capture_output=True, text=True)
+        self.assertEqual((r.returncode, r.stderr), (0, ""))
+        self.assertFalse(os.path.exists(os.path.join(home, ".local/share/kestovar")), "nothing made ready")
+        os.makedirs(os.path.join(home, ".local/share/kestovar/saves"))
+        r = subprocess.run([os.path.join(prefix, "bin/kestovar"), "--remind"], env=env, capture_output=True, text=True)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("reminders need a notification service", r.stderr)
+        self.assertEqual(os.listdir(os.path.join(home, ".local/share/kestovar")), ["saves"])
 
     def test_xdg_data_home_is_honoured(self):
         build = os.path.dirname(os.path.abspath(self.k.bin))

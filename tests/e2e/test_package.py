@@ -14,7 +14,8 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 INSTALLED = ("/usr/bin/kestovar", "/usr/libexec/kestovar", "/usr/share/applications/org.kestovar.Kestovar.desktop",
              "/usr/share/metainfo/org.kestovar.Kestovar.metainfo.xml",
              "/usr/share/icons/hicolor/256x256/apps/kestovar.png", "/usr/share/man/man1/kestovar.1.gz",
-             "/usr/share/doc/kestovar")
+             "/usr/share/doc/kestovar", "/usr/lib/systemd/user/kestovar-remind.service",
+             "/usr/lib/systemd/user/kestovar-remind.timer")
 
 
 def read(path):

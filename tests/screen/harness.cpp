@@ -41,6 +41,8 @@ static void Play(int type, int p0 = 0, int p1 = 0) {
 void ScreenTest::SetUp() {
     // The Memory platform reads stdin for an Escape byte that would close the window.
     if (!freopen("/dev/null", "r", stdin)) FAIL() << "stdin";
+    // No test reaches the desktop's notification service: there is no session bus here.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kestovar-test-bus", 1);
     SetTraceLogLevel(LOG_WARNING);
     for (int k = 0; k < TRACKED_TO; k++) keyNow[k] = keyBefore[k] = false;
     InitWindow(winW_, winH_, "kestovar test");

@@ -8,6 +8,7 @@
 #include "clock.h"
 #include "common.h"
 #include "history_view.h"
+#include "remind_actions.h"
 #include "routines.h"
 #include "routines_view.h"
 #include "text.h"
@@ -234,6 +235,65 @@ TEST_F(RoutinesViewTest, TheDayTurnsAtMidnight) {
     fakeTime = At(2026, 12, 15, 0, 0, 5);
     Frames(1);
     EXPECT_TRUE(AnyPixel((int)todayCell.x - 1, (int)todayCell.y - 1, 3, 3, C_RED_L, 40)) << "Monday, over, missed";
+}
+
+// A routine's reminder time is one of the window's timed changes: asleep, it wakes at that time (and
+// at midnight, for the new day's reminders), never in between, and not at all without a time.
+TEST_F(RoutinesViewTest, TheWindowWakesAtTheReminderTime) {
+    const std::string at9 = "# Kestovar Routines\n\nROUTINE\nname=Read\nnote=\nrule=every day\nremind=21:00\nxp=1\n"
+                            "cp=0\nstart=2026-12-01\n";
+    const struct {
+        const char *what;
+        std::string file;
+        int hour, minute, second;
+        double wakeIn; // seconds; -1: never
+    } cases[] = {
+        {"its time ahead", at9 + "---\n", 20, 59, 30, 30.0},
+        {"its time passed: the next day", at9 + "---\n", 21, 0, 30, 3 * 3600 - 30.0},
+        {"done today: the next day", at9 + "done=2026-12-14\n---\n", 20, 0, 0, 4 * 3600.0},
+        {"no time set", FILE_TEXT, 20, 0, 0, -1.0},
+    };
+    for (const auto &c : cases) {
+        fakeTime = At(2026, 12, 14, c.hour, c.minute, c.second);
+        StartWith(c.file.c_str());
+        Frames(2);
+        double next = AppNextChange() - GetTime();
+        if (c.wakeIn < 0) EXPECT_GT(next, 24 * 3600.0) << c.what;
+        else EXPECT_NEAR(next, c.wakeIn, 1.0) << c.what;
+        Stop();
+    }
+}
+
+// The header's Routines button counts the routines still open today, and the count goes with them.
+TEST_F(RoutinesViewTest, TheHeaderCountsWhatIsStillOpenToday) {
+    const Vector2 disc = {880 - 13, 54 + 14};
+    StartWith(FILE_TEXT); // Run: every day, today open
+    EXPECT_COLOR_NEAR(Pixel((int)disc.x - 5, (int)disc.y), C_GOLD) << "one open";
+    OpenView();
+    ClickAt(88 + 11, RoutineCardTop(0) + 12 + 11); // today's box: done
+    Tap(KEY_ESCAPE);
+    Frames(1);
+    EXPECT_COLOR_NEAR(Pixel((int)disc.x - 5, (int)disc.y), C_VIOLET) << "none open: no count";
+}
+
+// A reminder time set in the form is kept; without a notification service the view says so, once.
+TEST_F(RoutinesViewTest, TheFormSetsAReminderTimeAndTheViewSaysWhenNoServiceShowsIt) {
+    StartWith(FILE_TEXT);
+    OpenView();
+    EXPECT_STREQ(NotifText(), "") << "no routine has a time: nothing to say";
+    ClickAt(696 + 50, RoutineCardTop(0) + 27); // Edit
+    ASSERT_TRUE(RoutinesFormOpen());
+    safe_strncpy(RoutinesFormState()->remind.text, "7:45", TEXTBOX_CAP);
+    ClickAt(SAVE);
+    EXPECT_EQ(routines[0].remind, 7 * 60 + 45);
+    EXPECT_NE(ReadFile(PATH_ROUTINES).find("rule=every day\nremind=07:45\n"), std::string::npos);
+    Frames(2);
+    EXPECT_STREQ(NotifText(), "Reminders need a notification service.");
+    HideNotif();
+    Tap(KEY_ESCAPE);
+    OpenView();
+    Frames(2);
+    EXPECT_STREQ(NotifText(), "") << "said once";
 }
 
 } // namespace

@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"HelpWithData", {"--data", "d", "--help"}, OPTIONS_HELP, nullptr, nullptr},
         OptionsCase{"HelpWinsOverVersion", {"--version", "--help"}, OPTIONS_HELP, nullptr, nullptr},
         OptionsCase{"VersionWithData", {"--version", "--data", "d"}, OPTIONS_VERSION, nullptr, nullptr},
+        OptionsCase{"RemindWithData", {"--remind", "--data", "d"}, OPTIONS_REMIND, "d", nullptr},
+        OptionsCase{"HelpWinsOverRemind", {"--remind", "--help"}, OPTIONS_HELP, nullptr, nullptr},
         // Faults win over --help and --version.
         OptionsCase{"Unknown", {"--verbose"}, OPTIONS_USAGE_ERROR, nullptr, "--verbose"},
         OptionsCase{"UnknownShort", {"-x"}, OPTIONS_USAGE_ERROR, nullptr, "-x"},

@@ -440,6 +440,8 @@ TEST_F(Undoing, ARoutineFormIsCheckedBeforeAnythingChanges) {
          "XP and CP are whole numbers from 0 to 1000000."},
         {"CP below 0", [](RoutineForm *f) { safe_strncpy(f->cp, "-1", sizeof f->cp); },
          "XP and CP are whole numbers from 0 to 1000000."},
+        {"no such time", [](RoutineForm *f) { safe_strncpy(f->remind, "24:00", sizeof f->remind); },
+         "A reminder time is HH:MM, from 00:00 to 23:59, or blank for none."},
     };
     for (const auto &c : cases) {
         RoutineForm f = Form("Read", RULE_DAILY);
@@ -448,6 +450,23 @@ TEST_F(Undoing, ARoutineFormIsCheckedBeforeAnythingChanges) {
         EXPECT_STREQ(ActRoutineChange(0, &f).words, c.words) << c.what;
     }
     EXPECT_EQ(routineCount, 1);
+    EXPECT_EQ(ReadFile(PATH_ROUTINES), before);
+}
+
+// A reminder time is one more field of the form: set, kept in the file, undone with its change.
+TEST_F(Undoing, AReminderTimeIsSavedWithTheRoutineAndUndoneWithIt) {
+    const std::string before = ReadFile(PATH_ROUTINES);
+    RoutineForm f;
+    RoutineFormFrom(0, &f);
+    EXPECT_STREQ(f.remind, "") << "none in the file";
+    safe_strncpy(f.remind, "9:30", sizeof f.remind);
+    EXPECT_EQ(ActRoutineChange(0, &f).result, ACTION_DONE);
+    EXPECT_EQ(routines[0].remind, 9 * 60 + 30);
+    EXPECT_NE(ReadFile(PATH_ROUTINES).find("\nrule=every day\nremind=09:30\nxp=40\n"), std::string::npos);
+    RoutineFormFrom(0, &f);
+    EXPECT_STREQ(f.remind, "09:30");
+    EXPECT_EQ(ActUndo().result, ACTION_DONE);
+    EXPECT_EQ(routines[0].remind, REMIND_NONE);
     EXPECT_EQ(ReadFile(PATH_ROUTINES), before);
 }
 
