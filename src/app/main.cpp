@@ -4,6 +4,7 @@
 // program, and frame_loop sleeps while nothing on screen can change. Any other raylib presents and
 // paces every frame inside EndDrawing, so the program draws every frame, as --version says.
 #include "app.h"
+#include "file_transfer.h"
 #include "folder_watch.h"
 #include "frame_loop.h"
 #include "options.h"
@@ -156,6 +157,8 @@ int main(int argc, char **argv) {
     case OPTIONS_USAGE_ERROR:
         fprintf(stderr, "kestovar: %s\n%sTry 'kestovar --help' for more.\n", opts.error, OPTIONS_USAGE);
         return 2;
+    case OPTIONS_IMPORT: return RunImport(opts.dataDir, opts.path);
+    case OPTIONS_EXPORT: return RunExport(opts.dataDir, opts.path);
     case OPTIONS_RUN: break;
     }
     if (opts.dataDir && chdir(opts.dataDir) != 0) {
