@@ -259,39 +259,46 @@ static void JsonString(SafeWriter *w, const char *s, size_t len) {
     SafeWriterWrite(w, "\"", 1);
 }
 
+// A writer of indented JSON whose small values (a list of dates, a history line) stay on one line.
+constexpr int JSON_DEPTH_MAX = 16;
+
 struct Json {
     SafeWriter *w;
-    bool first[16];
+    bool first[JSON_DEPTH_MAX];
+    bool flat[JSON_DEPTH_MAX]; // this level's values on one line
     int depth;
 };
 
 static void Raw(Json &j, const char *s) { SafeWriterWrite(j.w, s, strlen(s)); }
 
+static void Indent(Json &j, int depth) {
+    Raw(j, "\n");
+    for (int i = 0; i < depth; i++) Raw(j, "  ");
+}
+
 // Before a value: the comma after a sibling, and the key inside an object.
 static void Key(Json &j, const char *key) {
-    if (!j.first[j.depth]) Raw(j, ",");
+    if (!j.first[j.depth]) Raw(j, j.flat[j.depth] ? ", " : ",");
+    if (!j.flat[j.depth]) Indent(j, j.depth);
     j.first[j.depth] = false;
-    Raw(j, "\n");
-    for (int i = 0; i < j.depth; i++) Raw(j, "  ");
     if (key) {
         JsonString(j.w, key, strlen(key));
         Raw(j, ": ");
     }
 }
 
-static void Open(Json &j, const char *key, const char *bracket) {
+static void Open(Json &j, const char *key, const char *bracket, bool flat = false) {
     Key(j, key);
     Raw(j, bracket);
-    j.first[++j.depth] = true;
+    j.depth++;
+    j.first[j.depth] = true;
+    j.flat[j.depth] = flat || j.flat[j.depth - 1];
 }
 
 static void Close(Json &j, const char *bracket) {
-    bool empty = j.first[j.depth];
+    bool indent = !j.first[j.depth] && !j.flat[j.depth];
     j.depth--;
-    if (!empty) {
-        Raw(j, "\n");
-        for (int i = 0; i < j.depth; i++) Raw(j, "  ");
-    }
+    if (indent) Indent(j, j.depth);
     Raw(j, bracket);
 }
 
@@ -315,7 +322,7 @@ static void Bool(Json &j, const char *key, bool v) {
 static void NamedValues(Json &j, const char *key, const char *const *names, const int *values, int count) {
     Open(j, key, "[");
     for (int i = 0; i < count; i++) {
-        Open(j, nullptr, "{");
+        Open(j, nullptr, "{", true);
         Str(j, "name", names[i]);
         Int(j, "value", values[i]);
         Close(j, "}");
@@ -324,7 +331,7 @@ static void NamedValues(Json &j, const char *key, const char *const *names, cons
 }
 
 static void JsonDays(Json &j, const char *key, const Routine *r, DayMark m) {
-    Open(j, key, "[");
+    Open(j, key, "[", true);
     for (long day = r->start; day < r->start + ROUTINE_SPAN; day++) {
         if (RoutineMarkOf(r, day) != m) continue;
         char date[16];
@@ -335,8 +342,10 @@ static void JsonDays(Json &j, const char *key, const Routine *r, DayMark m) {
 }
 
 static void JsonFile(SafeWriter *w, const ExportData *d) {
-    Json j = {w, {true}, 0};
+    Json j = {w, {true}, {false}, 0};
     Raw(j, "{");
+    j.depth = 1;
+    j.first[1] = true;
     Int(j, EXPORT_JSON_KEY, EXPORT_VERSION);
     char stamp[HISTORY_STAMP_LEN + 1];
     HistoryStamp(d->when, stamp);
@@ -349,7 +358,7 @@ static void JsonFile(SafeWriter *w, const ExportData *d) {
     NamedValues(j, "stats", stats_names, cs->stats, STAT_COUNT);
     NamedValues(j, "attributes", attributes_names, cs->attributes, ATTRIBUTE_COUNT);
     NamedValues(j, "skills", skill_names, cs->skills, SKILL_COUNT);
-    Open(j, "level_table", "[");
+    Open(j, "level_table", "[", true);
     for (int i = 0; i < LEVEL_TABLE_SIZE; i++) Int(j, nullptr, cs->levelTable[i]);
     Close(j, "]");
     Close(j, "}");
@@ -389,7 +398,7 @@ static void JsonFile(SafeWriter *w, const ExportData *d) {
         Open(j, "objectives", "[");
         for (int i = 0; i < q->objectiveCount && i < MAX_QUEST_OBJECTIVES; i++) {
             const QuestObjective *o = &q->objectives[i];
-            Open(j, nullptr, "{");
+            Open(j, nullptr, "{", true);
             Str(j, "type", o->typeName);
             Str(j, "target", o->target);
             Int(j, "amount", o->amount);
@@ -398,7 +407,7 @@ static void JsonFile(SafeWriter *w, const ExportData *d) {
             Close(j, "}");
         }
         Close(j, "]");
-        Open(j, "reward_items", "[");
+        Open(j, "reward_items", "[", true);
         for (int i = 0; i < q->rewardItemCount && i < MAX_QUEST_REWARD_ITEMS; i++) Str(j, nullptr, q->rewardItems[i]);
         Close(j, "]");
         Close(j, "}");
@@ -418,7 +427,7 @@ static void JsonFile(SafeWriter *w, const ExportData *d) {
             Int(j, "xp", n->xp);
             Int(j, "cp", n->cp);
             Bool(j, "done", n->done);
-            Open(j, "requires", "[");
+            Open(j, "requires", "[", true);
             for (int p = 0; p < n->parentCount; p++) Int(j, nullptr, n->parents[p]);
             Close(j, "]");
             Close(j, "}");
@@ -435,7 +444,7 @@ static void JsonFile(SafeWriter *w, const ExportData *d) {
         Str(j, "name", c->name);
         Int(j, "max_level", c->cap);
         Int(j, "xp", c->xp);
-        Open(j, "level_xp", "[");
+        Open(j, "level_xp", "[", true);
         for (int l = 0; l < ClassLevelCount(c); l++) Int(j, nullptr, c->levelXP[l]);
         Close(j, "]");
         Close(j, "}");
@@ -451,14 +460,14 @@ static void JsonFile(SafeWriter *w, const ExportData *d) {
         Int(j, "leader", gu->leader);
         Open(j, "requirements", "[");
         for (int r = 0; r < gu->reqCount; r++) {
-            Open(j, nullptr, "{");
+            Open(j, nullptr, "{", true);
             Int(j, "category", gu->reqs[r].category);
             Int(j, "index", gu->reqs[r].index);
             Int(j, "minimum", gu->reqs[r].minimum);
             Close(j, "}");
         }
         Close(j, "]");
-        Open(j, "members", "[");
+        Open(j, "members", "[", true);
         for (int m = 0; m < gu->memberCount; m++) Str(j, nullptr, gu->members[m]);
         Close(j, "]");
         Close(j, "}");
@@ -467,7 +476,7 @@ static void JsonFile(SafeWriter *w, const ExportData *d) {
 
     Open(j, "history", "[");
     EachLogLine(d->log, d->logLen, [&j](const HistoryRecord &r, const std::string &) {
-        Open(j, nullptr, "{");
+        Open(j, nullptr, "{", true);
         std::string at = Stamp(r);
         Str(j, "time", at.c_str());
         Str(j, "kind", r.kind);
@@ -480,7 +489,8 @@ static void JsonFile(SafeWriter *w, const ExportData *d) {
         Close(j, "}");
     });
     Close(j, "]");
-    Raw(j, "\n}\n");
+    Close(j, "}");
+    Raw(j, "\n");
 }
 
 void ExportWrite(ExportFileKind kind, SafeWriter *w, const ExportData *d) {

@@ -136,24 +136,25 @@ static int ColumnInt(sqlite3_stmt *s, int i, int fallback) {
     return v < -1000000000LL || v > 1000000000LL ? fallback : (int)v;
 }
 
-// The table's column names (lower case); empty when there is no such table (a view does not count).
-static std::set<std::string> Columns(sqlite3 *db, const char *table) {
-    std::set<std::string> cols;
+// The table's column names (lower case) into cols, empty when there is no such table (a view does
+// not count). False when the database could not be read.
+static bool Columns(sqlite3 *db, const char *table, std::set<std::string> *cols) {
     sqlite3_stmt *s = nullptr;
     char sql[160];
     snprintf(sql, sizeof sql, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower('%s')", table);
-    bool isTable = sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) return false;
+    int rc = sqlite3_step(s);
     sqlite3_finalize(s);
-    if (!isTable) return cols;
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE;
     snprintf(sql, sizeof sql, "PRAGMA table_info(%s)", table);
-    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK)
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            std::string c = ColumnText(s, 1);
-            for (char &ch : c) ch = (char)(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
-            cols.insert(c);
-        }
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) return false;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        std::string c = ColumnText(s, 1);
+        for (char &ch : c) ch = (char)(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
+        cols->insert(c);
+    }
     sqlite3_finalize(s);
-    return cols;
+    return rc == SQLITE_DONE;
 }
 
 // A column where the schema has it, else what Loop's migrations filled it with.
@@ -172,7 +173,8 @@ static void ReadBackup(sqlite3 *db, long today, ImportPlan *p) {
         version = sqlite3_column_int(s, 0);
     int rc = sqlite3_finalize(s);
     if (rc != SQLITE_OK) return Damaged(p, db);
-    std::set<std::string> hc = Columns(db, "Habits"), rc2 = Columns(db, "Repetitions");
+    std::set<std::string> hc, rc2;
+    if (!Columns(db, "Habits", &hc) || !Columns(db, "Repetitions", &rc2)) return Damaged(p, db);
     if (!hc.count("id") || !hc.count("name") || !rc2.count("habit") || !rc2.count("timestamp")) {
         ImportRefuse(p, "The database is no Loop Habit Tracker backup: it has no habits and check-ins tables. Nothing "
                         "was imported.");
