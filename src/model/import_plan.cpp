@@ -110,6 +110,8 @@ static void UniqueName(ImportPlan *p, char *out, size_t cap, const char *name, s
     char base[128];
     if (!(p->exactTexts ? ImportTextExact : ImportText)(base, cap, name, len))
         ImportNoteF(p, NOTE_ADAPTED, "The name of %s '%s...' was cut to %d bytes.", what, base, (int)cap - 1);
+    // Kestovar's own records come back as they were, names held twice or empty included.
+    if (p->exactTexts) return safe_strncpy(out, base, cap);
     if (!base[0]) safe_strncpy(base, fallback, sizeof base);
     safe_strncpy(out, base, cap);
     for (int n = 2; taken(out) && n <= SUFFIX_MAX; n++) {
@@ -211,32 +213,32 @@ bool ImportDayInRange(long day) {
     return day >= FIRST && day <= LAST;
 }
 
-void ImportFinishRoutines(ImportPlan *p, ImportDays *days, long today) {
-    for (int i = 0; i < p->routineCount; i++) {
-        Routine *r = &p->routines[i].routine;
-        ImportDays &list = days[i];
-        std::sort(list.begin(), list.end(), [](const ImportDay &a, const ImportDay &b) { return a.day < b.day; });
-        memset(r->marks, 0, sizeof r->marks);
-        r->start = list.empty() ? today : list.front().day;
-        int outside = 0;
-        long lastKept = r->start;
-        for (const ImportDay &d : list) {
-            DayMark had = RoutineMarkOf(r, d.day);
-            if (d.day - r->start >= ROUTINE_SPAN) {
-                outside++;
-                continue;
-            }
-            if (had != MARK_DONE) RoutineSetMark(r, d.day, d.mark);
-            lastKept = d.day;
+void ImportFinishRoutine(ImportPlan *p, ImportedRoutine *ir, ImportDays *days, long today) {
+    Routine *r = &ir->routine;
+    ImportDays &list = *days;
+    std::sort(list.begin(), list.end(), [](const ImportDay &a, const ImportDay &b) { return a.day < b.day; });
+    memset(r->marks, 0, sizeof r->marks);
+    r->start = list.empty() ? today : list.front().day;
+    int outside = 0;
+    long lastKept = r->start;
+    for (const ImportDay &d : list) {
+        if (d.day - r->start >= ROUTINE_SPAN) {
+            outside++;
+            continue;
         }
-        if (outside) {
-            char last[16];
-            FormatDay(lastKept, last, sizeof last);
-            ImportNoteF(p, NOTE_LEFT_OUT,
-                        "%d marks of '%s' after %s: a routine keeps %d years of marks from its first.", outside,
-                        r->name, last, ROUTINE_SPAN / 366);
-        }
+        if (RoutineMarkOf(r, d.day) != MARK_DONE) RoutineSetMark(r, d.day, d.mark);
+        lastKept = d.day;
     }
+    if (outside) {
+        char last[16];
+        FormatDay(lastKept, last, sizeof last);
+        ImportNoteF(p, NOTE_LEFT_OUT, "%d marks of '%s' after %s: a routine keeps %d years of marks from its first.",
+                    outside, r->name, last, ROUTINE_SPAN / 366);
+    }
+}
+
+void ImportFinishRoutines(ImportPlan *p, ImportDays *days, long today) {
+    for (int i = 0; i < p->routineCount; i++) ImportFinishRoutine(p, &p->routines[i], &days[i], today);
     if (p->routineCount > 0 && p->format != IMPORT_KESTOVAR)
         ImportNoteF(p, NOTE_ADAPTED,
                     "New routines give 0 XP and 0 CP for a done day (set their rewards with Edit in Routines); the "

@@ -111,6 +111,8 @@ bool ImportDayInRange(long day);
 // (`today` for one without any), done wins over skipped on a day marked twice, and a mark past the
 // routine's span is left out and noted.
 void ImportFinishRoutines(ImportPlan *p, ImportDays *days, long today);
+// The same for one planned routine.
+void ImportFinishRoutine(ImportPlan *p, ImportedRoutine *ir, ImportDays *days, long today);
 // A new quest at the end of the plan, named like routines; null and refused when 200 are planned.
 Quest *ImportAddQuest(ImportPlan *p, const char *name, size_t len, const char *what);
 // A weekday mask in Loop's order (bit 0 Saturday, 1 Sunday, ... 6 Friday) in the program's own.

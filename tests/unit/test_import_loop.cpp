@@ -82,21 +82,25 @@ std::string LoopBackup(int version, const std::vector<int> &values) {
                          "position integer, reminder_hour integer, reminder_min integer";
     if (version >= 11) habits += ", reminder_days integer not null default 127";
     if (version >= 16) habits += ", type integer not null default 0";
-    if (version >= 18) habits += ", target_type integer not null default 0, target_value real not null default 0, "
-                                 "unit text not null default ''";
+    if (version >= 18)
+        habits += ", target_type integer not null default 0, target_value real not null default 0, "
+                  "unit text not null default ''";
     if (version >= 23) habits += ", question text";
     if (version >= 24) habits += ", uuid text";
     Exec(db, habits + ")");
-    std::string reps = "create table Repetitions (id integer primary key autoincrement, habit integer, timestamp integer";
+    std::string reps =
+        "create table Repetitions (id integer primary key autoincrement, habit integer, timestamp integer";
     if (version >= 16) reps += ", value integer not null default 2";
     if (version >= 25) reps += ", notes text";
     Exec(db, reps + ")");
     // The caches old schemas kept: never read.
-    if (version < 20) Exec(db, "create table Checkmarks (id integer primary key, habit integer, timestamp integer, value integer)");
+    if (version < 20)
+        Exec(db, "create table Checkmarks (id integer primary key, habit integer, timestamp integer, value integer)");
     Exec(db, "pragma user_version = " + std::to_string(version));
     std::string cols = "archived, color, description, freq_den, freq_num, highlight, name, position, reminder_hour, "
                        "reminder_min";
-    std::string vals = std::string("0, 0, '") + (version >= 23 ? "" : "Did you read?") + "', 1, 1, 0, 'Read', 0, 21, 15";
+    std::string vals =
+        std::string("0, 0, '") + (version >= 23 ? "" : "Did you read?") + "', 1, 1, 0, 'Read', 0, 21, 15";
     if (version >= 11) cols += ", reminder_days", vals += ", 20";
     if (version >= 23) cols += ", question", vals += ", 'Did you read?'";
     Exec(db, "insert into Habits (" + cols + ") values (" + vals + ")");
@@ -129,8 +133,8 @@ TEST(LoopBackup, EverySchemaFamilyGivesTheSameRoutines) {
         const char *marks; // Read from 2022-01-08: before 16 every row is a check-in
         bool reminderDays, numeric;
     } cases[] = {
-        {9, "dddddd", false, false},  {11, "dddddd", true, false}, {16, "dds...", true, false},
-        {18, "dds...", true, true},   {22, "dds...", true, true},  {23, "dds...", true, true},
+        {9, "dddddd", false, false}, {11, "dddddd", true, false}, {16, "dds...", true, false},
+        {18, "dds...", true, true},  {22, "dds...", true, true},  {23, "dds...", true, true},
         {25, "dds...", true, true},
     };
     for (const Case &c : cases) {
@@ -224,10 +228,10 @@ TEST(LoopMapping, FrequenciesBecomeTheNearestRule) {
         const char *rule;
         bool exact;
     } cases[] = {
-        {1, 1, "every day", true},        {3, 3, "every day", true},          {3, 7, "3 times a week", true},
+        {1, 1, "every day", true},        {3, 3, "every day", true},       {3, 7, "3 times a week", true},
         {7, 7, "every day", true},        {1, 7, "once a week", true},     {1, 2, "every 2 days", true},
-        {1, 365, "every 365 days", true}, {2, 3, "5 times a week", false},    {5, 14, "3 times a week", false},
-        {1, 400, "once a week", false}, {3, 2, "7 times a week", false},   {0, 0, "7 times a week", false},
+        {1, 365, "every 365 days", true}, {2, 3, "5 times a week", false}, {5, 14, "3 times a week", false},
+        {1, 400, "once a week", false},   {3, 2, "7 times a week", false}, {0, 0, "7 times a week", false},
     };
     for (const Case &c : cases) {
         Routine r = {};
