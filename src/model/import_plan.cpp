@@ -249,22 +249,31 @@ void ImportFinishRoutines(ImportPlan *p, ImportDays *days, long today) {
 // Merging
 // ---------------------------------------------------------------------------------------------
 
-static int FindRoutine(const char *name) {
-    for (int i = 0; i < routineCount; i++)
-        if (strcmp(routines[i].name, name) == 0) return i;
+// The register's record a planned one joins: the n-th of its name for the plan's n-th of that name, so
+// that records held twice under one name (Kestovar's own export keeps them) each find their own.
+template <typename PlanName, typename HeldName>
+static int NthOfName(int index, PlanName planName, int held, HeldName heldName) {
+    const char *name = planName(index);
+    int nth = 0;
+    for (int i = 0; i < index; i++) nth += strcmp(planName(i), name) == 0;
+    for (int i = 0; i < held; i++)
+        if (strcmp(heldName(i), name) == 0 && nth-- == 0) return i;
     return -1;
 }
 
-static int FindQuest(const char *name) {
-    for (int i = 0; i < questCount; i++)
-        if (strcmp(quests[i].name, name) == 0) return i;
-    return -1;
+static int FindRoutine(const ImportPlan *p, int i) {
+    auto planName = [p](int k) -> const char * { return p->routines[k].routine.name; };
+    return NthOfName(i, planName, routineCount, [](int k) -> const char * { return routines[k].name; });
 }
 
-static int FindChain(const char *name) {
-    for (int i = 0; i < chainCount; i++)
-        if (strcmp(chains[i].name, name) == 0) return i;
-    return -1;
+static int FindQuest(const ImportPlan *p, int i) {
+    auto planName = [p](int k) -> const char * { return p->quests[k].name; };
+    return NthOfName(i, planName, questCount, [](int k) -> const char * { return quests[k].name; });
+}
+
+static int FindChain(const ImportPlan *p, int i) {
+    auto planName = [p](int k) -> const char * { return p->chains[k].name; };
+    return NthOfName(i, planName, chainCount, [](int k) -> const char * { return chains[k].name; });
 }
 
 // The held routine's last marked day, or start - 1.
@@ -349,18 +358,18 @@ bool ImportMerge(const ImportPlan *p, ImportResult *r, bool apply) {
     memset(r, 0, sizeof *r);
     int newRoutines = 0, newQuests = 0, newChains = 0;
     for (int i = 0; i < p->routineCount; i++) {
-        int t = FindRoutine(p->routines[i].routine.name);
+        int t = FindRoutine(p, i);
         r->routines[i].fate = t < 0 ? FATE_NEW : FATE_SAME;
         r->routines[i].target = t;
         newRoutines += t < 0;
     }
     for (int i = 0; i < p->questCount; i++) {
-        int t = FindQuest(p->quests[i].name);
+        int t = FindQuest(p, i);
         r->quests[i] = t < 0 ? FATE_NEW : p->quests[i].done && !quests[t].done ? FATE_JOINED : FATE_SAME;
         newQuests += t < 0;
     }
     for (int i = 0; i < p->chainCount; i++) {
-        r->chains[i] = FindChain(p->chains[i].name) < 0 ? FATE_NEW : FATE_SAME;
+        r->chains[i] = FindChain(p, i) < 0 ? FATE_NEW : FATE_SAME;
         newChains += r->chains[i] == FATE_NEW;
     }
     // Routines' fates sit inside their results: gathered for the check.
@@ -399,7 +408,7 @@ bool ImportMerge(const ImportPlan *p, ImportResult *r, bool apply) {
             if (apply) *QuestAppend() = p->quests[i];
         } else if (r->quests[i] == FATE_JOINED) {
             r->questsCompleted++;
-            if (apply) quests[FindQuest(p->quests[i].name)].done = true;
+            if (apply) quests[FindQuest(p, i)].done = true;
         } else {
             r->questsSame++;
         }

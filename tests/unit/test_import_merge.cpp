@@ -379,7 +379,8 @@ TEST_F(OwnExport, ExportedAndImportedIntoAnEmptyFolderGivesTheSameFilesByteForBy
     safe_strncpy(q->objectives[1].customText, "Write it down", sizeof q->objectives[1].customText);
     q->rewardItemCount = 1;
     safe_strncpy(q->rewardItems[0], "Potion", sizeof q->rewardItems[0]);
-    QuestAppend()->type = 7; // a type no list shows is kept too
+    QuestAppend()->type = 7; // a type no list shows is kept too, and so is a name held twice
+    Held("Read", "every day", "2026-11-01", "s");
     ChainQuest *c = ChainAppend();
     safe_strncpy(c->name, "Saga", sizeof c->name);
     int none[1] = {};
@@ -403,6 +404,10 @@ TEST_F(OwnExport, ExportedAndImportedIntoAnEmptyFolderGivesTheSameFilesByteForBy
     EXPECT_EQ(p->format, IMPORT_KESTOVAR);
     auto res = std::make_unique<ImportResult>();
     ASSERT_TRUE(ImportMerge(p.get(), res.get(), true));
+    EXPECT_EQ(Folder(), before);
+    // Each of the two 'Read's finds its own: the second time nothing changes.
+    ASSERT_TRUE(ImportMerge(p.get(), res.get(), true));
+    EXPECT_FALSE(ImportChangesAnything(res.get()));
     EXPECT_EQ(Folder(), before);
 }
 
