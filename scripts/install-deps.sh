@@ -8,7 +8,8 @@ pkgs=""
 for group in "$@"; do
     case $group in
     build) pkgs="$pkgs build-essential cmake ca-certificates debian-archive-keyring fonts-dejavu-core
-                 libx11-dev libxrandr-dev libxinerama-dev libxi-dev libxcursor-dev libgl-dev libgl1-mesa-dri" ;;
+                 libx11-dev libxrandr-dev libxinerama-dev libxi-dev libxcursor-dev libgl-dev libgl1-mesa-dri
+                 pkg-config libsqlite3-dev libzip-dev libcjson-dev" ;;
     test) pkgs="$pkgs googletest libgtest-dev python3 xvfb xdotool x11-utils x11-xkb-utils imagemagick clang libclang-rt-14-dev
                 libxdamage-dev dpkg-dev lintian desktop-file-utils appstream tzdata" ;;
     fuzz) pkgs="$pkgs clang libclang-rt-14-dev" ;;
