@@ -23,9 +23,27 @@
 #include <string>
 #include <unistd.h>
 
-// Both commands read the same plan and result; they are large, so they live here once.
+// The plan and its result are large, so they live here once; the sheet is the one the folder holds.
 static ImportPlan plan;
 static ImportResult result;
+static CharacterSheet sheet;
+
+// The folder's files into the models, this run knowing nothing of them before; `everything` adds the
+// classes and guilds, which an import never changes. Nothing is written.
+static void LoadFolder(bool everything) {
+    StorageForget();
+    CharacterSheetDefaults(&sheet);
+    LoadCharacterSheet(&sheet);
+    QuestLoad();
+    ChainLoad();
+    RoutinesClear();
+    RoutinesLoad();
+    if (!everything) return;
+    ResetClasses();
+    LoadClassState();
+    GuildRegisterClear();
+    GuildLoad();
+}
 
 static bool EnterDataFolder(const char *dataDir) {
     if (dataDir && chdir(dataDir) != 0) {
@@ -64,14 +82,7 @@ int RunImport(const char *dataDir, const char *path) {
               stderr);
         return 1;
     }
-    StorageForget();
-    static CharacterSheet sheet;
-    CharacterSheetDefaults(&sheet);
-    LoadCharacterSheet(&sheet);
-    QuestLoad();
-    ChainLoad();
-    RoutinesClear();
-    RoutinesLoad();
+    LoadFolder(false);
     ActionsStart(&sheet);
     ActionOutcome o = ActImport(&plan, name, &result);
     if (o.result == ACTION_REFUSED && result.error[0]) {
@@ -108,18 +119,7 @@ int RunExport(const char *dataDir, const char *out) {
         folder = std::string(here) + "/" + out;
     }
     if (!EnterDataFolder(dataDir)) return 1;
-    StorageForget();
-    static CharacterSheet sheet;
-    CharacterSheetDefaults(&sheet);
-    LoadCharacterSheet(&sheet);
-    QuestLoad();
-    ChainLoad();
-    ResetClasses();
-    LoadClassState();
-    GuildRegisterClear();
-    GuildLoad();
-    RoutinesClear();
-    RoutinesLoad();
+    LoadFolder(true);
     std::string log;
     bool logRead = ReadLog(&log);
     const char *unreadable = logRead ? StorageFirstUnreadable() : PATH_HISTORY;

@@ -10,7 +10,8 @@ void CsvBegin(CsvReader *r, const char *data, size_t len) {
     r->p = data;
     r->end = data + len;
     r->unclosed = false;
-    if (len >= 3 && memcmp(data, "\xEF\xBB\xBF", 3) == 0) r->p += 3;
+    static const char BOM[3] = {'\xEF', '\xBB', '\xBF'};
+    if (len >= 3 && memcmp(data, BOM, 3) == 0) r->p += 3;
 }
 
 bool CsvNext(CsvReader *r, std::vector<std::string> *fields) {

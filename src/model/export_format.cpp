@@ -246,7 +246,8 @@ static void JsonString(SafeWriter *w, const char *s, size_t len) {
         else if (c < 0x20) snprintf(hex, sizeof hex, "\\u%04x", c), esc = hex;
         else if (c >= 0x80) {
             int cp = Utf8Decode(s + i, &step);
-            if ((size_t)step > len - i || cp < 0) esc = "\xEF\xBF\xBD", step = 1;
+            static const char REPLACEMENT[4] = {'\xEF', '\xBF', '\xBD', 0}; // U+FFFD
+            if ((size_t)step > len - i || cp < 0) esc = REPLACEMENT, step = 1;
         }
         if (esc) {
             SafeWriterWrite(w, s + run, i - run);

@@ -110,7 +110,8 @@ void ImportFromBytes(const std::string &bytes, long today, ImportPlan *p) {
     size_t n = bytes.size();
     if (n >= 16 && memcmp(b, "SQLite format 3", 16) == 0) return ImportLoopBackup(bytes, today, p);
     if (n >= 4 && (memcmp(b, "PK\3\4", 4) == 0 || memcmp(b, "PK\5\6", 4) == 0)) return ImportLoopZip(bytes, today, p);
-    size_t i = n >= 3 && memcmp(b, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+    static const char BOM[3] = {'\xEF', '\xBB', '\xBF'};
+    size_t i = n >= 3 && memcmp(b, BOM, 3) == 0 ? 3 : 0;
     while (i < n && IsSpace((unsigned char)b[i])) i++;
     if (i < n && b[i] == '{') return ImportJson(bytes, today, p);
     ImportRefuse(p, "The file is none of the kinds Kestovar imports (a Loop Habit Tracker backup or CSV export, a "
