@@ -14,13 +14,18 @@
 4. The tidy-up against the quadratic de-duplication.
 5. The program's CPU time over 10 s idle on the Stats tab against 10 s with the pointer moving across
    the sidebar (every frame drawn), in one run under a private Xvfb.
+6. kestovar --import of a ten-year Loop Habit Tracker backup with 20 habits (about 50,000 check-ins),
+   and kestovar --export of ten years of use (those routines, every list at capacity and a log of
+   100,000 changes), each against its 1 s, as the whole command takes from start to exit.
 
     scripts/bench.py BUILD_BENCH_DIR
 """
 import concurrent.futures
 import os
+import random
 import re
 import shutil
+import sqlite3
 import statistics
 import subprocess
 import sys
@@ -197,6 +202,85 @@ def io(build, fixture, work):
             print(parts[1])
 
 
+def loop_backup(path, habits=20, years=10):
+    """A Loop backup at schema 25: each habit checked on about seven days in ten, with skips and Loop's own
+    YES_AUTO fill-ins among them."""
+    rng = random.Random(7)
+    db = sqlite3.connect(path)
+    db.executescript("""
+        create table Habits (id integer primary key autoincrement, archived integer, color integer,
+            description text, freq_den integer, freq_num integer, highlight integer, name text, position integer,
+            reminder_hour integer, reminder_min integer, reminder_days integer not null default 127,
+            type integer not null default 0, target_type integer not null default 0,
+            target_value real not null default 0, unit text not null default "", question text, uuid text);
+        create table Repetitions (id integer primary key autoincrement, habit integer not null,
+            timestamp integer not null, value integer not null, notes text);
+        create unique index idx_repetitions_habit_timestamp on Repetitions(habit, timestamp);
+        pragma user_version = 25;""")
+    first = 20000 - 365 * years
+    rows = 0
+    for h in range(1, habits + 1):
+        db.execute("insert into Habits (archived, color, description, freq_den, freq_num, highlight, name, position, "
+                   "reminder_hour, reminder_min, question) values (0, 0, '', 7, ?, 0, ?, ?, 7, 30, 'Did you?')",
+                   (1 + h % 7, f"Habit {h}", h))
+        values = []
+        for day in range(first, first + 365 * years):
+            roll = rng.random()
+            if roll < 0.62:
+                values.append((h, day * 86400000, 2))
+            elif roll < 0.69:
+                values.append((h, day * 86400000, rng.choice((1, 3))))
+        db.executemany("insert into Repetitions (habit, timestamp, value) values (?, ?, ?)", values)
+        rows += len(values)
+    db.commit()
+    db.close()
+    return rows
+
+
+def write_log(path, lines=100_000, years=10):
+    start = time.time() - years * 365 * 86400
+    step = years * 365 * 86400 / lines
+    with open(path, "w") as f:
+        for i in range(lines):
+            stamp = time.strftime("%Y-%m-%dT%H:%M:%S", time.localtime(start + i * step))
+            f.write(f"{stamp}\txp\tfrom={i}\tto={i + 10}\n" if i % 3 else
+                    f"{stamp}\troutine_done\tindex=1\tname=Habit 2\tday=2020-01-01\tfrom={i}\tto={i + 5}\tcpfrom=0\tcpto=1\n")
+
+
+def timed(cmd, runs=5, prepare=None):
+    times = []
+    for _ in range(runs):
+        if prepare:
+            prepare()
+        t0 = time.perf_counter()
+        subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+        times.append(time.perf_counter() - t0)
+    return statistics.median(times)
+
+
+def transfer(build, fixture, work):
+    kestovar = os.path.join(build, "kestovar")
+    backup = os.path.join(work, "Loop Habits Backup.db")
+    checkins = loop_backup(backup)
+    data = os.path.join(work, "import")
+
+    def fresh():  # the fixture's lists at capacity, without its routines (the register would be full)
+        shutil.rmtree(data, ignore_errors=True)
+        shutil.copytree(fixture, data)
+        if os.path.exists(os.path.join(data, "saves", "routines.txt")):
+            os.remove(os.path.join(data, "saves", "routines.txt"))
+
+    t = timed([kestovar, "--data", data, "--import", backup], prepare=fresh)
+    result(f"kestovar --import of a ten-year Loop backup, 20 habits, {checkins:,} check-ins (median of 5)",
+           f"{t * 1000:.0f} ms", "under 1 s", t < 1.0)
+    write_log(os.path.join(data, "saves", "history.txt"))
+    out = os.path.join(work, "export")
+    t = timed([kestovar, "--data", data, "--export", out])
+    size = sum(os.path.getsize(os.path.join(out, f)) for f in os.listdir(out))
+    result(f"kestovar --export of ten years of use: those routines, every list at capacity, 100,000 changes "
+           f"({size / 1e6:.1f} MB written, median of 5)", f"{t * 1000:.0f} ms", "under 1 s", t < 1.0)
+
+
 def main():
     build = os.path.abspath(sys.argv[1])
     work = tempfile.mkdtemp(prefix="kvbench.")
@@ -209,6 +293,7 @@ def main():
         startup(build, fixture, work)
         idle_cpu(build, fixture, work)
         io(build, fixture, work)
+        transfer(build, fixture, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     met = sum(1 for r in results if r[3])

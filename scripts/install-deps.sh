@@ -9,7 +9,7 @@ for group in "$@"; do
     case $group in
     build) pkgs="$pkgs build-essential cmake ca-certificates debian-archive-keyring fonts-dejavu-core
                  libx11-dev libxrandr-dev libxinerama-dev libxi-dev libxcursor-dev libgl-dev libgl1-mesa-dri
-                 libsystemd-dev" ;;
+                 libsystemd-dev pkg-config libsqlite3-dev libzip-dev libcjson-dev" ;;
     test) pkgs="$pkgs googletest libgtest-dev python3 xvfb xdotool x11-utils x11-xkb-utils imagemagick clang libclang-rt-14-dev
                 libxdamage-dev dpkg-dev lintian desktop-file-utils appstream tzdata dbus-daemon python3-dbusmock systemd" ;;
     fuzz) pkgs="$pkgs clang libclang-rt-14-dev libsystemd-dev" ;;

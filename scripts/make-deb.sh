@@ -70,6 +70,10 @@ printf 'Source: kestovar\n\nPackage: kestovar\nArchitecture: any\n' > "$work/src
 shlibs=$(cd "$work/src" && dpkg-shlibdeps -O -e "$stage/usr/libexec/kestovar/kestovar" 2>/dev/null |
     sed -n 's/^shlibs:Depends=//p')
 [ -n "$shlibs" ] || { echo "make-deb: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
+# The import and export read with these; a build that lost one would import nothing.
+for lib in libsqlite3-0 libzip4 libcjson1; do
+    case ", $shlibs" in *", $lib "* | *", $lib,"* | *", $lib") ;; *) echo "make-deb: the package would not depend on $lib" >&2; exit 1 ;; esac
+done
 
 mkdir -p "$stage/DEBIAN"
 size=$(du -sk --exclude=DEBIAN "$stage" | cut -f1)

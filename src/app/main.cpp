@@ -5,6 +5,7 @@
 // paces every frame inside EndDrawing, so the program draws every frame, as --version says.
 #include "app.h"
 #include "clock.h"
+#include "file_transfer.h"
 #include "folder_watch.h"
 #include "frame_loop.h"
 #include "notify_bus.h"
@@ -163,6 +164,8 @@ int main(int argc, char **argv) {
     case OPTIONS_USAGE_ERROR:
         fprintf(stderr, "kestovar: %s\n%sTry 'kestovar --help' for more.\n", opts.error, OPTIONS_USAGE);
         return 2;
+    case OPTIONS_IMPORT: return RunImport(opts.dataDir, opts.path);
+    case OPTIONS_EXPORT: return RunExport(opts.dataDir, opts.path);
     case OPTIONS_RUN:
     case OPTIONS_REMIND: break;
     }

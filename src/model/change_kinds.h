@@ -50,6 +50,7 @@ enum ChangeKind {
     CK_ROUTINE_DONE,     // a day marked done; from and to are the character's XP, cpfrom and cpto its CP
     CK_ROUTINE_SKIPPED,  // a day marked skipped (a done day's reward given back)
     CK_ROUTINE_UNMARKED, // a day's mark taken back
+    CK_IMPORTED,         // a file of another tracker or an export, joined to the folder
     CK_FILE_RELOADED,    // a file changed outside Kestovar was read again
     CK_FILE_DELETED,     // a file was deleted outside Kestovar (what it held is still shown)
     CK_UNDO,             // the lines an undo and a redo leave; they name the change they took back or did again

@@ -4,17 +4,23 @@
 #include <cstdio>
 #include <cstring>
 
-const char *const OPTIONS_USAGE = "Usage: kestovar [--data DIR] [--remind] | --help | --version\n";
+const char *const OPTIONS_USAGE =
+    "Usage: kestovar [--data DIR] [--import FILE | --export OUT | --remind] | --help | --version\n";
 
 const char *const OPTIONS_HELP_TEXT =
-    "Usage: kestovar [--data DIR] [--remind] | --help | --version\n"
+    "Usage: kestovar [--data DIR] [--import FILE | --export OUT | --remind] | --help | --version\n"
     "Keep your progress as an RPG character sheet in one window.\n"
     "\n"
-    "  --data DIR   use DIR as the data folder\n"
-    "  --help       print this help and exit\n"
-    "  --version    print the version, the raylib it runs on, and exit\n"
-    "  --remind     show the desktop's reminders of the routines due today, without a window\n"
-    "               (what the systemd user timer kestovar-remind.timer runs)\n"
+    "  --data DIR     use DIR as the data folder\n"
+    "  --import FILE  add what FILE holds to the data folder and say what was added and what was\n"
+    "                 left out: a Loop Habit Tracker backup (.db) or CSV export (.zip or its\n"
+    "                 folder), a Habitica data export (.json) or a Kestovar export (kestovar.json)\n"
+    "  --export OUT   write everything into the folder OUT (made if missing): a CSV file per kind\n"
+    "                 and kestovar.json\n"
+    "  --remind       show the desktop's reminders of the routines due today, without a window\n"
+    "                 (what the systemd user timer kestovar-remind.timer runs)\n"
+    "  --help         print this help and exit\n"
+    "  --version      print the version, the raylib it runs on, and exit\n"
     "\n"
     "Data folder: every file lives below it, in saves/, levels/, quests/ and data/. Without --data\n"
     "it is the folder the program is started in; the installed launcher (kestovar without options)\n"
@@ -37,8 +43,10 @@ static Options Refuse(Options o, const char *what, const char *arg) {
 }
 
 Options ParseOptions(int argc, const char *const *argv) {
-    Options o = {OPTIONS_RUN, nullptr, ""};
-    bool help = false, version = false, remind = false, optionsEnded = false;
+    Options o = {OPTIONS_RUN, nullptr, nullptr, ""};
+    // --import, --export or --remind: what the run does instead of opening a window.
+    OptionsAction transfer = OPTIONS_RUN;
+    bool help = false, version = false, optionsEnded = false;
     for (int i = 1; i < argc; i++) {
         const char *a = argv[i];
         if (!optionsEnded && strcmp(a, "--") == 0) {
@@ -48,13 +56,30 @@ Options ParseOptions(int argc, const char *const *argv) {
         } else if (!optionsEnded && strcmp(a, "--version") == 0) {
             version = true;
         } else if (!optionsEnded && strcmp(a, "--remind") == 0) {
-            remind = true;
+            if (transfer != OPTIONS_RUN && transfer != OPTIONS_REMIND)
+                return Refuse(o, "--import, --export and --remind do not go together:", a);
+            transfer = OPTIONS_REMIND;
         } else if (!optionsEnded && strcmp(a, "--data") == 0) {
             if (i + 1 >= argc || argv[i + 1][0] == 0) return Refuse(o, "a folder must follow", a);
             o.dataDir = argv[++i];
         } else if (!optionsEnded && strncmp(a, "--data=", 7) == 0) {
             o.dataDir = a + 7;
             if (o.dataDir[0] == 0) return Refuse(o, "a folder must follow", "--data");
+        } else if (!optionsEnded && (strcmp(a, "--import") == 0 || strcmp(a, "--export") == 0 ||
+                                     strncmp(a, "--import=", 9) == 0 || strncmp(a, "--export=", 9) == 0)) {
+            OptionsAction which = a[2] == 'i' ? OPTIONS_IMPORT : OPTIONS_EXPORT;
+            if (transfer != OPTIONS_RUN && transfer != which)
+                return Refuse(o, "--import, --export and --remind do not go together:", a);
+            transfer = which;
+            if (a[8] == '=') {
+                o.path = a + 9;
+            } else {
+                if (i + 1 >= argc)
+                    return Refuse(o, which == OPTIONS_IMPORT ? "a file must follow" : "a folder must follow", a);
+                o.path = argv[++i];
+            }
+            if (o.path[0] == 0)
+                return Refuse(o, which == OPTIONS_IMPORT ? "a file must follow" : "a folder must follow", a);
         } else if (!optionsEnded && a[0] == '-' && a[1] != 0) {
             return Refuse(o, "unknown option", a);
         } else {
@@ -63,6 +88,6 @@ Options ParseOptions(int argc, const char *const *argv) {
     }
     if (help) o.action = OPTIONS_HELP;
     else if (version) o.action = OPTIONS_VERSION;
-    else if (remind) o.action = OPTIONS_REMIND;
+    else o.action = transfer;
     return o;
 }

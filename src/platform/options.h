@@ -10,6 +10,8 @@ enum OptionsAction {
     OPTIONS_VERSION,
     OPTIONS_REMIND,      // --remind: the desktop's reminders of the routines due today, no window
     OPTIONS_USAGE_ERROR, // usage on stderr, exit status 2
+    OPTIONS_IMPORT,      // --import FILE into the data folder, without a window
+    OPTIONS_EXPORT,      // --export OUT from the data folder, without a window
 };
 
 constexpr int OPTIONS_ERROR_CAP = 160;
@@ -17,12 +19,14 @@ constexpr int OPTIONS_ERROR_CAP = 160;
 struct Options {
     OptionsAction action;
     const char *dataDir;           // --data DIR; nullptr for the folder the program is started in
+    const char *path;              // --import FILE or --export OUT
     char error[OPTIONS_ERROR_CAP]; // what was wrong, for OPTIONS_USAGE_ERROR
 };
 
-// GNU style: --data DIR or --data=DIR (the last one counts), --help, --version, --remind, and -- to
-// end the options. Any fault (an unknown option, a missing or empty DIR, an argument that is not an
-// option) wins over the others; --help wins over --version, and both over --remind.
+// GNU style: --data DIR or --data=DIR (the last one counts), one of --import FILE, --export OUT and
+// --remind, --help, --version, and -- to end the options. Any fault (an unknown option, a missing or
+// empty DIR, an argument that is not an option, two of import, export and remind) wins over the
+// others; --help wins over --version, and both over the rest.
 Options ParseOptions(int argc, const char *const *argv);
 
 // The one-line usage, and the full help (usage, the data folder rule, the keys).

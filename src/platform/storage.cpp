@@ -219,6 +219,21 @@ bool PathExists(const char *path) {
     return stat(path, &st) == 0;
 }
 
+bool StorageEachEntry(const char *folder, void (*each)(const char *name, bool isFolder, void *ctx), void *ctx) {
+    DIR *d = opendir(folder);
+    if (!d) return false;
+    while (const dirent *e = readdir(d)) {
+        if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
+        struct stat st;
+        if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) each(e->d_name, S_ISDIR(st.st_mode), ctx);
+    }
+    closedir(d);
+    return true;
+}
+
+bool StorageMakeFolder(const char *path) { return mkdir(path, 0777) == 0 || FolderExists(path); }
+
 // ---------------------------------------------------------------------------------------------
 // Reading
 // ---------------------------------------------------------------------------------------------

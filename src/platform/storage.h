@@ -94,6 +94,11 @@ bool StorageFindConflictCopy(const char *const *folders, int count, char *out, s
 bool FolderExists(const char *path);
 // Whether anything is there (through links).
 bool PathExists(const char *path);
+// Calls each(name, isFolder, ctx) for the regular files and folders in a folder, never through a link
+// and never for a special file. False when the folder cannot be read.
+bool StorageEachEntry(const char *folder, void (*each)(const char *name, bool isFolder, void *ctx), void *ctx);
+// Makes one folder (its parent must be there); true when a folder is there afterwards.
+bool StorageMakeFolder(const char *path);
 
 // ---------------------------------------------------------------------------------------------
 // Safe writer

@@ -403,6 +403,15 @@ TEST(HistoryRead, EveryKindReadsAsOneSentencePlainUndoneAndRedone) {
         std::vector<std::string> want = {std::string("Redid: ") + c.undone, std::string("Undid: ") + c.undone, c.plain};
         EXPECT_EQ(Texts(Read(plain + undo + redo)), want) << word;
     }
+    // An import's line carries its counts.
+    covered[CK_IMPORTED] = true;
+    std::string imported =
+        Line(DaysAgo(0), "imported",
+             {{"file", "backup.db"}, {"routines", "2"}, {"marks", "9"}, {"quests", "0"}, {"chains", "1"}});
+    std::string undoImport = Line(DaysAgo(0), "undo", {{"kind", "imported"}, {"name", "imported backup.db"}});
+    EXPECT_EQ(Texts(Read(imported + undoImport)),
+              (std::vector<std::string>{"Undid: imported backup.db",
+                                        "Imported backup.db: 2 routines, 9 marks, 0 quests, 1 chains"}));
     // Kinds that are never undone: a file read again or gone, and the undo and redo lines themselves.
     for (ChangeKind k : {CK_FILE_RELOADED, CK_FILE_DELETED, CK_UNDO, CK_REDO}) covered[k] = true;
     for (int k = 0; k < CK_COUNT; k++) EXPECT_TRUE(covered[k]) << "a new kind needs its sentences here: " << k;

@@ -13,8 +13,9 @@ struct OptionsCase {
     const char *name;
     std::vector<const char *> args; // after the program's name
     OptionsAction action;
-    const char *dataDir;    // for OPTIONS_RUN
-    const char *errorNames; // for OPTIONS_USAGE_ERROR: the argument the message names
+    const char *dataDir;        // for OPTIONS_RUN
+    const char *errorNames;     // for OPTIONS_USAGE_ERROR: the argument the message names
+    const char *path = nullptr; // for OPTIONS_IMPORT and OPTIONS_EXPORT
 };
 
 class OptionsTable : public ::testing::TestWithParam<OptionsCase> {};
@@ -28,6 +29,9 @@ TEST_P(OptionsTable, Parse) {
     if (c.action == OPTIONS_RUN) {
         if (c.dataDir) EXPECT_STREQ(o.dataDir, c.dataDir);
         else EXPECT_EQ(o.dataDir, nullptr);
+    }
+    if (c.action == OPTIONS_IMPORT || c.action == OPTIONS_EXPORT) {
+        EXPECT_STREQ(o.path, c.path);
     }
     if (c.action == OPTIONS_USAGE_ERROR) {
         EXPECT_NE(std::string(o.error).find(c.errorNames), std::string::npos) << o.error;
@@ -63,7 +67,19 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"EmptyJoinedDir", {"--data="}, OPTIONS_USAGE_ERROR, nullptr, "--data"},
         OptionsCase{"Argument", {"sheet"}, OPTIONS_USAGE_ERROR, nullptr, "sheet"},
         OptionsCase{"ArgumentAfterEndOfOptions", {"--", "--help"}, OPTIONS_USAGE_ERROR, nullptr, "--help"},
-        OptionsCase{"LoneDash", {"-"}, OPTIONS_USAGE_ERROR, nullptr, "-"}),
+        OptionsCase{"LoneDash", {"-"}, OPTIONS_USAGE_ERROR, nullptr, "-"},
+        OptionsCase{"Import",
+                    {"--data", "d", "--import", "Loop Habits Backup.db"},
+                    OPTIONS_IMPORT,
+                    nullptr,
+                    nullptr,
+                    "Loop Habits Backup.db"},
+        OptionsCase{"ImportJoined", {"--import=export.zip"}, OPTIONS_IMPORT, nullptr, nullptr, "export.zip"},
+        OptionsCase{"Export", {"--export", "out", "--data=d"}, OPTIONS_EXPORT, nullptr, nullptr, "out"},
+        OptionsCase{"HelpWinsOverImport", {"--import", "f", "--help"}, OPTIONS_HELP, nullptr, nullptr},
+        OptionsCase{"ImportAndExport", {"--import", "f", "--export", "o"}, OPTIONS_USAGE_ERROR, nullptr, "--export"},
+        OptionsCase{"MissingFile", {"--import"}, OPTIONS_USAGE_ERROR, nullptr, "--import"},
+        OptionsCase{"EmptyOut", {"--export="}, OPTIONS_USAGE_ERROR, nullptr, "--export"}),
     [](const ::testing::TestParamInfo<OptionsCase> &i) { return std::string(i.param.name); });
 
 TEST(OptionsMessage, CutToItsBufferForAHugeArgument) {
