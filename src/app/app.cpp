@@ -2,6 +2,8 @@
 #include "app.h"
 
 #include "actions.h"
+#include "app_window.h"
+#include "canvas_view.h"
 #include "chains.h"
 #include "classes.h"
 #include "common.h"
@@ -56,9 +58,12 @@ constexpr Color WINDOW_CLEAR = {4, 4, 10, 255};
 
 static CharacterSheet sheet;
 static KeyModes keys;
+// At the canvas's own size the picture is drawn into a 900 x 600 texture and copied into the window,
+// as it always was, pixel for pixel; at any other size it is drawn straight onto the window's pixels.
+// The bench also stretches the texture into a larger window, as earlier versions did, to compare.
 static RenderTexture2D canvas;
-static int rememberedW = WINDOW_W;
-static int rememberedH = WINDOW_H;
+static bool stretched = false;
+static bool throughCanvas = false; // this frame's picture goes through the texture
 // Another window holds the data folder: this one has read nothing and writes nothing until it goes.
 static bool waitingForFolder = false;
 static double nextLockTry = 0.0;
@@ -81,20 +86,6 @@ CanvasFit FitCanvas(float sw, float sh) {
     fit.ox = (sw - (float)CANVAS_W * fit.s) * 0.5f;
     fit.oy = (sh - (float)CANVAS_H * fit.s) * 0.5f;
     return fit;
-}
-
-static void HandleFullscreenKey(void) {
-    if (!IsKeyPressed(KEY_F11)) return;
-    if (IsWindowFullscreen()) {
-        ToggleFullscreen();
-        SetWindowSize(rememberedW, rememberedH);
-    } else {
-        rememberedW = GetScreenWidth();
-        rememberedH = GetScreenHeight();
-        int m = GetCurrentMonitor();
-        SetWindowSize(GetMonitorWidth(m), GetMonitorHeight(m));
-        ToggleFullscreen();
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -376,11 +367,17 @@ static void DrawActiveModals(float dt) {
 
 void AppOpenWindow(void) {
     SetConfigFlags(FLAG_WINDOW_RESIZABLE | FLAG_MSAA_4X_HINT);
-    InitWindow(WINDOW_W, WINDOW_H, WINDOW_TITLE);
-    SetWindowMinSize(WINDOW_MIN_W, WINDOW_MIN_H);
+    WindowOpenAsLeft(WindowLook{WINDOW_W, WINDOW_H, WINDOW_MIN_W, WINDOW_MIN_H, WINDOW_TITLE});
     SetExitKey(KEY_NULL);
     SetTargetFPS(APP_FPS);
 }
+
+void AppCloseWindow(void) {
+    WindowKeepPlace();
+    CloseWindow();
+}
+
+void AppDrawStretched(bool on) { stretched = on; }
 
 // One toast at start-up for what the user must know about their files, the gravest first.
 static void ReportFiles(void) {
@@ -430,8 +427,7 @@ void AppStart(void) {
     RandomSeed((unsigned)time(nullptr));
     canvas = LoadRenderTexture(CANVAS_W, CANVAS_H);
     SetTextureFilter(canvas.texture, TEXTURE_FILTER_BILINEAR);
-    rememberedW = WINDOW_W;
-    rememberedH = WINDOW_H;
+    WindowForgetFullscreenSize(WINDOW_W, WINDOW_H);
     waitingForFolder = FolderLockTake() == LOCK_BUSY;
     if (waitingForFolder) {
         StorageForget();
@@ -493,7 +489,32 @@ static void DrawWaitingForFolder(void) {
     DrawUiText(shown, 176, 352, 14, C_MUTED);
 }
 
-// The canvas, scaled and centred, into the window.
+// Larger than the canvas, the frame is drawn straight onto the window's pixels, the canvas laid over
+// them: every shape and glyph is rasterised at the window's own resolution.
+static void BeginCanvas(CanvasFit fit) {
+    throughCanvas = stretched || fit.s == 1.0f;
+    if (throughCanvas) {
+        BeginTextureMode(canvas);
+        ClearBackground(CANVAS_CLEAR);
+        return;
+    }
+    BeginDrawing();
+    ClearBackground(CANVAS_CLEAR);
+    CanvasViewBegin(fit.s, (int)fit.ox, (int)fit.oy, GetRenderWidth(), GetRenderHeight());
+}
+
+// The letterbox bars go over whatever was drawn past the canvas's edges.
+static void DrawBars(CanvasFit fit) {
+    const float w = (float)GetRenderWidth(), h = (float)GetRenderHeight();
+    const float x0 = (float)(int)fit.ox, y0 = (float)(int)fit.oy;
+    const float x1 = x0 + (float)CANVAS_W * fit.s, y1 = y0 + (float)CANVAS_H * fit.s;
+    if (x0 > 0) DrawRectangleRec(Rectangle{0, 0, x0, h}, WINDOW_CLEAR);
+    if (x1 < w) DrawRectangleRec(Rectangle{x1, 0, w - x1, h}, WINDOW_CLEAR);
+    if (y0 > 0) DrawRectangleRec(Rectangle{0, 0, w, y0}, WINDOW_CLEAR);
+    if (y1 < h) DrawRectangleRec(Rectangle{0, y1, w, h - y1}, WINDOW_CLEAR);
+}
+
+// The canvas texture, scaled and centred, into the window.
 static void PresentCanvas(CanvasFit fit) {
     BeginDrawing();
     ClearBackground(WINDOW_CLEAR);
@@ -508,19 +529,37 @@ static void PresentCanvas(CanvasFit fit) {
     EndDrawing();
 }
 
+static void EndCanvas(CanvasFit fit) {
+    if (throughCanvas) {
+        EndTextureMode();
+        PresentCanvas(fit);
+        return;
+    }
+    CanvasViewEnd();
+    DrawBars(fit);
+    EndDrawing();
+}
+
+// The canvas fitted into the window's pixels (its framebuffer's, which on some systems has more
+// pixels than the window has units), and the mouse mapped back into canvas units.
+static CanvasFit FitIntoWindow(void) {
+    const int sw = GetScreenWidth() > 0 ? GetScreenWidth() : 1, sh = GetScreenHeight() > 0 ? GetScreenHeight() : 1;
+    CanvasFit fit = FitCanvas((float)GetRenderWidth(), (float)GetRenderHeight());
+    const float rx = (float)GetRenderWidth() / (float)sw, ry = (float)GetRenderHeight() / (float)sh;
+    SetMouseOffset(-(int)((float)(int)fit.ox / rx), -(int)((float)(int)fit.oy / ry));
+    SetMouseScale(rx / fit.s, ry / fit.s);
+    return fit;
+}
+
 void AppFrame(float dt) {
     UiBeginFrame();
     ResetWantedFrame();
-    HandleFullscreenKey();
-    CanvasFit fit = FitCanvas((float)GetScreenWidth(), (float)GetScreenHeight());
-    SetMouseOffset(-(int)fit.ox, -(int)fit.oy);
-    SetMouseScale(1.0f / fit.s, 1.0f / fit.s);
+    WindowFullscreenKey();
+    CanvasFit fit = FitIntoWindow();
     if (StillWaitingForFolder()) {
-        BeginTextureMode(canvas);
-        ClearBackground(CANVAS_CLEAR);
+        BeginCanvas(fit);
         DrawWaitingForFolder();
-        EndTextureMode();
-        PresentCanvas(fit);
+        EndCanvas(fit);
         return;
     }
     NoticeOutsideChanges();
@@ -535,8 +574,7 @@ void AppFrame(float dt) {
     double turn = RoutinesViewNextDayIn();
     if (turn >= 0.0) WantFrameAt(GetTime() + turn + 0.5);
 
-    BeginTextureMode(canvas);
-    ClearBackground(CANVAS_CLEAR);
+    BeginCanvas(fit);
     DrawHeader();
     DrawHeaderButtons();
     // While an edit mode or a modal holds the keyboard the sidebar still lights up, but takes no click;
@@ -558,8 +596,7 @@ void AppFrame(float dt) {
         ShowErrorF("ERROR: Could not write %s!", PATH_HISTORY);
     }
     DrawNotifToast(dt);
-    EndTextureMode();
-    PresentCanvas(fit);
+    EndCanvas(fit);
 }
 
 void AppExitSaves(void) {

@@ -1,7 +1,8 @@
 // app: the application shell around the frame.
 //
-// Owns: the character sheet and the key-mode state for the whole run, the 900 x 600 canvas, start-up
-// and shutdown, the per-frame order (F11, canvas fit, derived stats, keyboard step, drawing, present),
+// Owns: the character sheet and the key-mode state for the whole run, the 900 x 600 canvas (the
+// layout's coordinate space, drawn straight onto the window's pixels), start-up and shutdown, the
+// per-frame order (F11, canvas fit, derived stats, keyboard step, drawing, present),
 // the header, the sidebar, the content panel and the footer, and the tab dispatch. Depends on: every
 // tab module and the models they load. main() is a thin loop around AppFrame; headless tests open
 // their own window and call AppStart and AppFrame with exact frame times.
@@ -25,8 +26,14 @@ struct CanvasFit {
 };
 CanvasFit FitCanvas(float sw, float sh);
 
-// Start-up steps 1-5: the window itself (main only; tests open their own).
+// Start-up steps 1-5: the window itself, as the user left it on this machine (main only; tests open
+// their own).
 void AppOpenWindow(void);
+// After AppStop: the window's place kept for the next run, and the window closed (main only).
+void AppCloseWindow(void);
+// For the bench: draw the frame into a 900 x 600 texture and stretch that into the window, as
+// earlier versions did (before AppStart).
+void AppDrawStretched(bool on);
 // Start-up steps 6-10: seed, canvas, every file, initial state.
 void AppStart(void);
 // One frame, dt in seconds: input, drawing into the canvas and presenting it.

@@ -128,6 +128,16 @@ bool AppendToFile(const char *path, const void *data, size_t len);
 int StorageOpenLockFile(const char *path);
 
 // ---------------------------------------------------------------------------------------------
+// Read-only mappings
+// ---------------------------------------------------------------------------------------------
+
+// A regular file's bytes mapped read-only where it lies (a font the system keeps): never a special
+// file, never waited on, nothing remembered about it. False, with nothing mapped, when it is missing,
+// unreadable, empty or not a regular file.
+bool StorageMapFile(const char *path, const void **data, size_t *size);
+void StorageUnmapFile(const void *data, size_t size);
+
+// ---------------------------------------------------------------------------------------------
 // Number and line readers
 // ---------------------------------------------------------------------------------------------
 

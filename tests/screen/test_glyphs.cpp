@@ -110,16 +110,14 @@ TEST_F(Glyphs, TheEmDashDrawsAsALongHyphen) {
     EXPECT_GT(inkWidth(200), inkWidth(100));
 }
 
-// Text in any language draws: the second font has every letter of Latin Extended-A and -B, Greek and
-// Cyrillic, at a bounded cost.
-TEST_F(Glyphs, TheSecondFontCoversTheScriptsPeopleWriteIn) {
+// Text in any language draws: the built-in font has every letter of Latin Extended-A and -B, Greek
+// and Cyrillic.
+TEST_F(Glyphs, TheBuiltInFontCoversTheScriptsPeopleWriteIn) {
     Start();
     const int ranges[][2] = {{0x100, 0x17F}, {0x180, 0x24F}, {0x391, 0x3A1},
                              {0x3A3, 0x3A9}, {0x3B1, 0x3C9}, {0x400, 0x4FF}};
     for (const auto &r : ranges)
         for (int c = r[0]; c <= r[1]; c++) EXPECT_TRUE(UiTextHasGlyph(c)) << "U+" << std::hex << c;
-    EXPECT_GT(UiTextFallbackGlyphs(), 700);
-    EXPECT_LE(UiTextFallbackAtlasBytes(), 4L << 20) << "the glyph atlas";
 }
 
 // Where the default font lacks a character, the second one draws it: a Cyrillic word shows letters, not
