@@ -235,9 +235,10 @@ bool FaceRender(int face, int codepoint, float g, GlyphBitmap *out) {
     if (gi == 0 || FT_Load_Glyph(f.ft, gi, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return false;
     FT_GlyphSlot slot = f.ft->glyph;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-        // Stems one pixel-font pixel wide, as the pixel font's.
+        // Stems one pixel-font pixel wide, as the pixel font's; made wider only, so that capitals keep
+        // the height the hinting gave them.
         float own = f.stemPerEm * em, more = fminf(fmaxf(g - own, 0.0f), own * EMBOLDEN_MOST);
-        if (more > 0) FT_Outline_EmboldenXY(&slot->outline, (FT_Pos)lroundf(more * 64), (FT_Pos)lroundf(more * 64));
+        if (more > 0) FT_Outline_EmboldenXY(&slot->outline, (FT_Pos)lroundf(more * 64), 0);
     }
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0) return false;
     const FT_Bitmap &b = slot->bitmap;
