@@ -18,7 +18,8 @@ xvfb=$!
 sleep 1
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
-(cd "$work/data" && exec "$root/build/kestovar" >/dev/null 2>&1 </dev/null) &
+# A window of its own size and place, whatever this machine's last window was.
+(cd "$work/data" && XDG_STATE_HOME="$work/state" exec "$root/build/kestovar" >/dev/null 2>&1 </dev/null) &
 app=$!
 for _ in $(seq 50); do
     wid=$(xdotool search --name '^Kestovar ' 2>/dev/null | head -n 1 || true)

@@ -427,7 +427,6 @@ void AppStart(void) {
     RandomSeed((unsigned)time(nullptr));
     canvas = LoadRenderTexture(CANVAS_W, CANVAS_H);
     SetTextureFilter(canvas.texture, TEXTURE_FILTER_BILINEAR);
-    WindowForgetFullscreenSize(WINDOW_W, WINDOW_H);
     waitingForFolder = FolderLockTake() == LOCK_BUSY;
     if (waitingForFolder) {
         StorageForget();

@@ -70,11 +70,6 @@ void WindowFullscreenKey(void) {
     }
 }
 
-void WindowForgetFullscreenSize(int w, int h) {
-    rememberedW = w;
-    rememberedH = h;
-}
-
 void WindowKeepPlace(void) {
     WindowState s = {};
     s.fullscreen = IsWindowFullscreen();

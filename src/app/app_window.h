@@ -17,7 +17,5 @@ struct WindowLook {
 void WindowOpenAsLeft(WindowLook look);
 // F11: full screen on the window's screen; again: back to the size it had.
 void WindowFullscreenKey(void);
-// The windowed size F11 returns to, as at the start.
-void WindowForgetFullscreenSize(int w, int h);
 // How the window is now (its windowed size and place, full screen or not), kept for the next run.
 void WindowKeepPlace(void);

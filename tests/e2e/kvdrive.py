@@ -88,6 +88,8 @@ class KestovarSession:
             os.path.dirname(__file__), "..", "..", "build", "tests", "kv_count_presents")
         _need("xdotool")
         self.dir = tempfile.mkdtemp(prefix="kv-e2e.")
+        # The window's place is kept per machine, outside the data folder: each session has its own.
+        self.state = tempfile.mkdtemp(prefix="kv-e2e-state.")
         for d in folders:
             os.makedirs(os.path.join(self.dir, d), exist_ok=True)
         self.x = None
@@ -114,6 +116,7 @@ class KestovarSession:
     def env(self):
         e = dict(os.environ)
         e["DISPLAY"] = self.x.display
+        e["XDG_STATE_HOME"] = self.state
         return e
 
     def start(self, cmd=None, cwd=None, extra_env=None, user=None):
@@ -184,6 +187,7 @@ class KestovarSession:
         if self.x:
             self.x.stop()
         shutil.rmtree(self.dir, ignore_errors=True)
+        shutil.rmtree(self.state, ignore_errors=True)
         try:
             self.log.close()
             os.unlink(self.log.name)
