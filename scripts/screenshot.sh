@@ -9,7 +9,8 @@ out=${2:-docs/screenshot.png}
 shift 2 2>/dev/null || shift $#
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
-trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+# The program writes its files as it ends: waited for before its folder goes.
+trap 'kill $app 2>/dev/null; wait $app 2>/dev/null; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 cp -r "$src" "$work/data"
 "$root/scripts/prepare-play.sh" "$work/data"
 exec 3>"$work/display"
