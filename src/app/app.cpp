@@ -366,7 +366,9 @@ static void DrawActiveModals(float dt) {
 // ---------------------------------------------------------------------------------------------
 
 void AppOpenWindow(void) {
-    SetConfigFlags(FLAG_WINDOW_RESIZABLE | FLAG_MSAA_4X_HINT);
+    // No multisampling: it never touched the picture while that was a texture copied into the window,
+    // and drawn at the window's resolution it would triple a software GL's frame for rounder corners.
+    SetConfigFlags(FLAG_WINDOW_RESIZABLE);
     WindowOpenAsLeft(WindowLook{WINDOW_W, WINDOW_H, WINDOW_MIN_W, WINDOW_MIN_H, WINDOW_TITLE});
     SetExitKey(KEY_NULL);
     SetTargetFPS(APP_FPS);

@@ -32,7 +32,7 @@ void AppOpenWindow(void);
 // After AppStop: the window's place kept for the next run, and the window closed (main only).
 void AppCloseWindow(void);
 // For the bench: draw the frame into a 900 x 600 texture and stretch that into the window, as
-// earlier versions did (before AppStart).
+// earlier versions did.
 void AppDrawStretched(bool on);
 // Start-up steps 6-10: seed, canvas, every file, initial state.
 void AppStart(void);
