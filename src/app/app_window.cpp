@@ -4,16 +4,30 @@
 #include "state_dir.h"
 #include "text.h"
 #include "window_state.h"
+#include "window_wait.h"
 
 #include "raylib.h"
 
 #include <cmath>
+#include <cstdint>
 
 constexpr int SCREENS_MOST = 16;
 
 static int rememberedW = 1440, rememberedH = 960; // the windowed size F11 returns to
 static Vector2 windowedAt = {0, 0};               // the windowed place, while full screen
 static bool windowedAtKnown = false;
+
+// Where the window is, by its frame's corner (what a window is placed by): its own corner, less what
+// the window manager's frame adds above and left of it.
+static Vector2 FramePosition(void) {
+    Vector2 at = GetWindowPosition();
+    int left = 0, top = 0;
+    if (WindowFrameExtents && WindowFrameExtents((unsigned long)(uintptr_t)GetWindowHandle(), &left, &top)) {
+        at.x -= (float)left;
+        at.y -= (float)top;
+    }
+    return at;
+}
 
 static int Screens(ScreenArea *out) {
     int n = 0;
@@ -66,7 +80,7 @@ void WindowFullscreenKey(void) {
         ToggleFullscreen();
         SetWindowSize(rememberedW, rememberedH);
     } else {
-        EnterFullscreen(GetScreenWidth(), GetScreenHeight(), GetWindowPosition(), true);
+        EnterFullscreen(GetScreenWidth(), GetScreenHeight(), FramePosition(), true);
     }
 }
 
@@ -75,7 +89,7 @@ void WindowKeepPlace(void) {
     s.fullscreen = IsWindowFullscreen();
     s.w = s.fullscreen ? rememberedW : GetScreenWidth();
     s.h = s.fullscreen ? rememberedH : GetScreenHeight();
-    Vector2 at = s.fullscreen ? windowedAt : GetWindowPosition();
+    Vector2 at = s.fullscreen ? windowedAt : FramePosition();
     s.hasPosition = !s.fullscreen || windowedAtKnown;
     s.x = (int)at.x;
     s.y = (int)at.y;

@@ -64,7 +64,11 @@ class WindowPlaceTest(E2ETest):
         self.assertEqual(self.wait_geometry((None, None) + SCREEN)[2:], SCREEN, "full screen again")
         k.key("F11")
         self.assertEqual(self.wait_geometry((300, 150, 1000, 700)), (300, 150, 1000, 700), "and back from it")
+        # Under a window manager a window is placed by its frame's corner: the frame is what is kept.
+        subprocess.run(["xprop", "-id", k.wid, "-f", "_NET_FRAME_EXTENTS", "32c", "-set", "_NET_FRAME_EXTENTS",
+                        "4, 4, 28, 4"], env=k.env(), check=True)
         self.assertEqual(k.close(), 0)
+        self.assertEqual(self.state(), "size 1000 700\nposition 296 122\nfullscreen no\n")
 
     def test_a_place_off_every_screen_opens_at_the_default(self):
         k = self.k
