@@ -235,7 +235,7 @@ static bool KeyboardStep(float dt) {
 // ---------------------------------------------------------------------------------------------
 
 static void DrawHeader(void) {
-    DrawRectangle(0, 0, 900, 108, C_HEADER);
+    CanvasFillOpaque(Rect(0, 0, 900, 108), C_HEADER);
     DrawLine(0, 108, 900, 108, C_BORDER);
     DrawRectangle(0, 0, 4, 108, C_GOLD);
     DrawUiText("ORSIND", 22, 14, 28, C_GOLD_L);
@@ -274,7 +274,7 @@ static void DrawHeaderButtons(void) {
 }
 
 static void DrawSidebar(void) {
-    DrawRectangle(0, 110, 192, 490, C_PANEL);
+    CanvasFillOpaque(Rect(0, 110, 192, 490), C_PANEL);
     DrawLine(192, 110, 192, 600, C_BORDER);
     bool editing = keys.playerEdit || keys.tabEdit;
     for (int i = 0; i < TAB_COUNT; i++) {
@@ -299,13 +299,13 @@ static void DrawSidebar(void) {
 }
 
 static void DrawContentPanel(void) {
-    DrawRectangle(193, 109, 707, 463, C_PANEL);
+    CanvasFillOpaque(Rect(193, 109, 707, 463), C_PANEL);
     DrawLine(193, 109, 193, 572, C_BORDER);
     DrawLine(193, 572, 900, 572, C_BORDER);
 }
 
 static void DrawFooter(void) {
-    DrawRectangle(0, 572, 900, 28, C_HEADER);
+    CanvasFillOpaque(Rect(0, 572, 900, 28), C_HEADER);
     DrawLine(0, 572, 900, 572, C_BORDER);
     const char *hint = keys.playerEdit ? "[ p ] TAB EDIT   |   [ O ] EXIT PLAYER EDIT   |   [ F11 ] FULLSCREEN"
                        : keys.tabEdit  ? "[ P ] EXIT TAB EDIT   |   [ O ] PLAYER EDIT   |   [ F11 ] FULLSCREEN"

@@ -64,3 +64,15 @@ void CanvasScissor(Rectangle r) {
     if (rlGetVersion() == RL_OPENGL_SOFTWARE) rlScissor(x0, y0, w, h);
     else rlScissor(x0, GetRenderHeight() - y1, w, h);
 }
+
+void CanvasFillOpaque(Rectangle r, Color c) {
+    // raylib's software renderer (the headless build) clears past the scissor box: it draws.
+    if (!viewOn || c.a != 255 || rlGetVersion() == RL_OPENGL_SOFTWARE) {
+        DrawRectangleRec(r, c);
+        return;
+    }
+    CanvasScissor(r); // the pixels whose middles the rectangle covers, as a drawn one
+    rlClearColor(c.r, c.g, c.b, c.a);
+    rlClearScreenBuffers();
+    rlDisableScissorTest();
+}

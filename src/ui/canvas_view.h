@@ -26,3 +26,6 @@ float CanvasFromPixelX(float px);
 float CanvasFromPixelY(float py);
 // Scissors drawing to the whole window pixels a canvas rectangle covers.
 void CanvasScissor(Rectangle r);
+// An opaque rectangle, outside any clip, as DrawRectangleRec draws it. On the window's pixels it is
+// cleared rather than drawn: a software GL fills a large area many times faster so.
+void CanvasFillOpaque(Rectangle r, Color c);
