@@ -4,6 +4,7 @@
 #include "rlgl.h"
 
 #include <cstdint>
+#include <cstring>
 
 // ---------------------------------------------------------------------------------------------
 // Constants and state
@@ -36,7 +37,10 @@ static int current = 0; // the page glyphs go into
 static Slot slots[SLOTS];
 static CachedGlyph glyphs[GLYPHS_MOST];
 static int glyphCount = 0;
-static unsigned char upload[GLYPH_BITMAP_MAX * GLYPH_BITMAP_MAX * 2];
+// Glyphs made side by side on one shelf, waiting to be sent as one rectangle (grey and alpha, a row
+// GLYPH_PAGE_SIZE wide). What lies between and below them in it is never drawn from.
+static unsigned char pending[GLYPH_PAGE_SIZE * GLYPH_BITMAP_MAX * 2];
+static int pendingPage = -1, pendingX = 0, pendingY = 0, pendingW = 0, pendingH = 0;
 
 // ---------------------------------------------------------------------------------------------
 // Private helpers
@@ -56,6 +60,7 @@ static Slot *SlotOf(uint64_t key) {
 
 // Everything forgotten; the pages stay made. What the frame has drawn so far from them is drawn first.
 static void ForgetAll(void) {
+    GlyphCacheUpload();
     rlDrawRenderBatchActive();
     for (Slot &s : slots) s.key = 0;
     glyphCount = 0;
@@ -123,17 +128,39 @@ const CachedGlyph *GlyphCacheAdd(int font, int codepoint, int sizeKey, const Gly
     CachedGlyph g = {(unsigned short)page, (unsigned short)x, (unsigned short)y, (unsigned short)b->w,
                      (unsigned short)b->h, (short)b->left,    (short)b->top};
     if (b->w > 0 && b->h > 0) {
-        for (int i = 0; i < b->w * b->h; i++) {
-            upload[2 * i] = 0xFF;
-            upload[2 * i + 1] = b->pixels[i];
-        }
-        UpdateTextureRec(pages[page].texture, Rectangle{(float)x, (float)y, (float)b->w, (float)b->h}, upload);
+        // Next to the glyphs waiting on the same shelf, it joins them; elsewhere they are sent first.
+        if (page != pendingPage || y != pendingY || x != pendingX + pendingW) GlyphCacheUpload();
+        if (pendingPage < 0) pendingPage = page, pendingX = x, pendingY = y, pendingW = pendingH = 0;
+        for (int row = 0; row < b->h; row++)
+            for (int col = 0; col < b->w; col++) {
+                unsigned char *to = &pending[2 * (row * GLYPH_PAGE_SIZE + (x - pendingX) + col)];
+                to[0] = 0xFF;
+                to[1] = b->pixels[row * b->w + col];
+            }
+        pendingW = x + b->w + GAP - pendingX;
+        if (b->h > pendingH) pendingH = b->h;
     }
     Slot *s = SlotOf(Key(font, codepoint, sizeKey)); // after Room, which may have forgotten everything
     s->key = Key(font, codepoint, sizeKey);
     s->glyph = glyphCount;
     glyphs[glyphCount] = g;
     return &glyphs[glyphCount++];
+}
+
+void GlyphCacheUpload(void) {
+    if (pendingPage < 0) return;
+    // The rows of the waiting rectangle are GLYPH_PAGE_SIZE apart in it: sent row by row when narrower.
+    Texture2D t = pages[pendingPage].texture;
+    if (pendingX + pendingW > GLYPH_PAGE_SIZE) pendingW = GLYPH_PAGE_SIZE - pendingX;
+    if (pendingW == GLYPH_PAGE_SIZE) {
+        UpdateTextureRec(t, Rectangle{0, (float)pendingY, (float)pendingW, (float)pendingH}, pending);
+    } else {
+        static unsigned char packed[GLYPH_PAGE_SIZE * GLYPH_BITMAP_MAX * 2];
+        for (int row = 0; row < pendingH; row++)
+            memcpy(&packed[2 * row * pendingW], &pending[2 * row * GLYPH_PAGE_SIZE], (size_t)(2 * pendingW));
+        UpdateTextureRec(t, Rectangle{(float)pendingX, (float)pendingY, (float)pendingW, (float)pendingH}, packed);
+    }
+    pendingPage = -1;
 }
 
 Texture2D GlyphCachePage(int page) { return pages[page].texture; }
@@ -149,4 +176,5 @@ void GlyphCacheStop(void) {
     }
     for (Slot &s : slots) s.key = 0;
     pagesMade = glyphCount = current = 0;
+    pendingPage = -1;
 }

@@ -23,8 +23,12 @@ struct CachedGlyph {
 
 // The glyph kept under (font, codepoint, sizeKey), or null.
 const CachedGlyph *GlyphCacheFind(int font, int codepoint, int sizeKey);
-// Keeps a bitmap under that key; null when it cannot (no texture could be made).
+// Keeps a bitmap under that key; null when it cannot (no texture could be made). Its pixels reach the
+// page at GlyphCacheUpload: a software GL finishes everything drawn so far before each change to a
+// texture in use, so the glyphs a text needs are all made first and sent in one piece.
 const CachedGlyph *GlyphCacheAdd(int font, int codepoint, int sizeKey, const GlyphBitmap *b);
+// Sends the glyphs made since the last call to their page; before anything draws them.
+void GlyphCacheUpload(void);
 Texture2D GlyphCachePage(int page);
 // The glyphs kept, and the bytes of the pages made so far.
 int GlyphCacheGlyphs(void);

@@ -190,6 +190,20 @@ static LineLook Look(int size, float lineY) {
     return k;
 }
 
+// Every glyph a text needs, made and sent to its page before any of them is drawn (GlyphCacheUpload).
+static void MakeGlyphs(const Font &def, const char *text, float g, bool pixelGlyphs) {
+    for (const char *p = text; *p;) {
+        int n;
+        int c = Utf8Decode(p, &n);
+        p += n;
+        if (c == '\n' || c == ' ' || c == '\t') continue;
+        int gi = DefaultIndex(c), face = gi < 0 ? FaceFor(c) : FACE_NONE;
+        if (gi >= 0 && pixelGlyphs) PixelGlyph(def, gi, g);
+        else if (face != FACE_NONE) FaceGlyph(face, c, g);
+    }
+    GlyphCacheUpload();
+}
+
 // The text drawn (draw) or measured, with raylib's size and spacing rules for the default font.
 static int Run(const char *text, int x, int y, int size, Color color, bool draw) {
     const Font def = GetFontDefault();
@@ -201,6 +215,7 @@ static int Run(const char *text, int x, int y, int size, Color color, bool draw)
     float pen = 0, lineY = (float)y, widest = 0;
     int count = 0, widestCount = 0;
     LineLook look = draw ? Look(size, lineY) : LineLook{};
+    if (draw) MakeGlyphs(def, text, look.g, made);
     for (const char *p = text; *p;) {
         int n;
         int c = Utf8Decode(p, &n);
