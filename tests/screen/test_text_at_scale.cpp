@@ -155,6 +155,26 @@ TEST_P(TextAtScale, AnotherScriptStandsAsTallAndAsHeavy) {
     }
 }
 
+// The real frame's text is drawn so too: the header's "XP" line (size 14, the palette's text colour on
+// the header's) has no edge softer than a pixel, as a stretched picture's would be.
+TEST_P(TextAtScale, TheFramesTextIsSharpToo) {
+    Start();
+    Frames(1);
+    const std::vector<Color> px = Pixels();
+    const Color bg = {14, 14, 28, 255}, ink = {224, 218, 196, 255}; // C_HEADER, C_TEXT
+    auto cover = [&](int x, int y) {
+        int v = (px[(size_t)y * (size_t)winW_ + (size_t)x].r - bg.r) * 255 / (ink.r - bg.r);
+        return v < 0 ? 0 : v > 255 ? 255 : v;
+    };
+    const int x0 = (int)(200 * S()), x1 = (int)(300 * S()), y0 = (int)(44 * S()), y1 = (int)(62 * S());
+    int widest = 0;
+    for (int y = y0; y < y1; y++)
+        widest = std::max(widest, WidestEdge(x1 - x0, [&](int i) { return cover(x0 + i, y); }));
+    for (int x = x0; x < x1; x++)
+        widest = std::max(widest, WidestEdge(y1 - y0, [&](int i) { return cover(x, y0 + i); }));
+    EXPECT_LE(widest, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, TextAtScale, ::testing::ValuesIn(WINDOWS),
                          [](const ::testing::TestParamInfo<Window> &i) { return std::string(i.param.name); });
 
