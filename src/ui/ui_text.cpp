@@ -124,19 +124,25 @@ static void ScalePixelGlyph(const Image &img, float g, GlyphBitmap *out) {
 
 static int SizeKey(float g) { return (int)lroundf(g * 64.0f); }
 
-static const CachedGlyph *PixelGlyph(const Font &def, int gi, float g) {
+// A glyph made when missing. One that is about to be drawn is sent at once: it is missing only when
+// the glyphs made for its text did not all fit and the first were forgotten.
+static const CachedGlyph *PixelGlyph(const Font &def, int gi, float g, bool drawing) {
     int c = def.glyphs[gi].value;
     const CachedGlyph *cg = GlyphCacheFind(GLYPH_FONT_PIXEL, c, SizeKey(g));
     if (cg) return cg;
     ScalePixelGlyph(def.glyphs[gi].image, (float)SizeKey(g) / 64.0f, &bitmap);
-    return GlyphCacheAdd(GLYPH_FONT_PIXEL, c, SizeKey(g), &bitmap);
+    cg = GlyphCacheAdd(GLYPH_FONT_PIXEL, c, SizeKey(g), &bitmap);
+    if (drawing) GlyphCacheUpload();
+    return cg;
 }
 
-static const CachedGlyph *FaceGlyph(int face, int c, float g) {
+static const CachedGlyph *FaceGlyph(int face, int c, float g, bool drawing) {
     const CachedGlyph *cg = GlyphCacheFind(face, c, SizeKey(g));
     if (cg) return cg;
     if (!FaceRender(face, c, (float)SizeKey(g) / 64.0f, &bitmap)) bitmap.w = bitmap.h = 0;
-    return GlyphCacheAdd(face, c, SizeKey(g), &bitmap);
+    cg = GlyphCacheAdd(face, c, SizeKey(g), &bitmap);
+    if (drawing) GlyphCacheUpload();
+    return cg;
 }
 
 // A glyph from its page with its top-left corner on window pixel (px, py), pixel for pixel.
@@ -198,8 +204,8 @@ static void MakeGlyphs(const Font &def, const char *text, float g, bool pixelGly
         p += n;
         if (c == '\n' || c == ' ' || c == '\t') continue;
         int gi = DefaultIndex(c), face = gi < 0 ? FaceFor(c) : FACE_NONE;
-        if (gi >= 0 && pixelGlyphs) PixelGlyph(def, gi, g);
-        else if (face != FACE_NONE) FaceGlyph(face, c, g);
+        if (gi >= 0 && pixelGlyphs) PixelGlyph(def, gi, g, false);
+        else if (face != FACE_NONE) FaceGlyph(face, c, g, false);
     }
     GlyphCacheUpload();
 }
@@ -238,13 +244,13 @@ static int Run(const char *text, int x, int y, int size, Color color, bool draw)
                     // Centred in the cell the exact scale gives it.
                     float cell = def.recs[gi].width * look.f, drawn = def.recs[gi].width * look.g;
                     float px = roundf(CanvasPixelX((float)x + pen) + (cell - drawn) * 0.5f);
-                    DrawCached(PixelGlyph(def, gi, look.g), px, look.top, color);
+                    DrawCached(PixelGlyph(def, gi, look.g, true), px, look.top, color);
                 }
             }
         } else if (face != FACE_NONE) {
             advance = FaceAdvance(face, c, size);
             if (draw) {
-                const CachedGlyph *cg = FaceGlyph(face, c, look.g);
+                const CachedGlyph *cg = FaceGlyph(face, c, look.g, true);
                 if (cg)
                     DrawCached(cg, roundf(CanvasPixelX((float)x + pen)) + (float)cg->left,
                                look.baseline - (float)cg->top, color);
