@@ -4,6 +4,8 @@
 #include "harness.h"
 
 #include "canvas_view.h"
+#include "glyph_cache.h"
+#include "text.h"
 #include "ui_text.h"
 
 #include <algorithm>
@@ -173,6 +175,44 @@ TEST_P(TextAtScale, TheFramesTextIsSharpToo) {
     for (int x = x0; x < x1; x++)
         widest = std::max(widest, WidestEdge(y1 - y0, [&](int i) { return cover(x, y0 + i); }));
     EXPECT_LE(widest, 1);
+}
+
+// The glyph pages are bounded: when more glyphs are needed than they hold, all are forgotten and made
+// again, and a text drawn after that is the picture it was before.
+class FullAtlas : public ScreenTest {
+  protected:
+    FullAtlas() {
+        winW_ = 2880;
+        winH_ = 1920;
+    }
+    std::vector<Color> Shot(const char *text) {
+        BeginDrawing();
+        ClearBackground(BLACK);
+        CanvasViewBegin(3.2f, 0, 0, winW_, winH_);
+        DrawUiText(text, 100, 100, 28, WHITE);
+        CanvasViewEnd();
+        EndDrawing();
+        return Pixels();
+    }
+};
+
+TEST_F(FullAtlas, TextDrawsTheSameOnceThePagesFilledUp) {
+    Start();
+    if (!UiTextHasGlyph(0x6771)) GTEST_SKIP() << "no font on this system has Chinese characters";
+    const char *name = "\u6771\u4eac \uc11c\uc6b8 Quest"; // 東京 서울
+    const std::vector<Color> before = Shot(name);
+    char line[40 * 4 + 1];
+    const long pagesFull = (long)GLYPH_PAGES * GLYPH_PAGE_SIZE * GLYPH_PAGE_SIZE * 2;
+    int made = 0;
+    for (int c = 0x4E01; made < 1500; made += 40) { // about 120 glyphs this large fill a page
+        int n = 0;
+        for (int i = 0; i < 40; i++) n += Utf8Encode(c++, line + n);
+        line[n] = 0;
+        Shot(line);
+        ASSERT_LE(UiTextAtlasBytes(), pagesFull);
+    }
+    EXPECT_LT(UiTextGlyphsMade(), made) << "the pages were forgotten and filled again";
+    EXPECT_EQ(DiffersOutside(before, Shot(name), {}), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TextAtScale, ::testing::ValuesIn(WINDOWS),
