@@ -179,7 +179,6 @@ static void ForgetChars(void) {
 }
 
 static CharSlot *Slot(int codepoint) {
-    if (charCount < 0 || charCount >= CHARS_MOST) ForgetChars();
     unsigned h = (unsigned)codepoint * 2654435761u;
     for (int i = 0;; i++) {
         CharSlot *s = &chars[(h + (unsigned)i) & (CHAR_SLOTS - 1)];
@@ -193,10 +192,17 @@ static int Find(int codepoint) {
     return SystemFaceFor(codepoint);
 }
 
-int FaceFor(int codepoint) {
-    if (codepoint < 0 || codepoint > 0x10FFFF || !Library()) return FACE_NONE;
+// What is remembered of a character (its face, FACE_NONE included, and its advance), found out the
+// first time it is asked for; null for no character at all.
+static const CharSlot *Char(int codepoint) {
+    if (codepoint < 0 || codepoint > 0x10FFFF || !Library()) return nullptr;
+    if (charCount < 0) ForgetChars();
     CharSlot *s = Slot(codepoint);
-    if (s->codepoint == codepoint) return s->face;
+    if (s->codepoint == codepoint) return s;
+    if (charCount >= CHARS_MOST) {
+        ForgetChars();
+        s = Slot(codepoint);
+    }
     int f = Find(codepoint);
     s->codepoint = codepoint;
     s->face = (signed char)f;
@@ -209,12 +215,17 @@ int FaceFor(int codepoint) {
         s->advance = (float)units * faces[f].emPerG / (10.0f * (float)faces[f].ft->units_per_EM);
     }
     charCount++;
-    return f;
+    return s;
+}
+
+int FaceFor(int codepoint) {
+    const CharSlot *s = Char(codepoint);
+    return s ? s->face : FACE_NONE;
 }
 
 float FaceAdvance(int face, int codepoint, int size) {
-    if (FaceFor(codepoint) != face || face == FACE_NONE) return 0.0f;
-    return Slot(codepoint)->advance * (float)size;
+    const CharSlot *s = Char(codepoint);
+    return s && s->face == face && face != FACE_NONE ? s->advance * (float)size : 0.0f;
 }
 
 // ---------------------------------------------------------------------------------------------
