@@ -4,7 +4,7 @@
 
 int main(void) {
     SetTraceLogLevel(LOG_WARNING);
-    SetConfigFlags(FLAG_WINDOW_RESIZABLE | FLAG_MSAA_4X_HINT);
+    SetConfigFlags(FLAG_WINDOW_RESIZABLE);
     InitWindow(1440, 960, "Kestovar \u2014 Character Menu");
     SetWindowMinSize(720, 480);
     SetExitKey(KEY_NULL);

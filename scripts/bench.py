@@ -17,6 +17,10 @@
 6. kestovar --import of a ten-year Loop Habit Tracker backup with 20 habits (about 50,000 check-ins),
    and kestovar --export of ten years of use (those routines, every list at capacity and a log of
    100,000 changes), each against its 1 s, as the whole command takes from start to exit.
+7. In a real window under a private Xvfb (its software GL): a frame of the quest list at 2880 x 1920
+   drawn at the window's resolution against the same frame drawn as a 900 x 600 texture stretched into
+   it, as earlier versions drew it; the first frame that shows a Japanese name (fontconfig asked, the
+   font opened, its glyphs made) against the same frame later; the memory 2,000 CJK glyphs take.
 
     scripts/bench.py BUILD_BENCH_DIR
 """
@@ -79,13 +83,15 @@ def frames(build, fixture, work):
            f"{many / few:.3f}x", "at most 1.05x", many / few <= 1.05)
 
 
-def start_xvfb():
+def start_xvfb(work, screen="1600x1000"):
     r, w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", screen + "x24", "-nolisten", "tcp",
                              "-noreset"], pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(w)
     with os.fdopen(r) as f:
         env = dict(os.environ, DISPLAY=":" + f.readline().strip())
+    # The program's window opens at its default size, whatever this machine's last window was.
+    env["XDG_STATE_HOME"] = tempfile.mkdtemp(prefix="state.", dir=work)
     return xvfb, env
 
 
@@ -93,7 +99,7 @@ def startup(build, fixture, work, runs=15):
     if not shutil.which("Xvfb"):
         print("start-up: Xvfb is missing, not measured")
         return
-    xvfb, env = start_xvfb()
+    xvfb, env = start_xvfb(work)
     try:
         progs = {"kestovar": os.path.join(build, "bench", "kv_bench_startup"),
                  "minimal": os.path.join(build, "bench", "kv_bench_minimal")}
@@ -111,7 +117,7 @@ def startup(build, fixture, work, runs=15):
         result("start-up to the first presented frame with full data, against a minimal raylib program",
                f"{ours / base:.2f}x ({ours:.0f} ms against {base:.0f} ms, median of {runs})", "at most 1.2x",
                ours / base <= 1.2)
-        # The second font, loaded by a first frame that shows a name the default font lacks.
+        # The font behind the pixel font, opened by a first frame that measures a name the pixel font lacks.
         anyl, plain, atlas = [], [], None
         for i in range(runs + 1):
             for sample, args in ((plain, []), (anyl, ["any-language"])):
@@ -125,11 +131,12 @@ def startup(build, fixture, work, runs=15):
                     if re.fullmatch(r"\d+ \d+", line.strip()):
                         atlas = [int(v) for v in line.split()]
         extra = statistics.median(anyl) - statistics.median(plain)
-        result("start-up when the first frame shows text the default font lacks (the second font loaded), "
-               "against one that does not", f"{extra:+.1f} ms (median of {runs})", "at most 15 ms more", extra <= 15)
+        result("start-up when the first frame measures text the pixel font lacks (the built-in font behind it "
+               "opened), against one that does not", f"{extra:+.1f} ms (median of {runs})", "at most 15 ms more",
+               extra <= 15)
         if atlas:
-            result("the second font's glyph atlas", f"{atlas[0] / 1048576:.2f} MiB for {atlas[1]} glyphs",
-                   "at most 4 MiB", atlas[0] <= 4 << 20)
+            result("the glyph atlas after the first frame at 1440 x 960", f"{atlas[0] / 1048576:.2f} MiB for "
+                   f"{atlas[1]} glyphs", "at most 4 MiB", atlas[0] <= 4 << 20)
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -149,7 +156,7 @@ def idle_cpu(build, fixture, work, seconds=10):
     shutil.copytree(fixture, data)
     program = os.path.join(build, "kestovar")
     mode = subprocess.run([program, "--version"], capture_output=True, text=True).stdout.strip().splitlines()[-1]
-    xvfb, env = start_xvfb()
+    xvfb, env = start_xvfb(work)
     app = subprocess.Popen([program, "--data", data], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
     try:
@@ -182,6 +189,48 @@ def idle_cpu(build, fixture, work, seconds=10):
     ratio = idle / busy if busy else float("inf")
     result(f"CPU time idle on the Stats tab against the pointer moving across the sidebar, {seconds} s each",
            f"{ratio:.3f}x ({idle} ticks against {busy}; {mode})", "at most 0.05x", ratio <= 0.05)
+
+
+def window(build, fixture, work, size=(2880, 1920), rounds=5, frames=20):
+    if not shutil.which("Xvfb"):
+        print("window figures: Xvfb is missing, not measured")
+        return
+    xvfb, env = start_xvfb(work, f"{size[0] + 40}x{size[1] + 40}")
+    prog = os.path.join(build, "bench", "kv_bench_window")
+
+    def run(*args):
+        data = os.path.join(work, "window-" + args[0])
+        shutil.copytree(fixture, data)
+        out = subprocess.run([prog, *args], cwd=data, env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                             text=True)
+        lines = [ln for ln in out.stdout.splitlines() if re.fullmatch(r"[-0-9. ]+", ln.strip())]
+        if out.returncode != 0 or not lines:
+            print(f"window figures ({args[0]}): not measured: {out.stderr.strip()[-200:]}")
+            return None
+        return [float(v) for v in lines[-1].split()]
+
+    try:
+        got = run("frames", str(size[0]), str(size[1]), str(rounds), str(frames))
+        if got:
+            sharp, stretched = got
+            result(f"CPU time of a frame of the quest list at {size[0]} x {size[1]} drawn at the window's resolution, "
+                   "against the stretched 900 x 600 canvas of earlier versions (software GL, same run)",
+                   f"{sharp / stretched:.2f}x ({sharp:.1f} ms against {stretched:.1f} ms, median of {rounds} rounds)",
+                   "at most 1.25x", sharp / stretched <= 1.25)
+        got = run("first-cjk")
+        if got:
+            first, later = got
+            result("the first frame that shows a Japanese name (fontconfig asked, the font opened, the glyphs "
+                   "made), against the same frame later", f"{first - later:+.1f} ms ({first:.1f} ms against "
+                   f"{later:.1f} ms)", "at most 20 ms more", first - later <= 20)
+        got = run("cjk-memory", "2000")
+        if got:
+            atlas, glyphs, rss = got
+            print(f"2,000 CJK glyphs at 1440 x 960: {atlas / 1048576:.2f} MiB of glyph atlas for {glyphs:.0f} glyphs; "
+                  f"the process's own memory grew by {rss / 1048576:.2f} MiB (the atlas as the GL keeps it, FreeType's)")
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
 
 
 def io(build, fixture, work):
@@ -292,6 +341,7 @@ def main():
         frames(build, fixture, work)
         startup(build, fixture, work)
         idle_cpu(build, fixture, work)
+        window(build, fixture, work)
         io(build, fixture, work)
         transfer(build, fixture, work)
     finally:

@@ -9,9 +9,9 @@ import sys
 ROUTINES = [
     # name, note, rule, xp, cp, chance a due day is done, chance it is skipped
     ("Morning run", "Around the park, 5 km", "Mon Wed Fri", 60, 10, 0.85, 0.08),
-    ("Read before bed", "", "every day", 20, 2, 0.9, 0.03),
+    ("\u5bdd\u308b\u524d\u306e\u8aad\u66f8", "", "every day", 20, 2, 0.9, 0.03),  # 寝る前の読書: read before bed
     ("Guitar practice", "Scales first", "3 times a week", 40, 5, 0.5, 0.05),
-    ("Water the plants", "", "every 3 days", 10, 1, 0.95, 0.0),
+    ("\ud654\ubd84\uc5d0 \ubb3c \uc8fc\uae30", "", "every 3 days", 10, 1, 0.95, 0.0),  # 화분에 물 주기: water the plants
 ]
 
 

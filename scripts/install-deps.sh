@@ -9,9 +9,11 @@ for group in "$@"; do
     case $group in
     build) pkgs="$pkgs build-essential cmake ca-certificates debian-archive-keyring fonts-dejavu-core
                  libx11-dev libxrandr-dev libxinerama-dev libxi-dev libxcursor-dev libgl-dev libgl1-mesa-dri
-                 libsystemd-dev pkg-config libsqlite3-dev libzip-dev libcjson-dev" ;;
+                 libsystemd-dev pkg-config libsqlite3-dev libzip-dev libcjson-dev
+                 libfontconfig-dev" ;;
+    # fonts-wqy-microhei: a small font of Chinese, Japanese and Korean for the tests of the system's fonts.
     test) pkgs="$pkgs googletest libgtest-dev python3 xvfb xdotool x11-utils x11-xkb-utils imagemagick clang libclang-rt-14-dev
-                libxdamage-dev dpkg-dev lintian desktop-file-utils appstream tzdata dbus-daemon python3-dbusmock systemd" ;;
+                libxdamage-dev dpkg-dev lintian desktop-file-utils appstream tzdata dbus-daemon python3-dbusmock systemd fonts-wqy-microhei" ;;
     fuzz) pkgs="$pkgs clang libclang-rt-14-dev libsystemd-dev" ;;
     bench) pkgs="$pkgs valgrind python3 xvfb xdotool" ;;
     deb) pkgs="$pkgs dpkg-dev lintian desktop-file-utils appstream libsystemd-dev" ;;

@@ -84,6 +84,7 @@ Architecture: $arch
 Maintainer: $maintainer
 Installed-Size: $size
 Depends: $shlibs, libxcursor1, libxi6
+Recommends: fonts-noto-cjk
 Section: utils
 Priority: optional
 Description: character sheet for a life RPG

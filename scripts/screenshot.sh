@@ -9,7 +9,8 @@ out=${2:-docs/screenshot.png}
 shift 2 2>/dev/null || shift $#
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
-trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+# The program writes its files as it ends: waited for before its folder goes.
+trap 'kill $app 2>/dev/null; wait $app 2>/dev/null; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 cp -r "$src" "$work/data"
 "$root/scripts/prepare-play.sh" "$work/data"
 exec 3>"$work/display"
@@ -18,7 +19,8 @@ xvfb=$!
 sleep 1
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
-(cd "$work/data" && exec "$root/build/kestovar" >/dev/null 2>&1 </dev/null) &
+# A window of its own size and place, whatever this machine's last window was.
+(cd "$work/data" && XDG_STATE_HOME="$work/state" exec "$root/build/kestovar" >/dev/null 2>&1 </dev/null) &
 app=$!
 for _ in $(seq 50); do
     wid=$(xdotool search --name '^Kestovar ' 2>/dev/null | head -n 1 || true)

@@ -2,6 +2,8 @@
 #include "app.h"
 
 #include "actions.h"
+#include "app_window.h"
+#include "canvas_view.h"
 #include "classes.h"
 #include "clock.h"
 #include "common.h"
@@ -42,9 +44,12 @@ constexpr Color WINDOW_CLEAR = {4, 4, 10, 255};
 
 static CharacterSheet sheet;
 static KeyModes keys;
+// At the canvas's own size the picture is drawn into a 900 x 600 texture and copied into the window,
+// as it always was, pixel for pixel; at any other size it is drawn straight onto the window's pixels.
+// The bench also stretches the texture into a larger window, as earlier versions did, to compare.
 static RenderTexture2D canvas;
-static int rememberedW = WINDOW_W;
-static int rememberedH = WINDOW_H;
+static bool stretched = false;
+static bool throughCanvas = false; // this frame's picture goes through the texture
 // Another window holds the data folder: this one has read nothing and writes nothing until it goes.
 static bool waitingForFolder = false;
 static double nextLockTry = 0.0;
@@ -67,20 +72,6 @@ CanvasFit FitCanvas(float sw, float sh) {
     fit.ox = (sw - (float)CANVAS_W * fit.s) * 0.5f;
     fit.oy = (sh - (float)CANVAS_H * fit.s) * 0.5f;
     return fit;
-}
-
-static void HandleFullscreenKey(void) {
-    if (!IsKeyPressed(KEY_F11)) return;
-    if (IsWindowFullscreen()) {
-        ToggleFullscreen();
-        SetWindowSize(rememberedW, rememberedH);
-    } else {
-        rememberedW = GetScreenWidth();
-        rememberedH = GetScreenHeight();
-        int m = GetCurrentMonitor();
-        SetWindowSize(GetMonitorWidth(m), GetMonitorHeight(m));
-        ToggleFullscreen();
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -205,7 +196,7 @@ static bool KeyboardStep(const ScreenFrame &f) {
 // ---------------------------------------------------------------------------------------------
 
 static void DrawHeader(void) {
-    DrawRectangle(0, 0, 900, 108, C_HEADER);
+    CanvasFillOpaque(Rect(0, 0, 900, 108), C_HEADER);
     DrawLine(0, 108, 900, 108, C_BORDER);
     DrawRectangle(0, 0, 4, 108, C_GOLD);
     DrawUiText("ORSIND", 22, 14, 28, C_GOLD_L);
@@ -244,7 +235,7 @@ static const ScreenRow *DrawHeaderButtons(const ScreenFrame &f, const ScreenRow 
 }
 
 static void DrawSidebar(void) {
-    DrawRectangle(0, 110, 192, 490, C_PANEL);
+    CanvasFillOpaque(Rect(0, 110, 192, 490), C_PANEL);
     DrawLine(192, 110, 192, 600, C_BORDER);
     bool editing = keys.playerEdit || keys.tabEdit;
     for (int i = 0; i < TAB_COUNT; i++) {
@@ -266,13 +257,13 @@ static void DrawSidebar(void) {
 }
 
 static void DrawContentPanel(void) {
-    DrawRectangle(193, 109, 707, 463, C_PANEL);
+    CanvasFillOpaque(Rect(193, 109, 707, 463), C_PANEL);
     DrawLine(193, 109, 193, 572, C_BORDER);
     DrawLine(193, 572, 900, 572, C_BORDER);
 }
 
 static void DrawFooter(void) {
-    DrawRectangle(0, 572, 900, 28, C_HEADER);
+    CanvasFillOpaque(Rect(0, 572, 900, 28), C_HEADER);
     DrawLine(0, 572, 900, 572, C_BORDER);
     const char *hint = keys.playerEdit ? "[ p ] TAB EDIT   |   [ O ] EXIT PLAYER EDIT   |   [ F11 ] FULLSCREEN"
                        : keys.tabEdit  ? "[ P ] EXIT TAB EDIT   |   [ O ] PLAYER EDIT   |   [ F11 ] FULLSCREEN"
@@ -285,13 +276,21 @@ static void DrawFooter(void) {
 // ---------------------------------------------------------------------------------------------
 
 void AppOpenWindow(void) {
-    SetConfigFlags(FLAG_WINDOW_RESIZABLE | FLAG_MSAA_4X_HINT);
-    InitWindow(WINDOW_W, WINDOW_H, WINDOW_TITLE);
+    // No multisampling: it never touched the picture while that was a texture copied into the window,
+    // and drawn at the window's resolution it would triple a software GL's frame for rounder corners.
+    SetConfigFlags(FLAG_WINDOW_RESIZABLE);
+    WindowOpenAsLeft(WindowLook{WINDOW_W, WINDOW_H, WINDOW_MIN_W, WINDOW_MIN_H, WINDOW_TITLE});
     ClockStart(); // beside raylib's timer, which InitWindow started
-    SetWindowMinSize(WINDOW_MIN_W, WINDOW_MIN_H);
     SetExitKey(KEY_NULL);
     SetTargetFPS(APP_FPS);
 }
+
+void AppCloseWindow(void) {
+    WindowKeepPlace();
+    CloseWindow();
+}
+
+void AppDrawStretched(bool on) { stretched = on; }
 
 // One toast at start-up for what the user must know about their files, the gravest first.
 static void ReportFiles(void) {
@@ -338,8 +337,6 @@ void AppStart(void) {
     RandomSeed((unsigned)ClockWall());
     canvas = LoadRenderTexture(CANVAS_W, CANVAS_H);
     SetTextureFilter(canvas.texture, TEXTURE_FILTER_BILINEAR);
-    rememberedW = WINDOW_W;
-    rememberedH = WINDOW_H;
     waitingForFolder = FolderLockTake() == LOCK_BUSY;
     if (waitingForFolder) {
         StorageForget();
@@ -409,7 +406,32 @@ static void DrawWaitingForFolder(void) {
     DrawUiText(shown, 176, 352, 14, C_MUTED);
 }
 
-// The canvas, scaled and centred, into the window.
+// Larger than the canvas, the frame is drawn straight onto the window's pixels, the canvas laid over
+// them: every shape and glyph is rasterised at the window's own resolution.
+static void BeginCanvas(CanvasFit fit) {
+    throughCanvas = stretched || fit.s == 1.0f;
+    if (throughCanvas) {
+        BeginTextureMode(canvas);
+        ClearBackground(CANVAS_CLEAR);
+        return;
+    }
+    BeginDrawing();
+    ClearBackground(CANVAS_CLEAR);
+    CanvasViewBegin(fit.s, (int)fit.ox, (int)fit.oy, GetRenderWidth(), GetRenderHeight());
+}
+
+// The letterbox bars go over whatever was drawn past the canvas's edges.
+static void DrawBars(CanvasFit fit) {
+    const float w = (float)GetRenderWidth(), h = (float)GetRenderHeight();
+    const float x0 = (float)(int)fit.ox, y0 = (float)(int)fit.oy;
+    const float x1 = x0 + (float)CANVAS_W * fit.s, y1 = y0 + (float)CANVAS_H * fit.s;
+    if (x0 > 0) DrawRectangleRec(Rectangle{0, 0, x0, h}, WINDOW_CLEAR);
+    if (x1 < w) DrawRectangleRec(Rectangle{x1, 0, w - x1, h}, WINDOW_CLEAR);
+    if (y0 > 0) DrawRectangleRec(Rectangle{0, 0, w, y0}, WINDOW_CLEAR);
+    if (y1 < h) DrawRectangleRec(Rectangle{0, y1, w, h - y1}, WINDOW_CLEAR);
+}
+
+// The canvas texture, scaled and centred, into the window.
 static void PresentCanvas(CanvasFit fit) {
     BeginDrawing();
     ClearBackground(WINDOW_CLEAR);
@@ -424,20 +446,38 @@ static void PresentCanvas(CanvasFit fit) {
     EndDrawing();
 }
 
+static void EndCanvas(CanvasFit fit) {
+    if (throughCanvas) {
+        EndTextureMode();
+        PresentCanvas(fit);
+        return;
+    }
+    CanvasViewEnd();
+    DrawBars(fit);
+    EndDrawing();
+}
+
+// The canvas fitted into the window's pixels (its framebuffer's, which on some systems has more
+// pixels than the window has units), and the mouse mapped back into canvas units.
+static CanvasFit FitIntoWindow(void) {
+    const int sw = GetScreenWidth() > 0 ? GetScreenWidth() : 1, sh = GetScreenHeight() > 0 ? GetScreenHeight() : 1;
+    CanvasFit fit = FitCanvas((float)GetRenderWidth(), (float)GetRenderHeight());
+    const float rx = (float)GetRenderWidth() / (float)sw, ry = (float)GetRenderHeight() / (float)sh;
+    SetMouseOffset(-(int)((float)(int)fit.ox / rx), -(int)((float)(int)fit.oy / ry));
+    SetMouseScale(rx / fit.s, ry / fit.s);
+    return fit;
+}
+
 void AppFrame(float dt) {
     ClockFrame(dt);
     UiBeginFrame();
     ResetWantedFrame();
-    HandleFullscreenKey();
-    CanvasFit fit = FitCanvas((float)GetScreenWidth(), (float)GetScreenHeight());
-    SetMouseOffset(-(int)fit.ox, -(int)fit.oy);
-    SetMouseScale(1.0f / fit.s, 1.0f / fit.s);
+    WindowFullscreenKey();
+    CanvasFit fit = FitIntoWindow();
     if (StillWaitingForFolder()) {
-        BeginTextureMode(canvas);
-        ClearBackground(CANVAS_CLEAR);
+        BeginCanvas(fit);
         DrawWaitingForFolder();
-        EndTextureMode();
-        PresentCanvas(fit);
+        EndCanvas(fit);
         return;
     }
     NoticeOutsideChanges();
@@ -456,8 +496,7 @@ void AppFrame(float dt) {
     double in = view && view->nextChangeIn ? view->nextChangeIn() : -1.0;
     if (in >= 0.0) WantFrameAt(ClockNow() + in + 0.5);
 
-    BeginTextureMode(canvas);
-    ClearBackground(CANVAS_CLEAR);
+    BeginCanvas(fit);
     DrawHeader();
     view = DrawHeaderButtons(f, view);
     // While an edit mode or a dialog holds the keyboard the sidebar still lights up, but takes no
@@ -482,8 +521,7 @@ void AppFrame(float dt) {
         ShowErrorF("ERROR: Could not write %s!", PATH_HISTORY);
     }
     DrawNotifToast();
-    EndTextureMode();
-    PresentCanvas(fit);
+    EndCanvas(fit);
 }
 
 void AppExitSaves(void) {

@@ -1,12 +1,13 @@
 // app: the application shell around the frame.
 //
-// Owns: the character sheet and the key-mode state for the whole run, the 900 x 600 canvas, start-up
-// and shutdown, the per-frame order (F11, canvas fit, files changed outside, keyboard step, drawing,
-// present), the header, the sidebar, the content panel and the footer. Every tab and view it reaches
-// through its row of screen_table: what it draws, what holds the keys, what Escape closes, what undo
-// waits for, its reset, what it does after a file is read again. Depends on: screen_table, report,
-// common, actions, sheet_actions, outside, classes (the total XP), history (the log's path),
-// folder_lock, folder_watch, storage, rng. main() is a thin loop around AppFrame; headless tests open
+// Owns: the character sheet and the key-mode state for the whole run, the 900 x 600 canvas (the
+// layout's coordinate space, drawn straight onto the window's pixels), start-up and shutdown, the
+// per-frame order (F11, canvas fit, files changed outside, keyboard step, drawing, present), the
+// header, the sidebar, the content panel and the footer. Every tab and view it reaches through its row
+// of screen_table: what it draws, what holds the keys, what Escape closes, what undo waits for, its
+// reset, what it does after a file is read again. Depends on: screen_table, report, common,
+// canvas_view, app_window, actions, sheet_actions, outside, classes (the total XP), history (the
+// log's path), folder_lock, folder_watch, storage, rng. main() is a thin loop around AppFrame; headless tests open
 // their own window and call AppStart and AppFrame with exact frame times.
 //
 // The frame is the same whether the loop around it draws every frame or sleeps while idle: it only
@@ -29,8 +30,14 @@ struct CanvasFit {
 };
 CanvasFit FitCanvas(float sw, float sh);
 
-// Start-up steps 1-5: the window itself (main only; tests open their own).
+// Start-up steps 1-5: the window itself, as the user left it on this machine (main only; tests open
+// their own).
 void AppOpenWindow(void);
+// After AppStop: the window's place kept for the next run, and the window closed (main only).
+void AppCloseWindow(void);
+// For the bench: draw the frame into a 900 x 600 texture and stretch that into the window, as
+// earlier versions did.
+void AppDrawStretched(bool on);
 // Start-up steps 6-10: seed, canvas, every file, initial state.
 void AppStart(void);
 // One frame, dt in seconds: input, drawing into the canvas and presenting it.

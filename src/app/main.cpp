@@ -195,6 +195,6 @@ int main(int argc, char **argv) {
     AppStart();
     RunLoop();
     AppStop();
-    CloseWindow();
+    AppCloseWindow();
     return 0;
 }

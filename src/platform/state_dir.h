@@ -1,14 +1,15 @@
-// state_dir: where this machine keeps what Kestovar remembers outside the data folder.
+// state_dir: where the program keeps what belongs to this machine rather than to the data folder.
 //
-// Owns: the rule that names a state file: $XDG_STATE_HOME/kestovar/<name>, else
-// $HOME/.local/state/kestovar/<name> (a relative XDG_STATE_HOME is ignored, as the XDG rules say).
-// What is kept there belongs to the machine, not to the data folder a sync tool carries to another
-// device. Files there are read and written through storage. Depends on: POSIX folder calls.
+// Owns: the path rule for per-machine state (a window's place and size, say), which must not travel
+// with a data folder synced between machines: $XDG_STATE_HOME/kestovar/<name>, else
+// $HOME/.local/state/kestovar/<name>. Its files are read and written through storage like any other.
+// Depends on: text, POSIX mkdir.
 #pragma once
 
 #include <cstddef>
 
-// The path of state file `name` in out (cap bytes). With makeFolder, the folder (and the missing
-// folders above it) is made, each 0700. False when neither variable gives a full path, the path does
-// not fit, or the folder cannot be made.
+// The path of state file `name` (a plain file name) in out (cap bytes). With makeFolder, the folder
+// (and any missing folder above it) is made, 0700, when missing. False when neither variable names a
+// place (an XDG_STATE_HOME that is not absolute counts as unset), name is no plain file name, the
+// path does not fit, or the folder could not be made.
 bool StateFilePath(const char *name, char *out, size_t cap, bool makeFolder);

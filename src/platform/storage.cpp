@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -698,4 +699,24 @@ bool SaveWith(const char *path, void (*write)(SafeWriter *w), OutsideCheck check
     if (!SafeWriterOpen(&w, path, check)) return false;
     write(&w);
     return SafeWriterCommit(&w);
+}
+
+bool StorageMapFile(const char *path, const void **data, size_t *size) {
+    *data = nullptr;
+    *size = 0;
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st;
+    void *p = MAP_FAILED;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        p = mmap(nullptr, (size_t)st.st_size, PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (p == MAP_FAILED) return false;
+    *data = p;
+    *size = (size_t)st.st_size;
+    return true;
+}
+
+void StorageUnmapFile(const void *data, size_t size) {
+    if (data) munmap(const_cast<void *>(data), size);
 }

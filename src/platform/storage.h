@@ -157,3 +157,14 @@ bool AppendToFile(const char *path, const void *data, size_t len);
 // folder may not be written, since another's lock file locks all the same): never through a link,
 // never a special file, never blocking. Its descriptor, or -1.
 int StorageOpenLockFile(const char *path);
+
+// ---------------------------------------------------------------------------------------------
+// Read-only mappings
+// ---------------------------------------------------------------------------------------------
+
+// A regular file's bytes mapped read-only where it lies (a font the system keeps): never a special
+// file, never waited on, nothing remembered about it. False, with nothing mapped, when it is missing,
+// unreadable, empty or not a regular file.
+bool StorageMapFile(const char *path, const void **data, size_t *size);
+void StorageUnmapFile(const void *data, size_t size);
+

@@ -1,6 +1,7 @@
 // window_wait: poll(2) on the X connection raylib's RGFW backend reads its events from.
 #include "window_wait.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
 
@@ -59,4 +60,24 @@ void SleepSeconds(double seconds) {
     timespec ts = ToTimespec(seconds);
     while (nanosleep(&ts, &ts) == -1 && errno == EINTR) {
     }
+}
+
+bool WindowFrameExtents(unsigned long window, int *left, int *top) {
+    Display *d = TheDisplay();
+    Atom extents = d ? XInternAtom(d, "_NET_FRAME_EXTENTS", True) : None;
+    if (!d || !window || extents == None) return false;
+    Atom type;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char *data = nullptr;
+    bool got = XGetWindowProperty(d, (Window)window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
+                                  &data) == Success &&
+               type == XA_CARDINAL && format == 32 && count == 4 && data;
+    if (got) {
+        const long *v = (const long *)data; // left, right, top, bottom
+        *left = (int)v[0];
+        *top = (int)v[2];
+    }
+    if (data) XFree(data);
+    return got;
 }

@@ -2,6 +2,7 @@
 #include "common.h"
 
 #include "clock.h"
+#include "canvas_view.h"
 #include "text.h"
 
 #include "rlgl.h"
@@ -117,12 +118,14 @@ bool UiCtrlDown(void) { return IsKeyDown(KEY_LEFT_CONTROL) || IsKeyDown(KEY_RIGH
 
 void UiBeginOffset(int dx, int dy) {
     uiOffset = Vector2{(float)dx, (float)dy};
+    CanvasViewShift(uiOffset.x, uiOffset.y);
     rlPushMatrix();
     rlTranslatef((float)dx, (float)dy, 0.0f);
 }
 
 void UiEndOffset(void) {
     rlPopMatrix();
+    CanvasViewShift(-uiOffset.x, -uiOffset.y);
     uiOffset = Vector2{0, 0};
 }
 
@@ -237,19 +240,8 @@ void DrawXMark(Rectangle r, float thickness, Color color) {
     DrawLineEx(Vector2{r.x + m, r.y + r.height - m}, Vector2{r.x + r.width - m, r.y + m}, thickness, color);
 }
 
-static void Scissor(Rectangle r) {
-    // The scissor box is not moved by the drawing offset.
-    int x = (int)(r.x + uiOffset.x), y = (int)(r.y + uiOffset.y), w = (int)r.width, h = (int)r.height;
-    // raylib turns the scissor box's top-left origin into OpenGL's bottom-left one, but its software
-    // renderer (the headless build) already counts from the top: hand that one the box unchanged.
-    if (rlGetVersion() != RL_OPENGL_SOFTWARE) {
-        BeginScissorMode(x, y, w, h);
-        return;
-    }
-    rlDrawRenderBatchActive();
-    rlEnableScissorTest();
-    rlScissor(x, y, w, h);
-}
+// The scissor box is moved by the drawing offset, and lies on the window's pixels.
+static void Scissor(Rectangle r) { CanvasScissor(r); }
 
 void BeginClip(int x, int y, int w, int h) {
     // A clip inside another (a text box in a scrolled list) is the part of it inside the outer one.

@@ -161,9 +161,7 @@ void HDivider(int x, int y, int w);
 // A filled rounded box with an outline border units thick (none when border is 0).
 void RoundedBox(Rectangle r, float roundness, int segments, Color fill, float border, Color borderColor);
 void DrawXMark(Rectangle r, float thickness, Color color);
-// Clipped drawing for scrolled areas: raylib's scissor mode, except on raylib's software renderer
-// (the headless test build), which reads the scissor rectangle top-down where raylib hands it over
-// bottom-up, so the clip would come out mirrored.
+// Clipped drawing for scrolled areas: the window pixels the canvas rectangle covers (canvas_view).
 // The clip is also the pointer's: UiHover honours it.
 void BeginClip(int x, int y, int w, int h);
 void EndClip(void);

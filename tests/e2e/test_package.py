@@ -53,7 +53,10 @@ class PackageTest(E2ETest):
         deb = made.stdout.strip().splitlines()[-1]
         self.assertRegex(os.path.basename(deb), r"^kestovar_[0-9][^_]*_[a-z0-9]+\.deb$")
 
-        self.apt("install", deb)
+        recommends = subprocess.run(["dpkg-deb", "-f", deb, "Recommends"], capture_output=True, text=True).stdout
+        self.assertIn("fonts-noto-cjk", recommends, "a font for Chinese, Japanese and Korean names")
+        # The recommended fonts are large: the test installs what the program needs alone.
+        self.apt("install", "--no-install-recommends", deb)
         self.addCleanup(lambda: package_installed() and subprocess.run(["dpkg", "--purge", "kestovar"],
                                                                        capture_output=True))
         for path in INSTALLED:
