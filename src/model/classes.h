@@ -45,6 +45,8 @@ bool ClassAtMaxLevel(const ClassEntry *c);
 void ClassLevelPath(const char *name, char *out, size_t cap);
 // Reads the class's level file into levelXP without clearing it first; a missing file changes nothing.
 void LoadClassLevels(ClassEntry *c);
+// The allocated XP the starter level file asks for a level: 0 for level 1, then rising per level.
+int ClassStarterRequirement(int level);
 // Writes the starter level file of a new class unless one is already there (it may hold the user's
 // own numbers). True when the file exists afterwards.
 bool CreateClassLevelFile(const ClassEntry *c);
