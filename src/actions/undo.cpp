@@ -398,7 +398,8 @@ void UndoFlush(void) { FlushPending(); }
 // from before to after (redo).
 static UndoOutcome Apply(UndoStep *s, bool back) {
     UndoOutcome out = {UNDO_DONE, TF_COUNT, {}, {}};
-    safe_strncpy(out.label, s->label, sizeof out.label);
+    if (back) ChangeUndoneWords(s->kind, s->label, out.label, sizeof out.label);
+    else safe_strncpy(out.label, s->label, sizeof out.label);
     // First check every file still holds what the step left, so nothing is half done.
     for (int i = 0; i < s->diffCount; i++) {
         const FileDiff &d = s->diffs[i];

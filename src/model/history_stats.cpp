@@ -160,8 +160,14 @@ static bool Describe(const HistoryRecord *r, HistoryChange *c) {
     if (t) Expand(t, r, body, sizeof body);
     else Generic(word, r, body, sizeof body);
     if (undo || redo) {
-        snprintf(c->text, sizeof c->text, "%s %s", undo ? "Undid:" : "Redid:", body);
-        c->text[Utf8Fit(c->text, sizeof c->text - 1)] = 0;
+        // A value undone went back the other way: its ends are told so.
+        char back[HISTORY_SENTENCE_CAP];
+        const char *said = body;
+        if (undo && k) ChangeUndoneWords(k->kind, body, back, sizeof back), said = back;
+        const char *head = undo ? "Undid: " : "Redid: ";
+        size_t h = strlen(head);
+        memcpy(c->text, head, h);
+        CopyUtf8(c->text + h, said, sizeof c->text - h);
     } else {
         if (body[0] >= 'a' && body[0] <= 'z') body[0] = (char)(body[0] - 'a' + 'A');
         safe_strncpy(c->text, body, sizeof c->text);

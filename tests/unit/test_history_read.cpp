@@ -321,13 +321,18 @@ TEST(HistoryRead, EveryKindReadsAsOneSentencePlainUndoneAndRedone) {
         ChangeKind kind;
         const char *name, *detail; // the change's texts, as the action gives them
         const char *plain, *undone;
+        const char *undid = nullptr; // when an undo line tells it otherwise than a redo line
     } cases[] = {
-        {CK_LEVEL, "", "", "Level from 3 to 4", "level from 3 to 4"},
-        {CK_XP, "", "", "XP from 3 to 4", "XP from 3 to 4"},
-        {CK_CP, "", "", "CP from 3 to 4", "CP from 3 to 4"},
-        {CK_STAT, "Strength", "", "Stat Strength from 3 to 4", "stat Strength from 3 to 4"},
-        {CK_ATTRIBUTE, "Wisdom", "", "Attribute Wisdom from 3 to 4", "attribute Wisdom from 3 to 4"},
-        {CK_SKILL, "Mining", "", "Skill Mining from 3 to 4", "skill Mining from 3 to 4"},
+        // A value undone went back the other way.
+        {CK_LEVEL, "", "", "Level from 3 to 4", "level from 3 to 4", "level back from 4 to 3"},
+        {CK_XP, "", "", "XP from 3 to 4", "XP from 3 to 4", "XP back from 4 to 3"},
+        {CK_CP, "", "", "CP from 3 to 4", "CP from 3 to 4", "CP back from 4 to 3"},
+        {CK_STAT, "Strength", "", "Stat Strength from 3 to 4", "stat Strength from 3 to 4",
+         "stat Strength back from 4 to 3"},
+        {CK_ATTRIBUTE, "Wisdom", "", "Attribute Wisdom from 3 to 4", "attribute Wisdom from 3 to 4",
+         "attribute Wisdom back from 4 to 3"},
+        {CK_SKILL, "Mining", "", "Skill Mining from 3 to 4", "skill Mining from 3 to 4",
+         "skill Mining back from 4 to 3"},
         {CK_QUEST_CREATED, "Herbs", "", "Created quest 'Herbs'", "created quest 'Herbs'"},
         {CK_QUEST_GENERATED, "Herbs", "", "Generated quest 'Herbs'", "generated quest 'Herbs'"},
         {CK_QUEST_COMPLETED, "Herbs", "", "Completed quest 'Herbs'", "completed quest 'Herbs'"},
@@ -388,7 +393,8 @@ TEST(HistoryRead, EveryKindReadsAsOneSentencePlainUndoneAndRedone) {
         std::string at = plain.substr(0, 19);
         std::string undo = Line(DaysAgo(0), "undo", {{"kind", word}, {"name", label}, {"at", at}});
         std::string redo = Line(DaysAgo(0), "redo", {{"kind", word}, {"name", label}, {"at", at}});
-        std::vector<std::string> want = {std::string("Redid: ") + c.undone, std::string("Undid: ") + c.undone, c.plain};
+        std::vector<std::string> want = {std::string("Redid: ") + c.undone,
+                                         std::string("Undid: ") + (c.undid ? c.undid : c.undone), c.plain};
         EXPECT_EQ(Texts(Read(plain + undo + redo)), want) << word;
     }
     // Kinds that are never undone: a file read again or gone, and the undo and redo lines themselves.
