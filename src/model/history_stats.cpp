@@ -26,6 +26,7 @@ constexpr int TRACKED_MAX = 256;
 // An XP or level line, for the undo and redo lines that point back at it by its time.
 struct Tracked {
     char stamp[HISTORY_STAMP_LEN];
+    int stampLen;
     bool level;
     int from, to;
     long day;
@@ -155,7 +156,11 @@ static bool Describe(const HistoryRecord *r, HistoryChange *c) {
     if (t && !HasFields(t, r)) return false;
     if (!c) return true;
 
-    snprintf(c->when, sizeof c->when, "%04d-%02d-%02d %02d:%02d", r->year, r->month, r->day, r->hour, r->minute);
+    int away = r->offsetMinutes < 0 ? -r->offsetMinutes : r->offsetMinutes;
+    if (r->hasOffset)
+        snprintf(c->when, sizeof c->when, "%04d-%02d-%02d %02d:%02d %c%02d:%02d", r->year, r->month, r->day, r->hour,
+                 r->minute, r->offsetMinutes < 0 ? '-' : '+', away / 60, away % 60);
+    else snprintf(c->when, sizeof c->when, "%04d-%02d-%02d %02d:%02d", r->year, r->month, r->day, r->hour, r->minute);
     char body[HISTORY_SENTENCE_CAP];
     if (t) Expand(t, r, body, sizeof body);
     else Generic(word, r, body, sizeof body);
@@ -217,11 +222,12 @@ static void LevelChange(const HistoryStats *s, long day, int before, int after) 
     dayLevel[col] = after;
 }
 
-static void Track(const char *line, bool level, long day, long long from, long long to) {
+static void Track(const char *line, int stampLen, bool level, long day, long long from, long long to) {
     Tracked *t = &tracked[trackedNext];
     trackedNext = (trackedNext + 1) % TRACKED_MAX;
     if (trackedCount < TRACKED_MAX) trackedCount++;
-    memcpy(t->stamp, line, HISTORY_STAMP_LEN);
+    memcpy(t->stamp, line, (size_t)stampLen);
+    t->stampLen = stampLen;
     t->level = level;
     t->from = ClampToInt(from);
     t->to = ClampToInt(to);
@@ -232,11 +238,13 @@ static void Track(const char *line, bool level, long day, long long from, long l
 
 // The tracked change an undo line (undone false) or a redo line (undone true) points at: for an
 // undo the newest one still standing, for a redo the one undone last.
-static Tracked *FindTracked(bool level, const char *at, bool undone) {
+// The time is matched with its offset where both have one, else by the local time alone.
+static Tracked *FindTracked(bool level, const char *at, size_t atLen, bool undone) {
     Tracked *best = nullptr;
     for (int i = 1; i <= trackedCount; i++) {
         Tracked *t = &tracked[(trackedNext - i + TRACKED_MAX) % TRACKED_MAX];
-        if (t->level != level || t->undone != undone || memcmp(t->stamp, at, HISTORY_STAMP_LEN) != 0) continue;
+        size_t n = (size_t)t->stampLen == atLen ? atLen : HISTORY_LOCAL_STAMP_LEN;
+        if (t->level != level || t->undone != undone || memcmp(t->stamp, at, n) != 0) continue;
         if (!undone) return t;
         if (!best || t->undoneAt > best->undoneAt) best = t;
     }
@@ -249,8 +257,10 @@ static void UndoOrRedo(HistoryStats *s, const HistoryRecord *r, long day, bool u
     bool level = IsKind(kind, CK_LEVEL);
     if (!level && !MovesXp(kind)) return;
     char at[HISTORY_STAMP_LEN + 2];
-    if (!HistoryGet(r, "at", at, sizeof at) || strlen(at) != HISTORY_STAMP_LEN) return;
-    Tracked *t = FindTracked(level, at, !undo);
+    if (!HistoryGet(r, "at", at, sizeof at)) return;
+    size_t atLen = strlen(at);
+    if (atLen != HISTORY_STAMP_LEN && atLen != HISTORY_LOCAL_STAMP_LEN) return;
+    Tracked *t = FindTracked(level, at, atLen, !undo);
     if (!t) return;
     t->undone = undo;
     if (undo) t->undoneAt = ++undoCounter;
@@ -290,7 +300,7 @@ static void TakeLine(HistoryStats *s, const char *line, size_t len, long at) {
     if ((level || MovesXp(r.kind)) && HistoryGetInt(&r, "from", &from) && HistoryGetInt(&r, "to", &to)) {
         if (level) LevelChange(s, day, ClampToInt(from), ClampToInt(to));
         else AddXp(s, day, Difference(from, to));
-        Track(line, level, day, from, to);
+        Track(line, r.stampLen, level, day, from, to);
     } else if (IsKind(r.kind, CK_UNDO) || IsKind(r.kind, CK_REDO)) {
         UndoOrRedo(s, &r, day, r.kind[0] == 'u');
     }

@@ -196,11 +196,8 @@ TEST(Routines, AClockSetBackNeitherDoublesNorErasesAMark) {
 // ---------------------------------------------------------------------------------------------
 
 TEST(Routines, ADayWithAClockChangeIsOneDay) {
-    if (!FileExists("/usr/share/zoneinfo/Europe/Berlin")) GTEST_SKIP() << "no time zone data (tzdata)";
-    const char *was = getenv("TZ");
-    std::string saved = was ? was : "";
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
+    ZoneScope zone("Europe/Berlin");
+    if (!zone.Ready()) GTEST_SKIP() << "no time zone data (tzdata)";
     struct tm t = {};
     t.tm_year = 2026 - 1900, t.tm_mon = 2, t.tm_mday = 29, t.tm_hour = 0, t.tm_min = 30, t.tm_isdst = -1;
     time_t early = mktime(&t); // 29 March 2026: the clocks go forward at 02:00
@@ -213,9 +210,6 @@ TEST(Routines, ADayWithAClockChangeIsOneDay) {
     t.tm_year = 2026 - 1900, t.tm_mon = 9, t.tm_mday = 25, t.tm_hour = 12, t.tm_min = 0, t.tm_isdst = -1;
     time_t autumn = mktime(&t); // the clocks go back at 03:00 that night
     EXPECT_EQ(LocalDay(NextLocalMidnight(autumn) - 1), D("2026-10-25")) << "a 25-hour day";
-    if (was) setenv("TZ", saved.c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
 }
 
 TEST(Routines, DatesAreRealDates) {

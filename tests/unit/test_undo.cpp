@@ -325,7 +325,7 @@ TEST_F(Undoing, AHeldKeyIsOneStepAndOneLineFromItsFirstValueToItsLast) {
     // The undo lines follow the flushed run's line.
     now = HistoryLines();
     ASSERT_EQ(now.size(), lines + 4);
-    EXPECT_EQ(now.back().substr(20, 4), "undo");
+    EXPECT_EQ(now.back().substr(HISTORY_STAMP_LEN + 1, 4), "undo");
 }
 
 // The log's undo and redo lines name their change by its time: read back, an undone rise of XP or
