@@ -177,6 +177,8 @@ int main(int argc, char **argv) {
     // character set; what the program stores is UTF-8 whatever it is.
     setlocale(LC_CTYPE, "");
     CatchQuitSignals();
+    // raylib's notes on what it found are for --verbose; its warnings and errors always show.
+    SetTraceLogLevel(opts.verbose ? LOG_INFO : LOG_WARNING);
     AppOpenWindow();
     LetDisplayGo();
     if (!IsWindowReady()) {

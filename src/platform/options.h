@@ -17,9 +17,10 @@ struct Options {
     OptionsAction action;
     const char *dataDir;           // --data DIR; nullptr for the folder the program is started in
     char error[OPTIONS_ERROR_CAP]; // what was wrong, for OPTIONS_USAGE_ERROR
+    bool verbose;                  // --verbose: raylib's notes on the terminal as well
 };
 
-// GNU style: --data DIR or --data=DIR (the last one counts), --help, --version, and -- to end the
+// GNU style: --data DIR or --data=DIR (the last one counts), --verbose, --help, --version, and -- to end the
 // options. Any fault (an unknown option, a missing or empty DIR, an argument that is not an option)
 // wins over --help and --version; --help wins over --version.
 Options ParseOptions(int argc, const char *const *argv);

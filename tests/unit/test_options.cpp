@@ -15,6 +15,7 @@ struct OptionsCase {
     OptionsAction action;
     const char *dataDir;    // for OPTIONS_RUN
     const char *errorNames; // for OPTIONS_USAGE_ERROR: the argument the message names
+    bool verbose = false;   // for OPTIONS_RUN
 };
 
 class OptionsTable : public ::testing::TestWithParam<OptionsCase> {};
@@ -28,6 +29,7 @@ TEST_P(OptionsTable, Parse) {
     if (c.action == OPTIONS_RUN) {
         if (c.dataDir) EXPECT_STREQ(o.dataDir, c.dataDir);
         else EXPECT_EQ(o.dataDir, nullptr);
+        EXPECT_EQ(o.verbose, c.verbose);
     }
     if (c.action == OPTIONS_USAGE_ERROR) {
         EXPECT_NE(std::string(o.error).find(c.errorNames), std::string::npos) << o.error;
@@ -45,13 +47,15 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"DataJoined", {"--data=my sheet"}, OPTIONS_RUN, "my sheet", nullptr},
         OptionsCase{"DataThatLooksLikeAnOption", {"--data", "--help"}, OPTIONS_RUN, "--help", nullptr},
         OptionsCase{"EndOfOptions", {"--data", "d", "--"}, OPTIONS_RUN, "d", nullptr},
+        OptionsCase{"Verbose", {"--verbose"}, OPTIONS_RUN, nullptr, nullptr, true},
         // Combinations.
         OptionsCase{"LastDataCounts", {"--data", "a", "--data=b"}, OPTIONS_RUN, "b", nullptr},
         OptionsCase{"HelpWithData", {"--data", "d", "--help"}, OPTIONS_HELP, nullptr, nullptr},
         OptionsCase{"HelpWinsOverVersion", {"--version", "--help"}, OPTIONS_HELP, nullptr, nullptr},
         OptionsCase{"VersionWithData", {"--version", "--data", "d"}, OPTIONS_VERSION, nullptr, nullptr},
+        OptionsCase{"VerboseWithData", {"--verbose", "--data", "d"}, OPTIONS_RUN, "d", nullptr, true},
         // Faults win over --help and --version.
-        OptionsCase{"Unknown", {"--verbose"}, OPTIONS_USAGE_ERROR, nullptr, "--verbose"},
+        OptionsCase{"Unknown", {"--quiet"}, OPTIONS_USAGE_ERROR, nullptr, "--quiet"},
         OptionsCase{"UnknownShort", {"-x"}, OPTIONS_USAGE_ERROR, nullptr, "-x"},
         OptionsCase{"UnknownAfterHelp", {"--help", "--colour"}, OPTIONS_USAGE_ERROR, nullptr, "--colour"},
         OptionsCase{"PrefixIsNotAnOption", {"--vers"}, OPTIONS_USAGE_ERROR, nullptr, "--vers"},
@@ -61,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"EmptyJoinedDir", {"--data="}, OPTIONS_USAGE_ERROR, nullptr, "--data"},
         OptionsCase{"Argument", {"sheet"}, OPTIONS_USAGE_ERROR, nullptr, "sheet"},
         OptionsCase{"ArgumentAfterEndOfOptions", {"--", "--help"}, OPTIONS_USAGE_ERROR, nullptr, "--help"},
+        OptionsCase{"VerboseAfterEndOfOptions", {"--", "--verbose"}, OPTIONS_USAGE_ERROR, nullptr, "--verbose"},
         OptionsCase{"LoneDash", {"-"}, OPTIONS_USAGE_ERROR, nullptr, "-"}),
     [](const ::testing::TestParamInfo<OptionsCase> &i) { return std::string(i.param.name); });
 
