@@ -4,7 +4,6 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
 import unittest
 
 from kvdrive import E2ETest, poll, sidebar_tab
@@ -148,8 +147,7 @@ class ClassesTest(E2ETest):
         self.assertEqual(self.k.pixel(*cell), (24, 24, 44))
         self.k.write("levels/ranger_levels.txt", "Level 1: 0\nLevel 2: 100\n")
         self.click(*RELOAD)
-        time.sleep(0.3)
-        self.assertEqual(self.k.pixel(*cell), (26, 48, 24))
+        self.assertEqual(self.k.wait_for_pixel(*cell, (26, 48, 24)), (26, 48, 24))
 
         self.click(794, 493)  # "Delete Class" below one row of cells
         self.wait_for_file("saves/rpg_save.dat", "CLASS_COUNT 0\n")

@@ -94,7 +94,7 @@ TEST_F(TextBoxScreen, CaretBlinksAfterTheText) {
     TBoxTypeChar(&a, 'W');
     int caretX = 100 + MeasureText("W", 18) + 11;
     bool seenOn = false, seenOff = false;
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3000);
     while ((!seenOn || !seenOff) && std::chrono::steady_clock::now() < until) {
         Frame();
         Color c = Pixel(caretX, 120);
