@@ -113,7 +113,7 @@ TEST(HistoryLine, RoundTripsThroughTheParser) {
 TEST(HistoryRead, SkipsDamagedLinesOneByOne) {
     TempDir dir;
     const std::string good = Change(0, "xp", 0, 1000);
-    const std::string stamp = good.substr(0, 19);
+    const std::string stamp = good.substr(0, 19), change = "\txp\tfrom=0\tto=1000\n";
     const struct {
         const char *what;
         std::string line;
@@ -142,13 +142,13 @@ TEST(HistoryRead, SkipsDamagedLinesOneByOne) {
         {"a space for the T", "2026-12-15 12:00:00" + good.substr(19), false},
         {"no time at all", "xp\tfrom=0\tto=1000\n", false},
         // The offset from UTC after the time: older lines have none.
-        {"no offset, as older lines", stamp + "\txp\tfrom=0\tto=1000\n", true},
-        {"an offset behind UTC", stamp + "-09:30\txp\tfrom=0\tto=1000\n", true},
-        {"UTC as Z", stamp + "Z\txp\tfrom=0\tto=1000\n", true},
-        {"an offset without its colon", stamp + "+0530\txp\tfrom=0\tto=1000\n", false},
-        {"an offset of one digit", stamp + "+5:30\txp\tfrom=0\tto=1000\n", false},
-        {"an offset of 60 minutes", stamp + "+05:60\txp\tfrom=0\tto=1000\n", false},
-        {"an offset of 19 hours", stamp + "+19:00\txp\tfrom=0\tto=1000\n", false},
+        {"no offset, as older lines", stamp + change, true},
+        {"an offset behind UTC", stamp + "-09:30" + change, true},
+        {"UTC as Z", stamp + "Z" + change, true},
+        {"an offset without its colon", stamp + "+0530" + change, false},
+        {"an offset of one digit", stamp + "+5:30" + change, false},
+        {"an offset of 60 minutes", stamp + "+05:60" + change, false},
+        {"an offset of 19 hours", stamp + "+19:00" + change, false},
         {"an offset and no kind", stamp + "+01:00\t\n", false},
     };
     const std::string ten = Change(0, "xp", 0, 10);

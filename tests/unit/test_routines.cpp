@@ -35,6 +35,13 @@ void Mark(Routine *r, const char *from, const char *days) {
         RoutineSetMark(r, d, *c == 'd' ? MARK_DONE : *c == 's' ? MARK_SKIP : MARK_NONE);
 }
 
+// The register as saves/routines.txt holding `text` reads it (in the test's own folder).
+void LoadRoutines(const std::string &text) {
+    WriteFile(PATH_ROUTINES, text);
+    RoutinesClear();
+    RoutinesLoad();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Rules
 // ---------------------------------------------------------------------------------------------
@@ -354,9 +361,7 @@ TEST(RoutinesFile, MarksBeforeTheFirstDayMoveItBack) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        WriteFile(PATH_ROUTINES, std::string("ROUTINE\nname=A\n") + c.block + "---\n");
-        RoutinesClear();
-        RoutinesLoad();
+        LoadRoutines(std::string("ROUTINE\nname=A\n") + c.block + "---\n");
         ASSERT_EQ(routineCount, 1);
         EXPECT_EQ(routines[0].start, D(c.start));
         EXPECT_EQ(StorageFirstDropped(), nullptr);
@@ -367,9 +372,7 @@ TEST(RoutinesFile, MarksBeforeTheFirstDayMoveItBack) {
     }
     // Every 3 days from 2026-12-10 asks for 12-07 and 12-04 before it, as before the move.
     TempDir dir;
-    WriteFile(PATH_ROUTINES, "ROUTINE\nname=A\nrule=every 3 days\nstart=2026-12-10\ndone=2026-12-06\n---\n");
-    RoutinesClear();
-    RoutinesLoad();
+    LoadRoutines("ROUTINE\nname=A\nrule=every 3 days\nstart=2026-12-10\ndone=2026-12-06\n---\n");
     EXPECT_TRUE(RoutineDue(&routines[0], D("2026-12-07")));
     EXPECT_TRUE(RoutineDue(&routines[0], D("2026-12-13")));
     EXPECT_FALSE(RoutineDue(&routines[0], D("2026-12-06")));
@@ -381,9 +384,7 @@ TEST(RoutinesFile, AnUnreadableRuleKeepsItsRoutineAndMarks) {
     const std::string file = "# Kestovar Routines\n\nROUTINE\nname=Morning run\nrule=Mon-Fri\nxp=50\n"
                              "start=2026-12-01\ndone=2026-12-01..2026-12-03\nskipped=2026-12-04\n---\n";
     TempDir dir;
-    WriteFile(PATH_ROUTINES, file);
-    RoutinesClear();
-    RoutinesLoad();
+    LoadRoutines(file);
     ASSERT_EQ(routineCount, 1);
     EXPECT_STREQ(routines[0].name, "Morning run");
     EXPECT_EQ(routines[0].xp, 50);
@@ -414,9 +415,7 @@ TEST(RoutinesFile, TheReportNamesTheFirstLineNotKept) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        WriteFile(PATH_ROUTINES, c.file);
-        RoutinesClear();
-        RoutinesLoad();
+        LoadRoutines(c.file);
         const char *said = StorageDroppedWhat(PATH_ROUTINES);
         EXPECT_EQ(said ? said : "(nothing)", c.said);
     }
