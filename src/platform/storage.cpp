@@ -147,6 +147,7 @@ void StorageNoteDropped(const char *path) {
     if (!(k->flags & NOTE_DROPPED) && !FreeBackupName(path, k->backup, sizeof k->backup)) k->backup[0] = 0;
     k->flags |= NOTE_DROPPED;
 }
+
 void StorageNoteDroppedWhat(const char *path, const char *what) {
     StorageNoteDropped(path);
     KnownFile *k = FindKnown(path);
