@@ -103,16 +103,6 @@ class ClassesTest(E2ETest):
         self.assertNotEqual(letters, marks, "letters, not question marks")
         self.assertEqual(self.k.close(), 0)
 
-    def test_characters_a_tool_types_through_a_spare_key_arrive(self):
-        # On a US layout xdotool, as text expanders and password managers do, binds each character the
-        # layout lacks to a spare keycode for a moment: what the key meant is what it meant then.
-        self.k.start()
-        self.click(*CLASSES_TAB)
-        name = "Stra\u00dfe \u00e9t\u00e9 \u00df\u00e9\u00df"
-        self.add_class(name)
-        self.wait_for_file("saves/rpg_save.dat", f"CLASS_COUNT 1\nCLASS {name}|10|0\n")
-        self.assertEqual(self.k.close(), 0)
-
     def test_a_name_with_parent_folders_writes_only_inside_levels(self):
         self.k.start()
         self.click(*CLASSES_TAB)

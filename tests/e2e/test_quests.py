@@ -58,6 +58,19 @@ class StoryQuestTest(E2ETest):
         self.wait_for(HEADER + block(0))
         self.assertEqual(self.k.close(), 0)
 
+    def test_characters_a_tool_types_through_a_spare_key_arrive(self):
+        # On a US layout xdotool, as text expanders and password managers do, binds each character the
+        # layout lacks to a spare keycode for a moment: what the key meant is what it meant then.
+        self.k.start()
+        self.open_story_quests()
+        self.k.click(*NEW_STORY_QUEST)
+        name = "Stra\u00dfe \u00e9t\u00e9 \u00df\u00e9\u00df"
+        self.k.type(name)
+        self.k.key("Return")
+        journal = self.k.wait_for_file(JOURNAL, lambda t: "\nname=" in t) or ""
+        self.assertIn(f"\nname={name}\n", journal)
+        self.assertEqual(self.k.close(), 0)
+
     def test_toast_is_blended_over_the_page_not_darkened(self):
         self.k.write(JOURNAL, HEADER + block(0))
         self.k.start()
