@@ -33,7 +33,7 @@ deps-fuzz:
 	@scripts/install-deps.sh fuzz
 
 configure: deps
-	cmake -S . -B $(BUILD) -DKESTOVAR_DEPS_DIR=$(DEPS) $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -DKESTOVAR_DEPS_DIR=$(DEPS) -DRAYLIB_SOURCE_DIR=$(DEPS)/raylib-src $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD) --target kestovar -j $(JOBS)
@@ -45,7 +45,7 @@ run: build
 # Every speed figure with its goal, side by side in one run (release build; takes several minutes).
 bench: deps
 	@scripts/install-deps.sh bench
-	cmake -S . -B $(BENCH_BUILD) -DKESTOVAR_DEPS_DIR=$(DEPS) -DCMAKE_BUILD_TYPE=Release -DKESTOVAR_TESTS=OFF -DKESTOVAR_BENCH=ON $(CMAKE_ARGS)
+	cmake -S . -B $(BENCH_BUILD) -DKESTOVAR_DEPS_DIR=$(DEPS) -DRAYLIB_SOURCE_DIR=$(DEPS)/raylib-src -DCMAKE_BUILD_TYPE=Release -DKESTOVAR_TESTS=OFF -DKESTOVAR_BENCH=ON $(CMAKE_ARGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	python3 -B scripts/bench.py $(BENCH_BUILD)
 
@@ -59,7 +59,7 @@ install: build
 # release build of its own, then checked with desktop-file-validate and lintian.
 deb: deps
 	@scripts/install-deps.sh deb
-	cmake -S . -B $(DEB_BUILD) -DKESTOVAR_DEPS_DIR=$(DEPS) -DCMAKE_BUILD_TYPE=Release -DKESTOVAR_TESTS=OFF \
+	cmake -S . -B $(DEB_BUILD) -DKESTOVAR_DEPS_DIR=$(DEPS) -DRAYLIB_SOURCE_DIR=$(DEPS)/raylib-src -DCMAKE_BUILD_TYPE=Release -DKESTOVAR_TESTS=OFF \
 	      -DKESTOVAR_SYSTEM_RAYLIB=OFF $(CMAKE_ARGS)
 	cmake --build $(DEB_BUILD) --target kestovar -j $(JOBS)
 	scripts/make-deb.sh --check $(DEB_BUILD) $(DEB_OUT)
@@ -74,7 +74,7 @@ uninstall:
 	rm -rf $(PREFIX)/libexec/kestovar $(PREFIX)/share/kestovar
 
 test: deps-test
-	cmake -S . -B $(BUILD) -DKESTOVAR_DEPS_DIR=$(DEPS) -DKESTOVAR_TESTS=ON -DKESTOVAR_WERROR=ON $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -DKESTOVAR_DEPS_DIR=$(DEPS) -DRAYLIB_SOURCE_DIR=$(DEPS)/raylib-src -DKESTOVAR_TESTS=ON -DKESTOVAR_WERROR=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) </dev/null
 	$(MAKE) test-sanitize
@@ -82,7 +82,7 @@ test: deps-test
 
 # The unit and headless screen tests again, built with address and undefined-behaviour sanitizers.
 test-sanitize: deps-test
-	cmake -S . -B $(SAN_BUILD) -DKESTOVAR_DEPS_DIR=$(DEPS) -DKESTOVAR_TESTS=ON -DKESTOVAR_SANITIZE=ON -DKESTOVAR_WERROR=ON $(CMAKE_ARGS)
+	cmake -S . -B $(SAN_BUILD) -DKESTOVAR_DEPS_DIR=$(DEPS) -DRAYLIB_SOURCE_DIR=$(DEPS)/raylib-src -DKESTOVAR_TESTS=ON -DKESTOVAR_SANITIZE=ON -DKESTOVAR_WERROR=ON $(CMAKE_ARGS)
 	cmake --build $(SAN_BUILD) -j $(JOBS) --target kv_unit kv_screen
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L 'unit|screen' </dev/null
 

@@ -24,7 +24,11 @@ static void CheckLimits(const HistoryStats *s, size_t size) {
     for (int i = 0; i < s->changeCount; i++) {
         const HistoryChange *c = HistoryStatsChange(s, i);
         if (!c || !memchr(c->text, 0, sizeof c->text) || !memchr(c->when, 0, sizeof c->when)) abort();
-        if (strlen(c->when) != 16 || c->when[4] != '-' || c->when[10] != ' ' || c->when[13] != ':') abort();
+        // "2026-12-15 14:03", with " +01:00" after it when the line gave its offset.
+        size_t n = strlen(c->when);
+        if ((n != 16 && n != 23) || c->when[4] != '-' || c->when[10] != ' ' || c->when[13] != ':') abort();
+        if (n == 23 && (c->when[16] != ' ' || (c->when[17] != '+' && c->when[17] != '-') || c->when[20] != ':'))
+            abort();
         if (c->text[0] == 0) abort();
         for (const char *p = c->text; *p; p++)
             if ((unsigned char)*p < 32 || *p == 127) abort();

@@ -44,7 +44,8 @@ def main(folder):
     events.sort(key=lambda e: e[0])
     with open(f"{folder}/saves/history.txt", "w", encoding="utf-8") as f:
         for when, rest in events:
-            f.write(f"{when:%Y-%m-%dT%H:%M:%S}\t{rest}\n")
+            # Local time with its offset from UTC, as the program writes it.
+            f.write(f"{when.astimezone().isoformat(timespec='seconds')}\t{rest}\n")
 
 
 if __name__ == "__main__":

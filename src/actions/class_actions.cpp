@@ -65,8 +65,10 @@ ActionOutcome ActClassAdd(const char *typed, int cap) {
                 return ActionRefusedF("Class '%s' keeps its levels in %s: choose another name.", classes[i].name, path);
         }
         if (!AppendClass(name, cap)) return ActionIgnored();
-        const ClassEntry *c = &classes[classCount - 1];
+        ClassEntry *c = &classes[classCount - 1];
         bool fileOk = CreateClassLevelFile(c);
+        // What the next start reads: the starter table, or the numbers of a file that was there already.
+        ReloadClassLevels(c);
         ClassLine(ch, CK_CLASS_ADDED, classCount - 1, c, true, 0, 0);
         ClassLevelPath(c->name, path, sizeof path); // of the name as kept, which may have been cut
         if (fileOk) return ActionDoneF("'%s' added! Edit %s and click Reload.", c->name, path);

@@ -253,7 +253,8 @@ unsigned UndoNextFiles(bool redo, const char **listPath) {
 // from before to after (redo).
 static UndoOutcome Apply(UndoStep *s, bool back) {
     UndoOutcome out = {UNDO_DONE, TF_COUNT, {}, {}, s->kind, s->when};
-    safe_strncpy(out.label, s->label, sizeof out.label);
+    if (back) ChangeUndoneWords(s->kind, s->label, out.label, sizeof out.label);
+    else safe_strncpy(out.label, s->label, sizeof out.label);
     // First check every file still holds what the step left, so nothing is half done.
     for (int i = 0; i < s->diffCount; i++) {
         const FileDiff &d = s->diffs[i];

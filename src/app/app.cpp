@@ -305,10 +305,13 @@ static void ReportFiles(void) {
         const char *slash = backup ? strrchr(backup, '/') : nullptr;
         const char *name = slash ? slash + 1 : backup ? backup : "a backup";
         int more = StorageCountDropped() - 1;
+        char what[256] = "";
+        if (const char *w = StorageDroppedWhat(path)) snprintf(what, sizeof what, " (%s)", w);
         if (more > 0)
-            ShowErrorF("Some of %s and %d more file%s could not be read; the originals are kept beside them (%s, ...).",
-                       path, more, more > 1 ? "s" : "", name);
-        else ShowErrorF("Some of %s could not be read; the original is kept as %s.", path, name);
+            ShowErrorF(
+                "Some of %s%s and %d more file%s could not be read; the originals are kept beside them (%s, ...).",
+                path, what, more, more > 1 ? "s" : "", name);
+        else ShowErrorF("Some of %s could not be read%s; the original is kept as %s.", path, what, name);
     } else if (StorageFindConflictCopy(DATA_FOLDERS, DATA_FOLDER_COUNT, conflict, sizeof conflict)) {
         ShowErrorF("%s holds changes made elsewhere (a sync conflict copy): Kestovar does not read it.", conflict);
     }

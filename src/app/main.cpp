@@ -101,9 +101,15 @@ static void CatchQuitSignals(void) {
 }
 
 #ifdef KV_HAVE_X11
+// Defined by the raylib this program builds (cmake/raylib-patches): the connection of the thread that
+// notes each key press as it arrives. Its loss ends only that thread; the window's own connection
+// says when the display is gone.
+extern "C" int KvKeyWitnessDisplay(void *display) __attribute__((weak));
+
 // The X connection broke: no window is left to close, but the files are written as at the close. Xlib
 // ends the process if this returns, so it ends it itself.
-static int OnDisplayLost(_XDisplay *) {
+static int OnDisplayLost(_XDisplay *display) {
+    if (KvKeyWitnessDisplay && KvKeyWitnessDisplay(display)) return 0;
     fputs("kestovar: the display went away; saved and closed\n", stderr);
     AppExitSaves();
     _exit(1);
@@ -183,6 +189,8 @@ int main(int argc, char **argv) {
     // character set; what the program stores is UTF-8 whatever it is.
     setlocale(LC_CTYPE, "");
     CatchQuitSignals();
+    // raylib's notes on what it found are for --verbose; its warnings and errors always show.
+    SetTraceLogLevel(opts.verbose ? LOG_INFO : LOG_WARNING);
     AppOpenWindow();
     LetDisplayGo();
     if (!IsWindowReady()) {

@@ -237,7 +237,7 @@ void AchievementLogTake(AchievementLog *a, const char *line, size_t len) {
     if (kind == CK_UNDO || kind == CK_REDO) {
         char word[HISTORY_KIND_CAP], at[HISTORY_STAMP_LEN + 2];
         const ChangeKindRow *undone = HistoryGet(&r, "kind", word, sizeof word) ? ChangeKindFind(word) : nullptr;
-        if (undone && HistoryGet(&r, "at", at, sizeof at) && strlen(at) == HISTORY_STAMP_LEN)
+        if (undone && HistoryGet(&r, "at", at, sizeof at))
             ChangeTrailUndo(&a->trail, undone->kind, at, kind == CK_REDO);
         return;
     }

@@ -152,3 +152,35 @@ void ChangeLabel(ChangeKind kind, const char *name, const char *detail, int from
     }
     Append(out, cap, &o, t, strlen(t));
 }
+
+// A label (or a sentence made from one) whose kind ends its label on a value's two ends.
+static bool EndsOnValues(ChangeKind kind) {
+    const char *t = KINDS[kind].label;
+    static const char TAIL[] = "from {from} to {to}";
+    size_t n = t ? strlen(t) : 0;
+    return n >= sizeof TAIL - 1 && strcmp(t + n - (sizeof TAIL - 1), TAIL) == 0;
+}
+
+void ChangeUndoneWords(ChangeKind kind, const char *text, char *out, size_t cap) {
+    if (cap == 0) return;
+    safe_strncpy(out, text, cap);
+    if (!EndsOnValues(kind)) return;
+    // "... from A to B": the last " to " is the value's, and the last "from " before it.
+    const char *to = nullptr, *from = nullptr;
+    for (const char *p = strstr(text, " to "); p; p = strstr(p + 1, " to ")) to = p;
+    if (!to) return;
+    for (const char *p = text; p < to; p++)
+        if (strncmp(p, "from ", 5) == 0 && (p == text || p[-1] == ' ')) from = p;
+    int a, b;
+    char first[16];
+    size_t len = from ? (size_t)(to - from - 5) : sizeof first;
+    if (len >= sizeof first) return;
+    memcpy(first, from + 5, len);
+    first[len] = 0;
+    if (!ParseWholeInt(first, &a) || !ParseWholeInt(to + 4, &b)) return;
+    size_t o = 0;
+    Append(out, cap, &o, text, (size_t)(from - text));
+    char tail[48];
+    snprintf(tail, sizeof tail, "back from %d to %d", b, a);
+    Append(out, cap, &o, tail, strlen(tail));
+}

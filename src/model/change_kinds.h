@@ -84,3 +84,6 @@ bool ChangeKindMovesXp(ChangeKind kind);
 // The label of one change of `kind` with its texts in it (null texts are empty), cut at a character
 // boundary to fit out's cap bytes.
 void ChangeLabel(ChangeKind kind, const char *name, const char *detail, int from, int to, char *out, size_t cap);
+// The words of a change as it was undone: a value's ends the other way round ("XP from 1973 to
+// 2273" reads "XP back from 2273 to 1973"); any other change's words as they are.
+void ChangeUndoneWords(ChangeKind kind, const char *text, char *out, size_t cap);

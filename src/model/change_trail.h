@@ -15,6 +15,7 @@ constexpr int CHANGE_TRAIL_MAX = 512;
 
 struct ChangeTrailEntry {
     char stamp[HISTORY_STAMP_LEN];
+    int stampLen; // with its offset from UTC, or the local time alone (older lines)
     int kind;
     bool undone;
     long undoneAt; // the order of undos, so that a redo does again the last one
@@ -35,5 +36,6 @@ int ChangeTrailOldest(const ChangeTrail *t);
 // The slot of the i-th change from the oldest (0) to the newest (count - 1).
 int ChangeTrailSlot(const ChangeTrail *t, int i);
 // An undo (redo) line of `kind` pointing back at the stamp `at`: marks the change it takes back (does
-// again) and returns its slot, or -1 when the trail holds no such change.
+// again) and returns its slot, or -1 when the trail holds no such change. Stamps are matched with
+// their offset where both have one (the hour an autumn clock change repeats), else by the local time.
 int ChangeTrailUndo(ChangeTrail *t, int kind, const char *at, bool redo);

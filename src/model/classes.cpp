@@ -181,6 +181,10 @@ void LoadClassLevels(ClassEntry *c) {
     if (b.state == READ_OK) ClassLevelsRead(c, b.data, b.len);
 }
 
+// Every level costs 100 XP more than the one before (0, 100, 300, 600, ...): a table of zeros would
+// put a new class at its cap the next time the file is read.
+int ClassStarterRequirement(int level) { return level <= 1 ? 0 : 50 * level * (level - 1); }
+
 bool CreateClassLevelFile(const ClassEntry *c) {
     char path[CLASS_PATH_CAP];
     ClassLevelPath(c->name, path, sizeof path);
@@ -193,7 +197,7 @@ bool CreateClassLevelFile(const ClassEntry *c) {
     SafeWriterPrintf(&w, "# After saving this file, click [Reload] in the app.\n");
     SafeWriterPrintf(&w, "#\n");
     int n = ClassLevelCount(c);
-    for (int l = 1; l <= n; l++) SafeWriterPrintf(&w, "Level %d: 0\n", l);
+    for (int l = 1; l <= n; l++) SafeWriterPrintf(&w, "Level %d: %d\n", l, ClassStarterRequirement(l));
     return SafeWriterCommit(&w);
 }
 

@@ -48,6 +48,8 @@ void ClassLevelPath(const char *name, char *out, size_t cap);
 void ClassLevelsRead(ClassEntry *c, const char *data, size_t len);
 // ClassLevelsRead of the class's level file; a missing or unreadable file changes nothing.
 void LoadClassLevels(ClassEntry *c);
+// The allocated XP the starter level file asks for a level: 0 for level 1, then rising per level.
+int ClassStarterRequirement(int level);
 // Writes the starter level file of a new class unless one is already there (it may hold the user's
 // own numbers). True when the file exists afterwards.
 bool CreateClassLevelFile(const ClassEntry *c);

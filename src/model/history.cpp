@@ -21,10 +21,18 @@ static void Put(HistoryLine *l, const char *s, size_t n) {
     l->text[l->len] = 0;
 }
 
+// The offset is what tells apart the two 02:30 of a night the clocks go back.
 void HistoryStamp(time_t when, char *out) {
     struct tm t;
-    if (!localtime_r(&when, &t) || strftime(out, HISTORY_STAMP_LEN + 1, "%Y-%m-%dT%H:%M:%S", &t) == 0)
-        safe_strncpy(out, "1970-01-01T00:00:00", HISTORY_STAMP_LEN + 1);
+    if (!localtime_r(&when, &t) ||
+        strftime(out, HISTORY_LOCAL_STAMP_LEN + 1, "%Y-%m-%dT%H:%M:%S", &t) != HISTORY_LOCAL_STAMP_LEN) {
+        safe_strncpy(out, "1970-01-01T00:00:00+00:00", HISTORY_STAMP_LEN + 1);
+        return;
+    }
+    long east = t.tm_gmtoff / 60;
+    long away = east < 0 ? -east : east;
+    snprintf(out + HISTORY_LOCAL_STAMP_LEN, HISTORY_STAMP_LEN - HISTORY_LOCAL_STAMP_LEN + 1, "%c%02ld:%02ld",
+             east < 0 ? '-' : '+', away / 60 % 100, away % 60);
 }
 
 void HistoryBegin(HistoryLine *l, time_t when, const char *kind) {
@@ -79,11 +87,29 @@ bool HistoryAppend(const HistoryLine *l) {
 // Reading
 // ---------------------------------------------------------------------------------------------
 
+// After the local time, its offset from UTC: "+01:00", "-09:30" or "Z"; its length, 0 for none.
+static int ParseOffset(const char *s, const char *end, int *minutes) {
+    if (s < end && *s == 'Z') {
+        *minutes = 0;
+        return 1;
+    }
+    int h, m;
+    if (end - s < 6 || (s[0] != '+' && s[0] != '-') || !FixedDigits(s + 1, 2, &h) || s[3] != ':' ||
+        !FixedDigits(s + 4, 2, &m) || h > 18 || m > 59)
+        return 0;
+    *minutes = (s[0] == '-' ? -1 : 1) * (h * 60 + m);
+    return 6;
+}
+
 bool HistoryParse(const char *line, size_t len, HistoryRecord *out) {
-    // "YYYY-MM-DDTHH:MM:SS" and a tab.
-    if (len < 21 || line[4] != '-' || line[7] != '-' || line[10] != 'T' || line[13] != ':' || line[16] != ':' ||
-        line[19] != '\t')
+    // "YYYY-MM-DDTHH:MM:SS", its offset when the line has one, and a tab.
+    if (len < 21 || line[4] != '-' || line[7] != '-' || line[10] != 'T' || line[13] != ':' || line[16] != ':')
         return false;
+    int offsetLen = ParseOffset(line + 19, line + len, &out->offsetMinutes);
+    out->hasOffset = offsetLen > 0;
+    if (!out->hasOffset) out->offsetMinutes = 0;
+    out->stampLen = 19 + offsetLen;
+    if ((size_t)out->stampLen + 2 > len || line[out->stampLen] != '\t') return false;
     if (!FixedDigits(line, 4, &out->year) || !FixedDigits(line + 5, 2, &out->month) ||
         !FixedDigits(line + 8, 2, &out->day) || !FixedDigits(line + 11, 2, &out->hour) ||
         !FixedDigits(line + 14, 2, &out->minute) || !FixedDigits(line + 17, 2, &out->second))
@@ -91,7 +117,7 @@ bool HistoryParse(const char *line, size_t len, HistoryRecord *out) {
     if (out->month < 1 || out->month > 12 || out->day < 1 || out->day > 31 || out->hour > 23 || out->minute > 59 ||
         out->second > 60)
         return false;
-    const char *p = line + 20, *end = line + len;
+    const char *p = line + out->stampLen + 1, *end = line + len;
     const char *tab = (const char *)memchr(p, '\t', (size_t)(end - p));
     const char *kindEnd = tab ? tab : end;
     size_t kindLen = (size_t)(kindEnd - p);

@@ -1,8 +1,9 @@
 // history: the change log saves/history.txt.
 //
 // Owns: the line format, appending a line, and reading a line back. The file is plain UTF-8 text, one
-// change per line, only ever appended to: the local date and time to the second in ISO 8601
-// ("2026-12-15T14:03:07"), a tab, a kind word, then tab-separated key=value fields. A value escapes
+// change per line, only ever appended to: the local date and time to the second with its offset
+// from UTC in ISO 8601 ("2026-12-15T14:03:07+01:00"; lines of earlier versions have no offset), a
+// tab, a kind word, then tab-separated key=value fields. A value escapes
 // backslash, tab, carriage return and line feed as \\, \t, \r and \n. The kinds and their fields are
 // listed in the README. Depends on: storage. No raylib.
 #pragma once
@@ -16,7 +17,8 @@
 constexpr int HISTORY_LINE_CAP = 65536;
 constexpr int HISTORY_KIND_CAP = 32;
 constexpr int HISTORY_FIELDS_MAX = 16;
-constexpr int HISTORY_STAMP_LEN = 19; // "2026-12-15T14:03:07"
+constexpr int HISTORY_STAMP_LEN = 25;       // "2026-12-15T14:03:07+01:00"
+constexpr int HISTORY_LOCAL_STAMP_LEN = 19; // "2026-12-15T14:03:07": the local time alone, as older lines hold it
 
 // ---------------------------------------------------------------------------------------------
 // Writing
@@ -51,6 +53,9 @@ struct HistoryField {
 
 struct HistoryRecord {
     int year, month, day, hour, minute, second;
+    bool hasOffset;    // the line says its offset from UTC (older lines do not)
+    int offsetMinutes; // east of UTC: +01:00 is 60
+    int stampLen;      // the bytes of the time at the line's start
     char kind[HISTORY_KIND_CAP];
     int fieldCount;
     HistoryField fields[HISTORY_FIELDS_MAX];

@@ -176,13 +176,23 @@ static bool Describe(const HistoryRecord *r, const ChangeKindRow *own, HistoryCh
     if (t && !HasFields(NeedsOf(k->kind, undo || redo, t), r, fromTo)) return false;
     if (!c) return true;
 
-    snprintf(c->when, sizeof c->when, "%04d-%02d-%02d %02d:%02d", r->year, r->month, r->day, r->hour, r->minute);
+    int away = r->offsetMinutes < 0 ? -r->offsetMinutes : r->offsetMinutes;
+    if (r->hasOffset)
+        snprintf(c->when, sizeof c->when, "%04d-%02d-%02d %02d:%02d %c%02d:%02d", r->year, r->month, r->day, r->hour,
+                 r->minute, r->offsetMinutes < 0 ? '-' : '+', away / 60, away % 60);
+    else snprintf(c->when, sizeof c->when, "%04d-%02d-%02d %02d:%02d", r->year, r->month, r->day, r->hour, r->minute);
     char body[HISTORY_SENTENCE_CAP];
     if (t) Expand(t, r, body, sizeof body);
     else Generic(word, r, body, sizeof body);
     if (undo || redo) {
-        snprintf(c->text, sizeof c->text, "%s %s", undo ? "Undid:" : "Redid:", body);
-        c->text[Utf8Fit(c->text, sizeof c->text - 1)] = 0;
+        // A value undone went back the other way: its ends are told so.
+        char back[HISTORY_SENTENCE_CAP];
+        const char *said = body;
+        if (undo && k) ChangeUndoneWords(k->kind, body, back, sizeof back), said = back;
+        const char *head = undo ? "Undid: " : "Redid: ";
+        size_t h = strlen(head);
+        memcpy(c->text, head, h);
+        CopyUtf8(c->text + h, said, sizeof c->text - h);
     } else {
         if (body[0] >= 'a' && body[0] <= 'z') body[0] = (char)(body[0] - 'a' + 'A');
         safe_strncpy(c->text, body, sizeof c->text);
@@ -302,7 +312,7 @@ static void UndoOrRedo(HistoryStats *s, const HistoryRecord *r, long day, int co
     const ChangeKindRow *k = ChangeKindFind(word);
     if (!k || (k->kind != CK_LEVEL && !ChangeKindMovesXp(k->kind))) return;
     char at[HISTORY_STAMP_LEN + 2];
-    if (!HistoryGet(r, "at", at, sizeof at) || strlen(at) != HISTORY_STAMP_LEN) return;
+    if (!HistoryGet(r, "at", at, sizeof at)) return;
     int slot = ChangeTrailUndo(&trail, k->kind, at, redo);
     if (slot < 0) return;
     const Tracked *t = &tracked[slot];

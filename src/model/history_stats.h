@@ -25,7 +25,7 @@ constexpr int HISTORY_WEEKS = 53;
 constexpr int HISTORY_MONTHS = 480;
 constexpr int HISTORY_COLUMNS_MAX = HISTORY_MONTHS;
 constexpr int HISTORY_CHANGES_MAX = 200; // the newest changes kept for the list
-constexpr int HISTORY_WHEN_CAP = 20;     // "2026-12-15 14:03"
+constexpr int HISTORY_WHEN_CAP = 32;     // "2026-12-15 14:03 +01:00"
 constexpr int HISTORY_SENTENCE_CAP = 192;
 
 struct HistoryChange {

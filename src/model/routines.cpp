@@ -218,13 +218,21 @@ bool ParseRemindTime(const char *s, int *minute) {
     return true;
 }
 
-// The next word of s (letters and digits), lower-cased into w; s moves past it. False at the end.
+// How many bytes at p separate two words of a rule: blanks, and what people type between days
+// ("Mon, Wed, Fri", "Mon/Wed & Fri"), a no-break space from a pasted text among them; 0 for none.
+static int SeparatorAt(const char *p) {
+    if (IsSpace(*p) || *p == ',' || *p == ';' || *p == '/' || *p == '&') return 1;
+    if ((unsigned char)p[0] == 0xc2 && (unsigned char)p[1] == 0xa0) return 2;
+    return 0;
+}
+
+// The next word of s, lower-cased into w; s moves past it. False at the end.
 static bool NextWord(const char **s, char *w, size_t cap) {
     const char *p = *s;
-    while (*p && IsSpace(*p)) p++;
+    for (int n; (n = SeparatorAt(p)) > 0;) p += n;
     if (!*p) return false;
     size_t n = 0;
-    while (*p && !IsSpace(*p)) {
+    while (*p && !SeparatorAt(p)) {
         char c = *p++;
         if (n + 1 < cap) w[n++] = c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c;
     }
@@ -233,28 +241,32 @@ static bool NextWord(const char **s, char *w, size_t cap) {
     return true;
 }
 
+// A day's name, its three-letter or two-letter short form ("Mo We Fr") or any start of it from two
+// letters on ("Thurs"); -1 for none. Two letters already tell the seven days apart.
 static int WeekdayOfWord(const char *w) {
     static const char *const FULL[7] = {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
     size_t n = strlen(w);
-    if (n < 3) return -1;
+    if (n < 2) return -1;
     for (int i = 0; i < 7; i++)
         if (strncmp(FULL[i], w, n) == 0) return i;
     return -1;
 }
 
 bool RoutineParseRule(const char *text, Routine *r) {
-    char words[6][16];
+    constexpr int MAX_WORDS = 16; // seven days with an "and" between each two fit
+    char words[MAX_WORDS][16];
     int count = 0;
     const char *p = text;
     char w[16];
     while (NextWord(&p, w, sizeof w)) {
-        if (count == 6) return false;
+        if (count == MAX_WORDS) return false;
         safe_strncpy(words[count++], w, sizeof words[0]);
     }
     if (count == 0) return false;
     int n = 0;
     auto number = [&](const char *word, int lo, int hi) { return ParseWholeInt(word, &n) && n >= lo && n <= hi; };
-    if (count == 2 && !strcmp(words[0], "every") && !strcmp(words[1], "day")) {
+    if ((count == 2 && !strcmp(words[0], "every") && !strcmp(words[1], "day")) ||
+        (count == 1 && !strcmp(words[0], "daily"))) {
         r->rule = RULE_DAILY;
         return true;
     }
@@ -275,10 +287,12 @@ bool RoutineParseRule(const char *text, Routine *r) {
     }
     unsigned days = 0;
     for (int i = 0; i < count; i++) {
+        if (!strcmp(words[i], "and")) continue; // "Mon, Wed and Fri"
         int d = WeekdayOfWord(words[i]);
         if (d < 0) return false;
         days |= 1u << d;
     }
+    if (!days) return false;
     r->rule = RULE_WEEKDAYS, r->weekdays = days;
     return true;
 }
@@ -320,13 +334,31 @@ void RoutinesClear(void) {
 struct MarkRun {
     long from, to;
     DayMark mark;
+    int line; // of the file, from 1
 };
 constexpr int BLOCK_RUNS = 8192;
 static MarkRun runs[BLOCK_RUNS];
 static int runCount;
 
+// The first thing the reader could not keep, for the report at start-up: its line, the routine it
+// belongs to (-1 none) and what the line said.
+constexpr int UNREAD_TEXT_BYTES = 40;
+static struct {
+    int line, routine;
+    bool rule;
+    char text[UNREAD_TEXT_BYTES + 4];
+} unread;
+
+static void NoteUnread(int line, int routine, bool rule, const char *text) {
+    if (unread.line) return;
+    unread.line = line, unread.routine = routine, unread.rule = rule;
+    size_t n = Utf8Fit(text, UNREAD_TEXT_BYTES);
+    memcpy(unread.text, text, n);
+    safe_strncpy(unread.text + n, text[n] ? "..." : "", 4);
+}
+
 // The dates and ranges of a done= or skipped= line. False when some of it could not be read.
-static bool ReadMarks(const char *v, DayMark mark) {
+static bool ReadMarks(const char *v, DayMark mark, int line) {
     bool whole = true;
     const char *p = v;
     for (;;) {
@@ -351,7 +383,7 @@ static bool ReadMarks(const char *v, DayMark mark) {
             whole = false;
             continue;
         }
-        runs[runCount++] = MarkRun{from, to, mark};
+        runs[runCount++] = MarkRun{from, to, mark, line};
     }
     return whole;
 }
@@ -364,22 +396,59 @@ static bool ReadReward(const char *v, int *out) {
     return *out == n;
 }
 
-// The block's marks put on its days (its first day, when it gave none, is the earliest of them).
+// The block's marks put on its days. A mark before the first day (or a block without one) moves
+// the first day back to the earliest mark, as far as the span lets the latest stay; every N days
+// moves back by whole steps, so that the days it asks for stay the same.
 static bool EndBlock(Routine *r, bool hadStart) {
-    bool whole = true;
-    if (!hadStart && runCount > 0) {
-        long first = runs[0].from;
-        for (int i = 1; i < runCount; i++)
+    if (runCount > 0) {
+        long first = runs[0].from, last = runs[0].to;
+        for (int i = 1; i < runCount; i++) {
             if (runs[i].from < first) first = runs[i].from;
-        r->start = first;
+            if (runs[i].to > last) last = runs[i].to;
+        }
+        if (first < last - (ROUTINE_SPAN - 1)) first = last - (ROUTINE_SPAN - 1);
+        if (!hadStart) {
+            r->start = first;
+        } else if (first < r->start) {
+            long back = r->start - first;
+            if (r->rule == RULE_EVERY && r->every > 0) back = (back + r->every - 1) / r->every * r->every;
+            r->start -= back;
+        }
     }
+    bool whole = true;
     for (int i = 0; i < runCount; i++)
         for (long d = runs[i].from; d <= runs[i].to; d++) {
             DayMark had = RoutineMarkOf(r, d);
-            if (!RoutineSetMark(r, d, runs[i].mark) || (had != MARK_NONE && had != runs[i].mark)) whole = false;
+            if (!RoutineSetMark(r, d, runs[i].mark) || (had != MARK_NONE && had != runs[i].mark)) {
+                if (whole) {
+                    char day[16], text[32];
+                    FormatDay(d, day, sizeof day);
+                    snprintf(text, sizeof text, "%s%s", runs[i].mark == MARK_DONE ? "done=" : "skipped=", day);
+                    NoteUnread(runs[i].line, (int)(r - routines), false, text);
+                }
+                whole = false;
+            }
         }
     runCount = 0;
     return whole;
+}
+
+// What the report at start-up says of the first line not kept: its routine, its line and its words.
+static void ReportUnread(void) {
+    char what[192], rule[64] = "";
+    int i = unread.routine;
+    if (unread.rule && i >= 0) {
+        RoutineRuleText(&routines[i], rule, sizeof rule);
+        if (rule[0]) {
+            char read[80];
+            snprintf(read, sizeof read, ", read as %s", rule);
+            safe_strncpy(rule, read, sizeof rule);
+        }
+    }
+    if (i >= 0)
+        snprintf(what, sizeof what, "routine '%s', line %d \"%s\"%s", routines[i].name, unread.line, unread.text, rule);
+    else snprintf(what, sizeof what, "line %d \"%s\"", unread.line, unread.text);
+    StorageNoteDroppedWhat(PATH_ROUTINES, what);
 }
 
 bool RoutinesRead(const char *data, size_t size) {
@@ -389,57 +458,68 @@ bool RoutinesRead(const char *data, size_t size) {
     Routine *cur = nullptr;
     bool hadStart = false, dropped = false;
     runCount = 0;
+    memset(&unread, 0, sizeof unread);
     static char line[ROUTINE_LINE_CAP];
     bool cut;
-    for (;;) {
+    for (int number = 1;; number++) {
         bool more = ReadTextLine(&in, line, sizeof line, &cut);
         if (!more) break;
-        dropped = dropped || cut;
         size_t len = strlen(line);
         while (len > 0 && line[len - 1] == '\r') line[--len] = 0;
-        if (line[0] == '#') continue;
         const char *v;
-        bool whole = true;
+        bool whole = !cut, isRule = false;
+        if (line[0] == '#') {
+            if (!whole) NoteUnread(number, cur ? (int)(cur - routines) : -1, false, line);
+            dropped = dropped || !whole;
+            continue;
+        }
+        // A block whose end finds a mark it cannot keep names that mark itself.
+        bool ending = false;
         if (strcmp(line, "ROUTINE") == 0) {
-            if (cur) whole = EndBlock(cur, hadStart);
+            if (cur) ending = !EndBlock(cur, hadStart);
             cur = RoutineAppend(today);
             hadStart = false;
-            if (!cur) dropped = true;
+            if (!cur) whole = false;
         } else if (!cur) {
-            whole = IsBlankLine(line); // outside a routine, or in one past the register's end
+            whole = whole && IsBlankLine(line); // outside a routine, or in one past the register's end
         } else if (strcmp(line, "---") == 0) {
-            whole = EndBlock(cur, hadStart);
+            ending = !EndBlock(cur, hadStart);
             cur = nullptr;
         } else if ((v = After(line, "name="))) {
-            whole = CopyWhole(cur->name, v, sizeof cur->name);
+            whole = CopyWhole(cur->name, v, sizeof cur->name) && whole;
         } else if ((v = After(line, "note="))) {
-            whole = CopyWhole(cur->note, v, sizeof cur->note);
+            whole = CopyWhole(cur->note, v, sizeof cur->note) && whole;
         } else if ((v = After(line, "rule="))) {
-            whole = RoutineParseRule(v, cur);
+            isRule = !RoutineParseRule(v, cur);
+            whole = whole && !isRule;
         } else if ((v = After(line, "remind="))) {
-            whole = ParseRemindTime(v, &cur->remind);
+            whole = ParseRemindTime(v, &cur->remind) && whole;
         } else if ((v = After(line, "xp="))) {
-            whole = ReadReward(v, &cur->xp);
+            whole = ReadReward(v, &cur->xp) && whole;
         } else if ((v = After(line, "cp="))) {
-            whole = ReadReward(v, &cur->cp);
+            whole = ReadReward(v, &cur->cp) && whole;
         } else if ((v = After(line, "start="))) {
             const char *end;
             long day;
-            whole = ParseDay(v, &day, &end) && IsBlankLine(end);
-            if (whole) cur->start = day, hadStart = true;
+            bool ok = ParseDay(v, &day, &end) && IsBlankLine(end);
+            if (ok) cur->start = day, hadStart = true;
+            whole = whole && ok;
         } else if ((v = After(line, "done="))) {
-            whole = ReadMarks(v, MARK_DONE);
+            whole = ReadMarks(v, MARK_DONE, number) && whole;
         } else if ((v = After(line, "skipped="))) {
-            whole = ReadMarks(v, MARK_SKIP);
+            whole = ReadMarks(v, MARK_SKIP, number) && whole;
         } else {
-            whole = IsBlankLine(line);
+            whole = whole && IsBlankLine(line);
         }
-        dropped = dropped || !whole;
+        if (!whole) NoteUnread(number, cur ? (int)(cur - routines) : -1, isRule, line);
+        dropped = dropped || !whole || ending;
     }
     if (cur && !EndBlock(cur, hadStart)) dropped = true;
     // A routine still without a name cannot be told apart from the others.
     for (int i = 0; i < routineCount; i++)
         if (!routines[i].name[0]) safe_strncpy(routines[i].name, "Routine", sizeof routines[i].name);
+    // The first line not kept is named in the start-up report; the reading itself tells storage.
+    if (dropped && unread.line) ReportUnread();
     return !dropped;
 }
 

@@ -5,13 +5,16 @@
 #include <cstring>
 
 const char *const OPTIONS_USAGE =
-    "Usage: kestovar [--data DIR] [--import FILE | --export OUT | --remind] | --help | --version\n";
+    "Usage: kestovar [--data DIR] [--verbose] [--import FILE | --export OUT | --remind] | --help | --version\n";
 
 const char *const OPTIONS_HELP_TEXT =
-    "Usage: kestovar [--data DIR] [--import FILE | --export OUT | --remind] | --help | --version\n"
+    "Usage: kestovar [--data DIR] [--verbose] [--import FILE | --export OUT | --remind] | --help | --version\n"
     "Keep your progress as an RPG character sheet in one window.\n"
     "\n"
     "  --data DIR     use DIR as the data folder\n"
+    "  --verbose      also print raylib's notes on what it found (the display, OpenGL, gamepads);\n"
+    "                 without it the terminal shows Kestovar's own messages and raylib's warnings\n"
+    "                 and errors only\n"
     "  --import FILE  add what FILE holds to the data folder and say what was added and what was\n"
     "                 left out: a Loop Habit Tracker backup (.db) or CSV export (.zip or its\n"
     "                 folder), a Habitica data export (.json) or a Kestovar export (kestovar.json)\n"
@@ -33,8 +36,17 @@ const char *const OPTIONS_HELP_TEXT =
     "                (hold to speed up; Shift steps 100, Control 10000)\n"
     "  P             tab edit on Stats, Attributes and Skills: Up / Down choose a row;\n"
     "                Left / Right change it (Shift steps 10; Control 100 on skills)\n"
+    "  H             the History view (also the History button in the header): the net XP of\n"
+    "                each of the last 30 days, the level over them and the latest changes; not\n"
+    "                while a text box has the keyboard or a dialog is open\n"
+    "  R             the Routines view (also the Routines button in the header), and R again\n"
+    "                closes it; not while a text box has the keyboard or a dialog is open\n"
     "  Escape        closes the open dialog or page; never the window\n"
-    "  F11           full screen on and off\n";
+    "  F11           full screen on and off\n"
+    "  Ctrl+Z        undoes the last change of this run, and again, step by step back to the\n"
+    "                start of the run, on any tab or page\n"
+    "  Ctrl+Shift+Z, Ctrl+Y\n"
+    "                does an undone change again (a new change forgets what was undone)\n";
 
 static Options Refuse(Options o, const char *what, const char *arg) {
     o.action = OPTIONS_USAGE_ERROR;
@@ -43,7 +55,7 @@ static Options Refuse(Options o, const char *what, const char *arg) {
 }
 
 Options ParseOptions(int argc, const char *const *argv) {
-    Options o = {OPTIONS_RUN, nullptr, nullptr, ""};
+    Options o = {OPTIONS_RUN, nullptr, nullptr, "", false};
     // --import, --export or --remind: what the run does instead of opening a window.
     OptionsAction transfer = OPTIONS_RUN;
     bool help = false, version = false, optionsEnded = false;
@@ -59,6 +71,8 @@ Options ParseOptions(int argc, const char *const *argv) {
             if (transfer != OPTIONS_RUN && transfer != OPTIONS_REMIND)
                 return Refuse(o, "--import, --export and --remind do not go together:", a);
             transfer = OPTIONS_REMIND;
+        } else if (!optionsEnded && strcmp(a, "--verbose") == 0) {
+            o.verbose = true;
         } else if (!optionsEnded && strcmp(a, "--data") == 0) {
             if (i + 1 >= argc || argv[i + 1][0] == 0) return Refuse(o, "a folder must follow", a);
             o.dataDir = argv[++i];

@@ -21,12 +21,13 @@ struct Options {
     const char *dataDir;           // --data DIR; nullptr for the folder the program is started in
     const char *path;              // --import FILE or --export OUT
     char error[OPTIONS_ERROR_CAP]; // what was wrong, for OPTIONS_USAGE_ERROR
+    bool verbose;                  // --verbose: raylib's notes on the terminal as well
 };
 
-// GNU style: --data DIR or --data=DIR (the last one counts), one of --import FILE, --export OUT and
-// --remind, --help, --version, and -- to end the options. Any fault (an unknown option, a missing or
-// empty DIR, an argument that is not an option, two of import, export and remind) wins over the
-// others; --help wins over --version, and both over the rest.
+// GNU style: --data DIR or --data=DIR (the last one counts), --verbose, one of --import FILE,
+// --export OUT and --remind, --help, --version, and -- to end the options. Any fault (an unknown
+// option, a missing or empty DIR, an argument that is not an option, two of import, export and
+// remind) wins over the others; --help wins over --version, and both over the rest.
 Options ParseOptions(int argc, const char *const *argv);
 
 // The one-line usage, and the full help (usage, the data folder rule, the keys).

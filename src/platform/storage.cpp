@@ -21,6 +21,7 @@
 // Every file the program reads or writes is known by the name it uses: a few dozen at most.
 constexpr int KNOWN_MAX = 192;
 constexpr int KNOWN_PATH_CAP = 160;
+constexpr int KNOWN_WHAT_CAP = 192;
 // Files up to this size are hashed when read, so that one whose identity changed can be compared by
 // its bytes; larger ones count as changed whenever their identity does.
 constexpr off_t HASH_MAX = 4 << 20;
@@ -45,6 +46,7 @@ struct KnownFile {
     long long mtimeNs;
     unsigned long long hash;
     char backup[KNOWN_PATH_CAP]; // with NOTE_DROPPED: the name its backup takes
+    char what[KNOWN_WHAT_CAP];   // with NOTE_DROPPED: the first thing its reader said it dropped
 };
 
 static KnownFile known[KNOWN_MAX];
@@ -148,6 +150,18 @@ void StorageNoteDropped(const char *path) {
     if (!(k->flags & NOTE_DROPPED) && !FreeBackupName(path, k->backup, sizeof k->backup)) k->backup[0] = 0;
     k->flags |= NOTE_DROPPED;
 }
+
+void StorageNoteDroppedWhat(const char *path, const char *what) {
+    StorageNoteDropped(path);
+    KnownFile *k = FindKnown(path);
+    if (k && !k->what[0]) CopyUtf8(k->what, what, sizeof k->what);
+}
+
+const char *StorageDroppedWhat(const char *path) {
+    KnownFile *k = FindKnown(path);
+    return k && (k->flags & NOTE_DROPPED) && k->what[0] ? k->what : nullptr;
+}
+
 const char *StorageFirstUnreadable(void) { return FirstNoted(NOTE_UNREADABLE); }
 const char *StorageFirstDropped(void) { return FirstNoted(NOTE_DROPPED); }
 

@@ -67,6 +67,10 @@ ReadState ReaderClose(FileReader *r);
 // What readers tell storage about a save file: some of its content could not be taken into memory,
 // so its first save keeps the old file as a backup beside it before replacing it.
 void StorageNoteDropped(const char *path);
+// The same, with what was dropped in words ("routine 'Run', line 4 ..."): the first such words of
+// a file are kept for the report of what could not be read; null when none were given.
+void StorageNoteDroppedWhat(const char *path, const char *what);
+const char *StorageDroppedWhat(const char *path);
 // The first file found unreadable / with dropped content in this run, or null; how many dropped some.
 const char *StorageFirstUnreadable(void);
 const char *StorageFirstDropped(void);

@@ -34,7 +34,7 @@ constexpr int LEVEL_H = 56;
 // The list of changes.
 constexpr Rectangle LIST = {76, 364, 748, 198};
 constexpr int ROW_H = 22;
-constexpr int WHEN_W = 128; // the date and time, then the sentence
+constexpr int WHEN_W = 152; // the date, time and offset, then the sentence
 
 constexpr Color BAR_TRACK = C_LIFT;
 constexpr Color BAR_HOT = C_GOLD_L;

@@ -140,9 +140,14 @@ static void DrawField(Rectangle r, const char *text, const FieldSpec &spec, bool
 // Public
 // ---------------------------------------------------------------------------------------------
 
-void TextField(Rectangle r, char *text, int capacity, const FieldSpec &spec, bool focused) {
-    if (focused) TakeTyping(text, capacity, spec);
+void TextFieldAs(Rectangle r, char *text, int capacity, const FieldSpec &spec, bool typing, bool focused) {
+    if (typing) TakeTyping(text, capacity, spec);
+    if (focused) UiTakeTextFocus();
     DrawField(r, text, spec, focused);
+}
+
+void TextField(Rectangle r, char *text, int capacity, const FieldSpec &spec, bool focused) {
+    TextFieldAs(r, text, capacity, spec, focused, focused);
 }
 
 bool TBoxTypeChar(TextBox *box, int codepoint, int keep) {
@@ -155,8 +160,10 @@ void TBoxField(TextBox *box, Rectangle r, const char *placeholder, int keep) {
     const FieldSpec spec = {.look = LOOK_BOX, .backspaceRepeats = false, .placeholder = placeholder};
     // A box the gate keeps from the pointer keeps the keys from it too.
     if (!UiLive()) box->active = false;
-    else if (UiPress()) box->active = UiHover(r);
+    // What was typed before a click in the same frame belongs to the box that had the keyboard then.
     if (box->active) TakeTyping(box->text, keep + 1, spec);
+    if (UiLive() && UiPress()) box->active = UiHover(r);
+    if (box->active) UiTakeTextFocus();
     // Escape lets the box go in the frame it is pressed, and the frame shows it let go.
     if (box->active && IsKeyPressed(KEY_ESCAPE)) box->active = false;
     DrawField(r, box->text, spec, box->active);

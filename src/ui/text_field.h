@@ -47,13 +47,17 @@ void FieldBackspace(char *text, float *timer, bool pressed, bool down, float dt,
 // says that a field has the keyboard (UiTakeTextFocus); then it is drawn. Tab, Enter and Escape are
 // left to the form.
 void TextField(Rectangle r, char *text, int capacity, const FieldSpec &spec, bool focused);
+// TextField whose typing and look may differ for a frame: a field that has just lost or won the
+// focus to a click takes what was typed before the click only where it had the keyboard then.
+void TextFieldAs(Rectangle r, char *text, int capacity, const FieldSpec &spec, bool typing, bool focused);
 
 // A field of a form that keeps its focus in one variable: a press on the field moves the focus to id
 // before it is drawn; it has the keyboard while the focus is id and the form gives it the keys.
 template <typename Focus>
 void FormField(Rectangle r, char *text, int capacity, const FieldSpec &spec, Focus *focus, Focus id, bool keys = true) {
+    bool had = keys && *focus == id;
     if (UiPressed(r)) *focus = id;
-    TextField(r, text, capacity, spec, keys && *focus == id);
+    TextFieldAs(r, text, capacity, spec, had, keys && *focus == id);
 }
 
 // ---------------------------------------------------------------------------------------------

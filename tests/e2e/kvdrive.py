@@ -17,6 +17,18 @@ CANVAS_W, CANVAS_H = 900, 600
 TAB_NAMES = ("Stats", "Attributes", "Skills", "Classes", "Quests", "Guild", "Abilities", "Gear", "Enhancements",
              "Register")
 SUBTAB_NAMES = ("Quests", "Story Quests", "Chain Quests", "Tree Quests")
+HEADER = (14, 14, 28)  # the header's fill
+
+
+def near(got, want, tolerance=6):
+    """Whether two colours differ by at most `tolerance` summed over the channels (lines and text are
+    blended by the software renderer)."""
+    return sum(abs(a - b) for a, b in zip(got, want)) <= tolerance
+
+
+def error_red(c):
+    """Whether a colour is the error toast's red (over whatever the page is)."""
+    return c[0] > c[1] + 60 and c[0] > c[2] + 60
 
 
 def sidebar_tab(name):
@@ -157,8 +169,8 @@ class KestovarSession:
             time.sleep(0.1)
         else:
             raise RuntimeError("the window did not appear")
-        # A few frames so the first one has been presented.
-        time.sleep(0.5)
+        # The first frame presented: the header's fill on the right, clear of any text.
+        self.wait_for_pixel(880, 100, HEADER, timeout=15)
         self.xdo("windowfocus", "--sync", self.wid)
         return self
 
@@ -259,6 +271,11 @@ class KestovarSession:
         finally:
             os.unlink(shot)
         return tuple(out[:3])
+
+    def wait_for_pixel(self, cx, cy, want, timeout=10):
+        """Polls the colour at a canvas point until it is `want` (or, when `want` is a function, until it
+        says yes to it) or `timeout` seconds have passed; returns the colour seen last."""
+        return poll(lambda: self.pixel(cx, cy), want, timeout, step=0.05)
 
     def presents(self, seconds):
         """Starts counting the window's presents for `seconds`; .times() waits and returns them."""

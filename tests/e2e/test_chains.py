@@ -3,7 +3,7 @@ step open, completing it opens the second, and the chain file holds the exact bl
 import time
 import unittest
 
-from kvdrive import E2ETest, sidebar_tab, quest_subtab
+from kvdrive import E2ETest, near, sidebar_tab, quest_subtab
 
 CHAINS = "saves/chain_quests.txt"
 QUESTS_TAB = sidebar_tab("Quests")
@@ -38,7 +38,7 @@ class ChainQuestTest(E2ETest):
         self.assertEqual(self.k.wait_for_file(CHAINS, text, timeout), text)
 
     def assertNear(self, got, want, what):
-        self.assertLessEqual(sum(abs(a - b) for a, b in zip(got, want)), 6, f"{what}: {got}, want {want}")
+        self.assertTrue(near(got, want), f"{what}: {got}, want {want}")
 
     def add_step(self, fields):
         """Fills the step fields in Tab order (None skips a field) and adds the step."""
@@ -66,15 +66,13 @@ class ChainQuestTest(E2ETest):
 
         self.k.click(*FIRST_CARD)
         self.k.xdo("mousemove", "0", "0")
-        time.sleep(0.4)
         for (cx, cy), want, what in zip(NODE_FILL, (OPEN, LOCKED, LOCKED), ("first", "second", "third")):
-            self.assertNear(self.k.pixel(cx, cy), want, f"the {what} step")
+            self.assertNear(self.k.wait_for_pixel(cx, cy, lambda c: near(c, want)), want, f"the {what} step")
 
         self.k.click(*FIRST_DONE_BOX)
         self.wait_for(chain_file(1))
         self.k.xdo("mousemove", "0", "0")
-        time.sleep(0.4)
-        self.assertNear(self.k.pixel(*NODE_FILL[1]), OPEN, "the second step opens")
+        self.assertNear(self.k.wait_for_pixel(*NODE_FILL[1], lambda c: near(c, OPEN)), OPEN, "the second step opens")
         self.assertNear(self.k.pixel(*NODE_FILL[2]), LOCKED, "the third stays locked")
         self.assertEqual(self.k.close(), 0)
         self.assertEqual(self.k.read(CHAINS), chain_file(1), "nothing more written at exit")

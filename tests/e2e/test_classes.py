@@ -4,10 +4,9 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
 import unittest
 
-from kvdrive import E2ETest, sidebar_tab
+from kvdrive import E2ETest, poll, sidebar_tab
 
 CLASSES_TAB = sidebar_tab("Classes")
 ADD_NEW_CLASS = (286, 274)
@@ -18,6 +17,8 @@ AMOUNT_BOX = (520, 289)
 PLUS_ADD = (738, 289)
 MINUS_SUB = (828, 289)
 RELOAD = (804, 363)
+BADGE_FILL = (216, 356)  # left of the first row's "Lv" text
+VIOLET, GREEN = (33, 33, 57), (62, 148, 58)
 
 TEMPLATE_HEAD = ("  -  Level XP Requirements\n"
                  "# Edit the numbers after each colon.\n"
@@ -40,28 +41,45 @@ class ClassesTest(E2ETest):
         self.k.type(name)
         self.click(*ADD_CLASS_AND_FILE)
 
-    def test_adding_a_class_by_typing_its_name_writes_both_files(self):
-        self.k.start()
-        self.click(*CLASSES_TAB)
-        self.add_class("Dark Knight")
-        levels = "".join(f"Level {n}: 0\n" for n in range(1, 11))
-        self.wait_for_file("levels/dark_knight_levels.txt", "# Dark Knight" + TEMPLATE_HEAD + levels)
-        self.wait_for_file("saves/rpg_save.dat", "CLASS_COUNT 1\nCLASS Dark Knight|10|0\n")
-        self.assertEqual(self.k.close(), 0)
-        self.assertEqual(self.k.read("saves/rpg_save.dat"), "CLASS_COUNT 1\nCLASS Dark Knight|10|0\n")
-
-    def name_pixels(self, row):
-        """The pixels of a class row's name on screen, as bytes."""
+    def crop(self, x0, y0, x1, y1):
+        """The pixels of a canvas rectangle on screen, as bytes."""
         fd, shot = tempfile.mkstemp(suffix=".png")
         os.close(fd)
         try:
             self.k.screenshot(shot)
-            x0, y0 = self.k.to_window(212, 315 + 62 * row + 7)
-            x1, y1 = self.k.to_window(300, 315 + 62 * row + 23)
-            return subprocess.run(["convert", shot, "-crop", f"{x1 - x0}x{y1 - y0}+{x0}+{y0}", "-depth", "8", "rgb:-"],
-                                  capture_output=True, check=True).stdout
+            sx0, sy0 = self.k.to_window(x0, y0)
+            sx1, sy1 = self.k.to_window(x1, y1)
+            return subprocess.run(["convert", shot, "-crop", f"{sx1 - sx0}x{sy1 - sy0}+{sx0}+{sy0}", "-depth", "8",
+                                   "rgb:-"], capture_output=True, check=True).stdout
         finally:
             os.unlink(shot)
+
+    def name_pixels(self, row):
+        """The pixels of a class row's name on screen, as bytes."""
+        return self.crop(212, 315 + 62 * row + 7, 300, 315 + 62 * row + 23)
+
+    def first_badge(self):
+        """The first row's level badge ("Lv 1/10"), once its fill is drawn; it turns green at the cap."""
+        poll(lambda: self.k.pixel(*BADGE_FILL), lambda c: c in (VIOLET, GREEN), 10)
+        return self.k.pixel(*BADGE_FILL), self.crop(212, 345, 290, 367)
+
+    def test_adding_a_class_writes_both_files_and_a_restart_shows_the_same_level(self):
+        self.k.start()
+        self.click(*CLASSES_TAB)
+        self.add_class("Dark Knight")
+        levels = "".join(f"Level {n}: {50 * n * (n - 1)}\n" for n in range(1, 11))
+        self.wait_for_file("levels/dark_knight_levels.txt", "# Dark Knight" + TEMPLATE_HEAD + levels)
+        self.wait_for_file("saves/rpg_save.dat", "CLASS_COUNT 1\nCLASS Dark Knight|10|0\n")
+        fill, badge = self.first_badge()
+        self.assertEqual(fill, VIOLET, "level 1 of 10, not at the cap")
+        self.assertEqual(self.k.close(), 0)
+        self.assertEqual(self.k.read("saves/rpg_save.dat"), "CLASS_COUNT 1\nCLASS Dark Knight|10|0\n")
+        self.k.start()
+        self.click(*CLASSES_TAB)
+        again, badge_again = self.first_badge()
+        self.assertEqual(again, fill)
+        self.assertTrue(badge_again == badge, "the same level after a restart")
+        self.assertEqual(self.k.close(), 0)
 
     def test_a_name_typed_on_a_french_keyboard_is_kept_as_utf8_and_drawn(self):
         if not shutil.which("setxkbmap"):
@@ -119,8 +137,7 @@ class ClassesTest(E2ETest):
         self.assertEqual(self.k.pixel(*cell), (24, 24, 44))
         self.k.write("levels/ranger_levels.txt", "Level 1: 0\nLevel 2: 100\n")
         self.click(*RELOAD)
-        time.sleep(0.3)
-        self.assertEqual(self.k.pixel(*cell), (26, 48, 24))
+        self.assertEqual(self.k.wait_for_pixel(*cell, (26, 48, 24)), (26, 48, 24))
 
         self.click(794, 493)  # "Delete Class" below one row of cells
         self.wait_for_file("saves/rpg_save.dat", "CLASS_COUNT 0\n")

@@ -17,9 +17,30 @@ class CommandLineTest(E2ETest):
         r = self.run_bin("--help")
         self.assertEqual(r.returncode, 0)
         self.assertEqual(r.stderr, "")
-        for text in ("Usage: kestovar", "--data DIR", "--version", "XDG_DATA_HOME", "never creates folders",
-                     "F11", "Escape", "player edit"):
+        for text in ("Usage: kestovar", "--data DIR", "--verbose", "--version", "XDG_DATA_HOME",
+                     "never creates folders"):
             self.assertIn(text, r.stdout)
+        # Every key of the README's key table.
+        with open(os.path.join(os.path.dirname(__file__), "..", "..", "README.md")) as f:
+            readme = f.read()
+        table = readme.split("\n## Keys\n", 1)[1].split("\n\n", 1)[0]
+        keys = [row.split("|")[1].strip() for row in table.splitlines()[3:]]
+        self.assertGreater(len(keys), 8)
+        for key in keys:
+            for name in key.split(", "):
+                self.assertRegex(r.stdout, r"\n  (\S.*[ ,])?" + re.escape(name) + r"\b", name)
+
+    def log_of_a_run(self, *args):
+        self.k.start(cmd=[os.path.abspath(self.k.bin), *args])
+        self.assertEqual(self.k.close(), 0)
+        with open(self.k.log.name) as f:
+            return f.read()
+
+    def test_the_terminal_shows_raylibs_notes_only_with_verbose(self):
+        quiet = self.log_of_a_run()
+        self.assertNotIn("INFO:", quiet)
+        self.assertNotIn("/dev/input", quiet)
+        self.assertIn("INFO: Initializing raylib", self.log_of_a_run("--verbose"))
 
     def test_version_names_the_build_and_the_raylib_it_runs_on(self):
         r = self.run_bin("--version")

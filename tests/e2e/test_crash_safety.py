@@ -24,7 +24,7 @@ KILLS = int(os.environ.get("KV_CRASH_KILLS", "30"))
 PLAYER = "saves/player_stats.txt"
 JOURNAL = "saves/quest_save.txt"
 HISTORY = "saves/history.txt"
-HISTORY_LINE = re.compile(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\t(xp|quest_generated)(\t[a-z_]+=[^\t\n]*)+\n")
+HISTORY_LINE = re.compile(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d\t(xp|quest_generated)(\t[a-z_]+=[^\t\n]*)+\n")
 QUESTS_TAB = sidebar_tab("Quests")
 GENERATE_QUEST = (697, 547)
 JOURNAL_HEADER = "# Kestovar Quest Journal\nearned_cp=0\nearned_xp=0\ntotal_cp=0\n\n"

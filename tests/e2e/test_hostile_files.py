@@ -7,10 +7,9 @@ import shutil
 import stat
 import subprocess
 import tempfile
-import time
 import unittest
 
-from kvdrive import E2ETest, sidebar_tab
+from kvdrive import E2ETest, error_red, sidebar_tab
 
 QUESTS_TAB = sidebar_tab("Quests")
 GENERATE_QUEST = (697, 547)
@@ -46,13 +45,11 @@ class HostileFilesTest(E2ETest):
         os.chmod(self.k.path("saves/rpg_save.dat"), 0)
         self.k.start(cmd=cmd, user=user, extra_env={"HOME": self.k.dir})
 
-        time.sleep(3.2)  # the start-up toast that names the journal has gone
+        # The start-up toast that names the journal goes first.
         self.k.click(*QUESTS_TAB)
-        time.sleep(0.5)
-        page = self.k.pixel(*TOAST_SPOT)
+        self.assertFalse(error_red(self.k.wait_for_pixel(*TOAST_SPOT, lambda c: not error_red(c))), "no toast")
         self.k.click(*GENERATE_QUEST)
-        time.sleep(0.6)
-        self.assertNotEqual(self.k.pixel(*TOAST_SPOT), page, "the error toast came up")
+        self.assertTrue(error_red(self.k.wait_for_pixel(*TOAST_SPOT, error_red)), "the error toast came up")
         self.assertEqual(self.k.close(), 0)
 
         os.chmod(self.k.path("saves/quest_save.txt"), 0o644)
@@ -66,9 +63,9 @@ class HostileFilesTest(E2ETest):
         os.symlink("/dev/zero", self.k.path("saves/quest_save.txt"))
         self.k.start()
         self.k.click(*QUESTS_TAB)
-        time.sleep(0.5)
         # Drawing goes on: the Quests tab shows where Stats was.
-        self.assertNotEqual(self.k.pixel(*QUESTS_TAB), (18, 18, 34), "the window draws")
+        self.assertNotEqual(self.k.wait_for_pixel(*QUESTS_TAB, lambda c: c != (18, 18, 34)), (18, 18, 34),
+                            "the window draws")
         self.assertEqual(self.k.close(), 0, "closes normally")
         self.assertTrue(stat.S_ISFIFO(os.lstat(self.k.path("saves/player_stats.txt")).st_mode))
         self.assertEqual(os.readlink(self.k.path("saves/quest_save.txt")), "/dev/zero")

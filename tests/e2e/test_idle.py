@@ -5,7 +5,7 @@ import subprocess
 import time
 import unittest
 
-from kvdrive import E2ETest
+from kvdrive import E2ETest, poll
 
 BAR = (4, 4, 10)
 VIOLET = (33, 33, 57)  # the active sidebar row
@@ -53,17 +53,14 @@ class IdleTest(E2ETest):
         self.assertLessEqual(len(self.idle_presents()), A_FEW)
 
         self.click_held(150, 118 + 46 * 2 + 20)
-        time.sleep(0.3)
-        self.assertEqual(self.k.pixel(*sidebar_row(2)), VIOLET, "Skills is shown as the active tab")
+        self.assertEqual(self.k.wait_for_pixel(*sidebar_row(2), VIOLET), VIOLET, "Skills is shown as the active tab")
         self.assertLessEqual(len(self.idle_presents()), A_FEW)
 
         self.assertWakesAtOnce(lambda: self.k.xdo("windowsize", self.k.wid, "1000", "700"))
-        time.sleep(0.3)
-        x, y, w, h = self.k.geometry()
-        self.assertEqual((w, h), (1000, 700))
+        self.assertEqual(poll(lambda: tuple(self.k.geometry()[2:]), (1000, 700), 5), (1000, 700))
         # s = 1000 / 900: the canvas is 667 high, with bars of 16 above and below.
-        self.assertEqual(self.k.pixel(450, -10), BAR, "the bar above the canvas")
-        self.assertEqual(self.k.pixel(880, 100), HEADER, "the canvas at its new size")
+        self.assertEqual(self.k.wait_for_pixel(450, -10, BAR), BAR, "the bar above the canvas")
+        self.assertEqual(self.k.wait_for_pixel(880, 100, HEADER), HEADER, "the canvas at its new size")
         self.assertLessEqual(len(self.idle_presents()), A_FEW)
         self.assertEqual(self.k.close(), 0)
 
@@ -79,15 +76,14 @@ class IdleTest(E2ETest):
         self.k.xdo("mousedown", "1")
         time.sleep(0.1)
         self.k.xdo("mouseup", "1")
-        time.sleep(max(0.0, t0 + 1.0 - time.monotonic()))
-        r, g, b = self.k.pixel(880, 531)
+        r, g, b = self.k.wait_for_pixel(880, 531, lambda c: c[1] > c[0] + 40, timeout=2.0)
         self.assertGreater(g, r + 40, "the green toast is on screen before its 2.5 s are over")
         frames = [t for t in counter.times() if t >= t0 + 0.3]
         # Sliding in, then fading: drawn all along, at whatever rate the software GL manages.
         self.assertGreaterEqual(len(frames), 20, "the toast was not animated")
-        time.sleep(max(0.0, t0 + 3.2 - time.monotonic()))
-        self.assertEqual(self.k.pixel(880, 531), PANEL, "gone from the screen after 2.5 s, not left behind")
-        self.assertLessEqual(len(self.k.presents(1.0).times()), A_FEW, "asleep again")
+        self.assertEqual(self.k.wait_for_pixel(880, 531, PANEL), PANEL,
+                         "gone from the screen after 2.5 s, not left behind")
+        self.assertLessEqual(len(self.idle_presents()), A_FEW, "asleep again")
         self.assertEqual(self.k.close(), 0)
 
 

@@ -2,7 +2,13 @@
 import time
 import unittest
 
-from kvdrive import E2ETest
+from kvdrive import E2ETest, poll
+
+ACTIVE_ROW = (33, 33, 57)  # the sidebar's row of the tab shown
+
+
+def sidebar_row(i):
+    return 150, 118 + 46 * i + 30
 
 
 class KeyModesTest(E2ETest):
@@ -29,11 +35,24 @@ class KeyModesTest(E2ETest):
         time.sleep(0.1)
         return self.read(rel)
 
+    def settled(self, rel, quiet=0.4, timeout=10):
+        """The file once it has stopped changing: the last save of a held key after it was let go."""
+        seen = {"text": self.read(rel), "at": time.monotonic()}
+
+        def quiet_long_enough(_):
+            now = self.read(rel)
+            if now != seen["text"]:
+                seen.update(text=now, at=time.monotonic())
+            return time.monotonic() - seen["at"] >= quiet
+
+        poll(lambda: None, quiet_long_enough, timeout, step=0.05)
+        return seen["text"]
+
     def read(self, rel):
         return self.k.read(rel) if self.k.exists(rel) else None
 
     def player(self):
-        return [int(v) for v in self.k.read("saves/player_stats.txt").split()]
+        return [int(v) for v in self.settled("saves/player_stats.txt").split()]
 
     def test_player_edit_changes_level_and_xp(self):
         self.k.start()
@@ -53,7 +72,6 @@ class KeyModesTest(E2ETest):
         self.tap("Down")
         self.assertEqual(self.step("Right", "saves/player_stats.txt"), "4 1 0")
         self.k.key("Right", hold=2.0)
-        time.sleep(0.3)
         xp = self.player()[1]
         # One step on the press, then one per frame from 0.6 s on: about 1.4 s of frames, as many as a
         # busy machine manages, and never more than 60 a second.
@@ -67,8 +85,7 @@ class KeyModesTest(E2ETest):
         self.tap("p")
         self.assertEqual(self.step("Right", "saves/attributes.txt", mods=("shift",)), "100 0 0 0 0 0 ")
         self.k.key("Right", hold=1.0, mods=("shift",))
-        time.sleep(0.3)
-        self.assertEqual(self.k.read("saves/attributes.txt"), "100 0 0 0 0 0 ", "held, it stays at 100")
+        self.assertEqual(self.settled("saves/attributes.txt"), "100 0 0 0 0 0 ", "held, it stays at 100")
         self.tap("Down")
         self.assertEqual(self.step("Left", "saves/attributes.txt"), "100 -1 0 0 0 0 ")
         self.k.close()
@@ -79,8 +96,7 @@ class KeyModesTest(E2ETest):
         self.tap("Down")
         self.tap("p")
         self.k.key("Right", hold=1.5)
-        time.sleep(0.3)
-        first = int(self.k.read("saves/skills.txt").split()[0])
+        first = int(self.settled("saves/skills.txt").split()[0])
         # The press, then a step at 0.45 s and every 0.05 s after: about 22, fewer when frames are slow.
         self.assertTrue(2 <= first <= 25, first)
         self.k.close()
@@ -89,12 +105,13 @@ class KeyModesTest(E2ETest):
         self.k.start()
         # Up from Stats wraps to Register, where P and the arrows change nothing.
         self.tap("Up")
+        self.assertEqual(self.k.wait_for_pixel(*sidebar_row(9), ACTIVE_ROW), ACTIVE_ROW, "on Register")
         self.tap("p")
         self.tap("Right")
-        time.sleep(0.3)
-        self.assertFalse(self.k.exists("saves/stats.txt"))
-        # Down wraps back to Stats, then on to Skills.
+        # Down wraps back to Stats, then on to Skills; Stats shown means the keys before were taken.
         self.tap("Down")
+        self.assertEqual(self.k.wait_for_pixel(*sidebar_row(0), ACTIVE_ROW), ACTIVE_ROW, "back on Stats")
+        self.assertFalse(self.k.exists("saves/stats.txt"))
         self.tap("Down")
         self.tap("Down")
         self.tap("p")

@@ -1,7 +1,6 @@
 """Names and lists at their limits, end to end: the longest guild and class names the program keeps,
 typed as a user would, stay on screen in their place, and the last of thirty generated quests is in
 sight."""
-import time
 import unittest
 
 from kvdrive import E2ETest, sidebar_tab
@@ -31,6 +30,15 @@ class LimitsTest(E2ETest):
     def click(self, pos):
         self.k.click(*pos, hold=0.3)
 
+    def shown(self, cx, cy, want, what):
+        """Waits for a point that tells the page asked for is on screen."""
+        self.assertEqual(self.k.wait_for_pixel(cx, cy, want), want, what)
+
+    def assertSeen(self, cx, cy, want, what):
+        """The colour comes up at the point, once the page that draws it is on screen."""
+        got = self.k.wait_for_pixel(cx, cy, lambda c: near(c, want))
+        self.assertTrue(near(got, want), f"{what}: {got}, want {want}")
+
     def test_a_guild_name_at_its_longest(self):
         self.k.write("data/first_names.txt", "Ann\n")
         self.k.write("data/last_names.txt", "Lee\n")
@@ -45,18 +53,17 @@ class LimitsTest(E2ETest):
         self.click(MENU_CARD[1])
         self.click(FIRST_CARD_STATUS)  # join it
         self.k.wait_for_file("saves/guild_save.txt", lambda t: "JOINED 0" in t)
-        time.sleep(0.3)
         # Join page: the name and its count end before the delete cross.
-        self.assertTrue(near(self.k.pixel(844 + 2, 166 + 6 + 11), (24, 24, 44)), "the delete cross's box, clear of the name")
+        self.assertSeen(844 + 2, 166 + 6 + 11, (24, 24, 44), "the delete cross's box, clear of the name")
         self.k.key("Escape", hold=0.3)
-        time.sleep(0.3)
+        self.shown(500, 356, (24, 24, 44), "the menu's second card")
         # Menu: the card title stops short of its ">".
-        self.assertTrue(near(self.k.pixel(830, 168 + 30 + 10), (24, 24, 44)), "nothing under the arrow")
+        self.assertSeen(830, 168 + 30 + 10, (24, 24, 44), "nothing under the arrow")
         self.click(MENU_CARD[0])
-        time.sleep(0.3)
+        self.shown(300, 226, PANEL, "Your Guild, where the menu's first card was")
         # Your Guild: nothing is drawn past the page's right edge, the member count stays on it.
         for y in (170, 180, 190):
-            self.assertTrue(near(self.k.pixel(890, y), PANEL), f"right of the page at {y}")
+            self.assertSeen(890, y, PANEL, f"right of the page at {y}")
         self.assertEqual(self.k.close(), 0)
 
     def test_a_class_name_at_its_longest(self):
@@ -69,9 +76,9 @@ class LimitsTest(E2ETest):
         want = "CLASS_COUNT 1\nCLASS " + CLASS + "|10|0\n"
         self.assertEqual(self.k.wait_for_file("saves/rpg_save.dat", want), want)
         self.click((280, 343))  # its row
-        time.sleep(0.3)
+        self.shown(360, 365, (33, 33, 57), "the row selected")
         for y in (146, 156):
-            self.assertTrue(near(self.k.pixel(895, y), PANEL), f"nothing past the canvas edge at {y}")
+            self.assertSeen(895, y, PANEL, f"nothing past the canvas edge at {y}")
         self.assertEqual(self.k.close(), 0)
 
     def test_the_last_of_thirty_generated_quests_is_in_sight(self):
@@ -86,10 +93,9 @@ class LimitsTest(E2ETest):
         text = self.k.wait_for_file("saves/quest_save.txt", lambda t: t.count("QUEST\n") == 59)
         self.assertEqual(text.count("QUEST\n"), 59)
         self.k.xdo("mousemove", "0", "0")
-        time.sleep(0.5)
         # Scrolled to its end, the list shows its last row at 196 + 58 * 58 - (58 * 59 - 328) = 466:
         # the red stripe of an open quest down its left edge.
-        stripe = self.k.pixel(201, 466 + 27)
+        stripe = self.k.wait_for_pixel(201, 466 + 27, lambda c: c[0] > c[1] + 60)
         self.assertGreater(stripe[0], stripe[1] + 60, f"the last row's stripe, got {stripe}")
         self.assertEqual(self.k.close(), 0)
 

@@ -61,7 +61,6 @@ class OutsideChangesTest(E2ETest):
 
         found = poll(other_window, lambda ws: len(ws) > 0, timeout=30)
         self.assertTrue(found, "the second window appeared")
-        time.sleep(0.5)
         return proc, found[0]
 
     def files(self):
@@ -81,8 +80,13 @@ class OutsideChangesTest(E2ETest):
 
         log_path = k.path("../" + os.path.basename(k.dir) + ".second.log")
         second, wid = self.second_window(log_path)
-        with open(log_path) as f:
-            self.assertIn("is open in another Kestovar window", f.read(), "said on stderr")
+
+        def said():
+            with open(log_path) as f:
+                return f.read()
+
+        self.assertIn("is open in another Kestovar window", poll(said, lambda t: "another Kestovar" in t, 10),
+                      "said on stderr")
         # Keys given to the waiting window change nothing.
         k.wid = wid
         k.xdo("windowfocus", "--sync", wid)
@@ -95,7 +99,8 @@ class OutsideChangesTest(E2ETest):
         first.kill()  # SIGKILL: no exit path, the lock goes with the process
         first.wait()
         k.proc = second
-        time.sleep(1.5)  # it asks for the folder once a second
+        # It asks for the folder once a second, then shows the sheet: Stats in the sidebar.
+        self.assertEqual(k.wait_for_pixel(150, 148, (33, 33, 57)), (33, 33, 57), "the sheet is shown")
         k.xdo("windowfocus", "--sync", wid)
         k.key("o")
         k.key("Down")

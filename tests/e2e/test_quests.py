@@ -3,7 +3,7 @@ and still there after a restart."""
 import time
 import unittest
 
-from kvdrive import E2ETest, sidebar_tab, quest_subtab
+from kvdrive import E2ETest, near, sidebar_tab, quest_subtab
 
 JOURNAL = "saves/quest_save.txt"
 HEADER = "# Kestovar Quest Journal\nearned_cp=0\nearned_xp=0\ntotal_cp=0\n\n"
@@ -12,6 +12,9 @@ STORY_SUBTAB = quest_subtab("Story Quests")
 NEW_STORY_QUEST = (530, 547)
 FIRST_CHECK_BOX = (222, 223)
 FIRST_CARD = (600, 242)
+DONE_CARD = (10, 35, 18)
+PANEL = (18, 18, 34)
+TOAST_SPOT = (880, 531)  # right of the toast's text, inside its box once it has slid in
 
 
 def block(done):
@@ -49,27 +52,36 @@ class StoryQuestTest(E2ETest):
 
         self.k.start()
         self.open_story_quests()
-        time.sleep(0.3)
-        r, g, b = self.k.pixel(*FIRST_CARD)
-        self.assertLessEqual(abs(r - 10) + abs(g - 35) + abs(b - 18), 6, "the completed card is listed")
+        card = self.k.wait_for_pixel(*FIRST_CARD, lambda c: near(c, DONE_CARD))
+        self.assertTrue(near(card, DONE_CARD), f"the completed card is listed: {card}")
         self.k.click(*FIRST_CHECK_BOX)
         self.wait_for(HEADER + block(0))
+        self.assertEqual(self.k.close(), 0)
+
+    def test_characters_a_tool_types_through_a_spare_key_arrive(self):
+        # On a US layout xdotool, as text expanders and password managers do, binds each character the
+        # layout lacks to a spare keycode for a moment: what the key meant is what it meant then.
+        self.k.start()
+        self.open_story_quests()
+        self.k.click(*NEW_STORY_QUEST)
+        name = "Stra\u00dfe \u00e9t\u00e9 \u00df\u00e9\u00df"
+        self.k.type(name)
+        self.k.key("Return")
+        journal = self.k.wait_for_file(JOURNAL, lambda t: "\nname=" in t) or ""
+        self.assertIn(f"\nname={name}\n", journal)
         self.assertEqual(self.k.close(), 0)
 
     def test_toast_is_blended_over_the_page_not_darkened(self):
         self.k.write(JOURNAL, HEADER + block(0))
         self.k.start()
         self.open_story_quests()
-        time.sleep(0.3)
-        # Right of the toast's text, inside its box once it has slid in.
-        spot = (880, 531)
-        before = self.k.pixel(*spot)
+        # The page under the toast's spot, before the toast.
+        before = self.k.wait_for_pixel(*TOAST_SPOT, PANEL)
         self.k.click(*FIRST_CHECK_BOX)
         self.wait_for(HEADER + block(1))
-        time.sleep(0.5)
-        after = self.k.pixel(*spot)
         a = 165 / 255
         want = [round(c * a + b * (1 - a)) for c, b in zip((40, 170, 80), before)]
+        after = self.k.wait_for_pixel(*TOAST_SPOT, lambda c: all(abs(g - e) <= 4 for g, e in zip(c, want)))
         for got, exp in zip(after, want):
             self.assertLessEqual(abs(got - exp), 4, f"toast pixel {after}, want {tuple(want)} over {before}")
         self.assertEqual(self.k.close(), 0)

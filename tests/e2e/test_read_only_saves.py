@@ -11,7 +11,7 @@ import subprocess
 import time
 import unittest
 
-from kvdrive import E2ETest, sidebar_tab
+from kvdrive import E2ETest, error_red, sidebar_tab
 
 # Run by sh in the program's namespace, with the program (or `true`) as $0.
 READ_ONLY_SAVES = 'mount --bind saves saves && mount -o remount,bind,ro saves && exec "$0"'
@@ -52,8 +52,7 @@ class ReadOnlySavesTest(E2ETest):
         the first frames stall is lost."""
         for _ in range(3):
             self.k.key(key, hold=0.3)
-            time.sleep(0.2)
-            if (self.k.pixel(*EDIT_BAR) == GOLD) == on:
+            if (self.k.wait_for_pixel(*EDIT_BAR, lambda c: (c == GOLD) == on, timeout=5) == GOLD) == on:
                 return
         self.fail(f"{key} never turned the edit mode {'on' if on else 'off'}")
 
@@ -82,14 +81,13 @@ class ReadOnlySavesTest(E2ETest):
         self.k.key("Right", hold=0.3)
         self.toggle_edit_mode("p", False)
         # A generated quest cannot be saved: the error toast comes up over the page.
+        # The edits' own error toasts go first.
         self.k.click(*QUESTS_TAB)
-        time.sleep(0.5)
-        page = self.k.pixel(*TOAST_SPOT)
+        self.assertFalse(error_red(self.k.wait_for_pixel(*TOAST_SPOT, lambda c: not error_red(c))), "no toast")
         self.k.click(*GENERATE_QUEST)
-        time.sleep(0.6)
-        toast = self.k.pixel(*TOAST_SPOT)
+        toast = self.k.wait_for_pixel(*TOAST_SPOT, error_red)
         self.assertTrue(self.k.running(), "the program keeps running")
-        self.assertNotEqual(toast, page, "the toast came up: the program still reacts")
+        self.assertTrue(error_red(toast), f"the toast came up: the program still reacts ({toast})")
 
         self.assertEqual(self.state(), before, "nothing in saves/ changed, nothing was left there")
         self.assertEqual(self.k.close(), 0, "a clean exit although the exit saves fail")

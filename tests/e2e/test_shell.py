@@ -1,7 +1,6 @@
 """The shell end to end: start-up on empty folders, Escape, F11, closing and the exit saves."""
 import shutil
 import subprocess
-import time
 import unittest
 
 from kvdrive import E2ETest, poll
@@ -23,7 +22,9 @@ class ShellTest(E2ETest):
         self.k.start()
         self.k.key("Escape")
         self.k.key("Escape")
-        time.sleep(0.5)
+        # Taken in order before the Down that shows Attributes as the active tab.
+        self.k.key("Down")
+        self.assertEqual(self.k.wait_for_pixel(150, 118 + 46 + 30, (33, 33, 57)), (33, 33, 57))
         self.assertTrue(self.k.running())
         self.assertEqual(self.k.close(), 0)
 
@@ -53,13 +54,11 @@ class ShellTest(E2ETest):
         self.k.key("F11")
         self.assertEqual(self.wait_size(screen), screen)
         # The picture follows at once: the canvas fills the screen's height, with bars at the sides.
-        time.sleep(0.3)
-        self.assertEqual(self.k.pixel(880, 100), HEADER)
-        self.assertEqual(self.k.pixel(-10, 300), BAR)
+        self.assertEqual(self.k.wait_for_pixel(880, 100, HEADER), HEADER)
+        self.assertEqual(self.k.wait_for_pixel(-10, 300, BAR), BAR)
         self.k.key("F11")
         self.assertEqual(self.wait_size((1440, 960)), (1440, 960))
-        time.sleep(0.3)
-        self.assertEqual(self.k.pixel(880, 100), HEADER)
+        self.assertEqual(self.k.wait_for_pixel(880, 100, HEADER), HEADER)
         self.assertEqual(self.k.close(), 0)
 
 

@@ -30,6 +30,23 @@ extern "C" bool __wrap_IsKeyPressed(int key) {
     return keyNow[key] && !keyBefore[key];
 }
 
+// The Memory platform never fills raylib's character queue; kv_screen links with
+// --wrap=GetCharPressed so that a test can type: its queue first, then raylib's own.
+constexpr int TYPED_CAP = 256;
+static int typed[TYPED_CAP];
+static int typedNext = 0, typedCount = 0;
+
+extern "C" int __real_GetCharPressed(void);
+extern "C" int __wrap_GetCharPressed(void) {
+    if (typedNext < typedCount) return typed[typedNext++];
+    typedNext = typedCount = 0;
+    return __real_GetCharPressed();
+}
+
+void ScreenTest::TypeChars(const char *utf8) {
+    for (int n; *utf8 && typedCount < TYPED_CAP; utf8 += n) typed[typedCount++] = GetCodepointNext(utf8, &n);
+}
+
 static void Play(int type, int p0 = 0, int p1 = 0) {
     AutomationEvent e = {};
     e.type = (unsigned int)type;
@@ -45,6 +62,7 @@ void ScreenTest::SetUp() {
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kestovar-test-bus", 1);
     SetTraceLogLevel(LOG_WARNING);
     for (int k = 0; k < TRACKED_TO; k++) keyNow[k] = keyBefore[k] = false;
+    typedNext = typedCount = 0;
     InitWindow(winW_, winH_, "kestovar test");
     SetExitKey(KEY_NULL);
 }

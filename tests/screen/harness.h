@@ -39,6 +39,8 @@ class ScreenTest : public ::testing::Test {
     void MouseUp();
     // One wheel notch (positive is up) for one frame.
     void Wheel(int notches);
+    // Characters that the next frames' GetCharPressed hands out, in order, as typing would.
+    void TypeChars(const char *utf8);
 
     // The colour at a canvas point in the last presented frame.
     Color Pixel(int x, int y);

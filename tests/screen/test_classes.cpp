@@ -423,11 +423,11 @@ TEST_F(ClassesTab, AddingAClassWritesItsFilesAndClosesTheModal) {
     EXPECT_STREQ(classes[0].name, "Dark Knight");
     EXPECT_EQ(classes[0].cap, 7);
     EXPECT_EQ(classes[0].xp, 0);
-    EXPECT_EQ(classes[0].levelXP[0], -1) << "requirements stay unset until Reload";
+    EXPECT_EQ(classes[0].levelXP[6], 2100) << "the starter table, read at once";
     EXPECT_EQ(ReadFile(PATH_CLASS_SAVE), "CLASS_COUNT 1\nCLASS Dark Knight|7|0\n");
     std::string levels = ReadFile("levels/dark_knight_levels.txt");
     EXPECT_NE(levels.find("# Dark Knight  -  Level XP Requirements\n"), std::string::npos);
-    EXPECT_NE(levels.find("Level 7: 0\n"), std::string::npos);
+    EXPECT_NE(levels.find("Level 7: 2100\n"), std::string::npos);
     EXPECT_EQ(levels.find("Level 8"), std::string::npos);
     EXPECT_STREQ(NotifText(), "'Dark Knight' added! Edit levels/dark_knight_levels.txt and click Reload.");
     EXPECT_FALSE(showModal);

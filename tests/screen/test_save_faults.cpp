@@ -11,6 +11,7 @@
 #include "guild_register.h"
 #include "key_modes.h"
 #include "quest_journal.h"
+#include "routines.h"
 #include "storage.h"
 #include "tab_classes.h"
 #include "tab_guild.h"
@@ -238,6 +239,10 @@ const StartCase START_CASES[] = {
     {"no_saves_folder", [] { rmdir("saves"); }, "No saves folder here: changes will not be kept."},
     {"dropped_content", [] { WriteFile(PATH_GUILDS, "GUILD\nname=G\nstray\n---\n"); },
      "Some of saves/guild_save.txt could not be read; the original is kept as guild_save.txt.bak."},
+    {"a_routine_rule_of_no_words",
+     [] { WriteFile(PATH_ROUTINES, "ROUTINE\nname=Morning run\nrule=Mon-Fri\ndone=2026-12-01\n---\n"); },
+     "Some of saves/routines.txt could not be read (routine 'Morning run', line 3 \"rule=Mon-Fri\", read as every "
+     "day); the original is kept as routines.txt.bak."},
     {"dropped_content_beside_an_older_backup",
      [] {
          WriteFile(PATH_GUILDS, "GUILD\nname=G\nstray\n---\n");

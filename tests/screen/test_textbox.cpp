@@ -51,6 +51,17 @@ TEST_F(TextBoxScreen, AClickFocusesOneBoxAndUnfocusesTheOther) {
     EXPECT_FALSE(a.active || b.active) << "a click elsewhere takes the focus away";
 }
 
+// On a slow frame the characters typed into one box and the click on another arrive together: they
+// belong to the box that had the keyboard when they were typed.
+TEST_F(TextBoxScreen, WhatWasTypedBeforeAClickStaysInTheBoxThatHadTheKeyboard) {
+    ClickAt(150, 120);
+    TypeChars("é1");
+    ClickAt(150, 220);
+    EXPECT_STREQ(a.text, "é1");
+    EXPECT_STREQ(b.text, "");
+    EXPECT_TRUE(b.active);
+}
+
 TEST_F(TextBoxScreen, EscapeTakesTheFocusAndKeepsTheText) {
     ClickAt(150, 120);
     TBoxTypeChar(&a, 'x');

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
@@ -128,4 +129,19 @@ int CheckWithUnreadableFile(const std::string &path, const std::function<bool()>
     waitpid(child, &status, 0);
     chmod(path.c_str(), 0644);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+ZoneScope::ZoneScope(const char *zone) {
+    const char *was = getenv("TZ");
+    had_ = was != nullptr;
+    was_ = was ? was : "";
+    ready_ = FileExists(std::string("/usr/share/zoneinfo/") + zone);
+    setenv("TZ", zone, 1);
+    tzset();
+}
+
+ZoneScope::~ZoneScope() {
+    if (had_) setenv("TZ", was_.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
 }

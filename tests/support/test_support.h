@@ -41,3 +41,18 @@ std::string MakeReadOnly(const std::string &dir);
 std::string MountTinyDisk(const std::string &dir, int kilobytes);
 // Takes away what those made (the temporary folder's end does it too).
 void UnmountAll();
+
+// Sets the time zone (TZ) for as long as it lives, and puts the earlier one back at its end. Ready()
+// is false where the zone's data is not installed: the test then skips.
+class ZoneScope {
+  public:
+    explicit ZoneScope(const char *zone);
+    ~ZoneScope();
+    ZoneScope(const ZoneScope &) = delete;
+    ZoneScope &operator=(const ZoneScope &) = delete;
+    bool Ready() const { return ready_; }
+
+  private:
+    bool had_, ready_;
+    std::string was_;
+};

@@ -1,6 +1,8 @@
 // Player classes: the save-file and level-file readers on hand-edited files, the level rule, lifetime
 // and available XP, the level-file path (hostile names included), the template and the writer.
+#include "actions.h"
 #include "char_sheet.h"
+#include "class_actions.h"
 #include "classes.h"
 #include "text.h"
 #include "test_support.h"
@@ -85,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"count_and_total_xp_lines_ignored", "CLASS_COUNT 9\nTOTAL_XP 5000\nCLASS A|5|1\n", {{"A", 5, 1}}},
         SaveCase{"only_exact_prefix_counts", "class A|5|1\nCLASSA|5|1\n CLASS A|5|1\n", {}},
         // An editor's tabs, or more than one blank, after the word separate it all the same.
-        SaveCase{"any_run_of_blanks_after_the_word", "CLASS_COUNT\t2\nCLASS\tA|5|1\nCLASS \t B c|6|2\n",
+        SaveCase{"any_run_of_blanks_after_the_word",
+                 "CLASS_COUNT\t2\nCLASS\tA|5|1\nCLASS \t B c|6|2\n",
                  {{"A", 5, 1}, {"B c", 6, 2}}},
         SaveCase{"seventy_character_name_cut_to_63",
                  "CLASS " + std::string(70, 'n') + "|5|1\n",
@@ -395,9 +398,42 @@ TEST_F(Classes, TemplateHoldsTheCommentsAndOneLinePerLevel) {
               "# Level 1 is usually 0 XP (starting level).\n"
               "# After saving this file, click [Reload] in the app.\n"
               "#\n"
-              "Level 1: 0\nLevel 2: 0\nLevel 3: 0\nLevel 4: 0\nLevel 5: 0\n");
+              "Level 1: 0\nLevel 2: 100\nLevel 3: 300\nLevel 4: 600\nLevel 5: 1000\n");
     EXPECT_EQ(TempLeftovers("levels"), "");
 }
+
+// What the Classes tab shows right after the add is what the next start reads from the file: the
+// starter table (never a class at its cap), or the numbers of a level file that was there already.
+struct AddCase {
+    const char *name;
+    const char *existing; // the level file before the add, or nullptr
+    int level;
+    std::vector<int> want;
+};
+
+class ClassAddRestart : public ::testing::TestWithParam<AddCase> {};
+
+TEST_P(ClassAddRestart, KeepsItsLevelAndRequirements) {
+    const AddCase &c = GetParam();
+    TempDir dir;
+    CharacterSheet sheet;
+    ActionsLoadFolder(&sheet);
+    if (c.existing) WriteFile("levels/ranger_levels.txt", c.existing);
+    ASSERT_EQ(ActClassAdd("Ranger", 5).result, ACTION_DONE);
+    auto seen = [] { return std::vector<int>(classes[0].levelXP, classes[0].levelXP + 5); };
+    EXPECT_EQ(seen(), c.want) << "right after the add";
+    EXPECT_EQ(ClassLevelOf(&classes[0]), c.level);
+    ActionsLoadFolder(&sheet);
+    ASSERT_EQ(classCount, 1);
+    EXPECT_EQ(seen(), c.want) << "after a restart";
+    EXPECT_EQ(ClassLevelOf(&classes[0]), c.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, ClassAddRestart,
+    ::testing::Values(AddCase{"starter_table", nullptr, 1, {0, 100, 300, 600, 1000}},
+                      AddCase{"file_already_there", "Level 1: 0\nLevel 2: 0\nLevel 4: 70\n", 2, {0, 0, -1, 70, -1}}),
+    [](const ::testing::TestParamInfo<AddCase> &i) { return std::string(i.param.name); });
 
 // Re-adding a deleted class, or a name that differs only in case, must not wipe numbers the user
 // typed into the file.

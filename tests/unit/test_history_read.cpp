@@ -122,7 +122,7 @@ TEST(HistoryLine, RoundTripsThroughTheParser) {
 TEST(HistoryRead, SkipsDamagedLinesOneByOne) {
     TempDir dir;
     const std::string good = Change(0, "xp", 0, 1000);
-    const std::string stamp = good.substr(0, 19);
+    const std::string stamp = good.substr(0, 19), change = "\txp\tfrom=0\tto=1000\n";
     const struct {
         const char *what;
         std::string line;
@@ -150,6 +150,15 @@ TEST(HistoryRead, SkipsDamagedLinesOneByOne) {
         {"hour 24", "2026-12-15T24:00:00" + good.substr(19), false},
         {"a space for the T", "2026-12-15 12:00:00" + good.substr(19), false},
         {"no time at all", "xp\tfrom=0\tto=1000\n", false},
+        // The offset from UTC after the time: older lines have none.
+        {"no offset, as older lines", stamp + change, true},
+        {"an offset behind UTC", stamp + "-09:30" + change, true},
+        {"UTC as Z", stamp + "Z" + change, true},
+        {"an offset without its colon", stamp + "+0530" + change, false},
+        {"an offset of one digit", stamp + "+5:30" + change, false},
+        {"an offset of 60 minutes", stamp + "+05:60" + change, false},
+        {"an offset of 19 hours", stamp + "+19:00" + change, false},
+        {"an offset and no kind", stamp + "+01:00\t\n", false},
     };
     const std::string ten = Change(0, "xp", 0, 10);
     for (const auto &c : cases) {
@@ -319,10 +328,47 @@ TEST(HistoryRead, ChangesReadAsSentencesWithTheirTime) {
         EXPECT_EQ(std::string(HistoryStatsChange(s, 0)->text), c.text);
     }
     HistoryStats *s = Read(Line(DaysAgo(0, 14, 3) + 59, "quest_completed", {{"name", "Q"}}));
-    EXPECT_STREQ(HistoryStatsChange(s, 0)->when, "2026-12-15 14:03");
+    EXPECT_EQ(std::string(HistoryStatsChange(s, 0)->when).substr(0, 17), "2026-12-15 14:03 ") << "and its offset";
     // A log an editor saved with a byte-order mark reads as the same sentences.
     s = Read("\xEF\xBB\xBF" + cases[0].line + cases[1].line);
     EXPECT_EQ(Texts(s), (std::vector<std::string>{cases[1].text, cases[0].text}));
+}
+
+// New lines carry their offset from UTC, so that the hour the clocks go back through reads twice
+// apart, and an undo names the right one of two changes made at the same local time. Older lines,
+// without one, read as before.
+TEST(HistoryRead, TimesSayTheirOffsetAcrossTheAutumnChange) {
+    TempDir dir;
+    ZoneScope zone("Europe/Berlin");
+    if (!zone.Ready()) GTEST_SKIP() << "no time zone data (tzdata)";
+    const time_t firstPass = 1792889940;        // 2026-10-25 00:59:00 UTC: 02:59 summer time
+    const time_t secondPass = firstPass + 3600; // an hour on: 02:59 again, in winter time
+    char a[HISTORY_STAMP_LEN + 1], b[HISTORY_STAMP_LEN + 1];
+    HistoryStamp(firstPass, a);
+    HistoryStamp(secondPass, b);
+    EXPECT_STREQ(a, "2026-10-25T02:59:00+02:00");
+    EXPECT_STREQ(b, "2026-10-25T02:59:00+01:00");
+
+    // +10 XP in the first 02:59, +100 in the second, and the first one undone: 100 stays.
+    const std::string log = Line(firstPass, "xp", {{"from", "0"}, {"to", "10"}}) +
+                            Line(secondPass, "xp", {{"from", "10"}, {"to", "110"}}) +
+                            Line(secondPass + 5, "undo", {{"kind", "xp"}, {"name", "XP from 0 to 10"}, {"at", a}}) +
+                            "2026-10-25T03:10:00\txp\tfrom=110\tto=111\n"; // an older version's line
+    static HistoryStats s;
+    WriteFile(PATH_HISTORY, log);
+    HistoryStatsRead(&s, PATH_HISTORY, 2026, 10, 26, 1);
+    EXPECT_EQ(s.xp[HISTORY_DAYS - 2], 101) << "the second 02:59 counts, and the older line";
+    std::vector<std::string> when;
+    for (int i = 0; const HistoryChange *c = HistoryStatsChange(&s, i); i++) when.push_back(c->when);
+    EXPECT_EQ(when, (std::vector<std::string>{"2026-10-25 03:10", "2026-10-25 02:59 +01:00", "2026-10-25 02:59 +01:00",
+                                              "2026-10-25 02:59 +02:00"}));
+
+    // Half-hour zones and UTC.
+    for (const auto &z : {std::pair{"Asia/Kolkata", "+05:30"}, {"America/St_Johns", "-02:30"}, {"UTC", "+00:00"}}) {
+        ZoneScope other(z.first);
+        HistoryStamp(firstPass, a);
+        EXPECT_EQ(std::string(a).substr(19), z.second) << z.first;
+    }
 }
 
 // Every kind reads as one sentence: done, undone and done again. The undo and redo lines are made as
@@ -333,13 +379,18 @@ TEST(HistoryRead, EveryKindReadsAsOneSentencePlainUndoneAndRedone) {
         ChangeKind kind;
         const char *name, *detail; // the change's texts, as the action gives them
         const char *plain, *undone;
+        const char *undid = nullptr; // when an undo line tells it otherwise than a redo line
     } cases[] = {
-        {CK_LEVEL, "", "", "Level from 3 to 4", "level from 3 to 4"},
-        {CK_XP, "", "", "XP from 3 to 4", "XP from 3 to 4"},
-        {CK_CP, "", "", "CP from 3 to 4", "CP from 3 to 4"},
-        {CK_STAT, "Strength", "", "Stat Strength from 3 to 4", "stat Strength from 3 to 4"},
-        {CK_ATTRIBUTE, "Wisdom", "", "Attribute Wisdom from 3 to 4", "attribute Wisdom from 3 to 4"},
-        {CK_SKILL, "Mining", "", "Skill Mining from 3 to 4", "skill Mining from 3 to 4"},
+        // A value undone went back the other way.
+        {CK_LEVEL, "", "", "Level from 3 to 4", "level from 3 to 4", "level back from 4 to 3"},
+        {CK_XP, "", "", "XP from 3 to 4", "XP from 3 to 4", "XP back from 4 to 3"},
+        {CK_CP, "", "", "CP from 3 to 4", "CP from 3 to 4", "CP back from 4 to 3"},
+        {CK_STAT, "Strength", "", "Stat Strength from 3 to 4", "stat Strength from 3 to 4",
+         "stat Strength back from 4 to 3"},
+        {CK_ATTRIBUTE, "Wisdom", "", "Attribute Wisdom from 3 to 4", "attribute Wisdom from 3 to 4",
+         "attribute Wisdom back from 4 to 3"},
+        {CK_SKILL, "Mining", "", "Skill Mining from 3 to 4", "skill Mining from 3 to 4",
+         "skill Mining back from 4 to 3"},
         {CK_QUEST_CREATED, "Herbs", "", "Created quest 'Herbs'", "created quest 'Herbs'"},
         {CK_QUEST_GENERATED, "Herbs", "", "Generated quest 'Herbs'", "generated quest 'Herbs'"},
         {CK_QUEST_COMPLETED, "Herbs", "", "Completed quest 'Herbs'", "completed quest 'Herbs'"},
@@ -400,7 +451,8 @@ TEST(HistoryRead, EveryKindReadsAsOneSentencePlainUndoneAndRedone) {
         std::string at = plain.substr(0, 19);
         std::string undo = Line(DaysAgo(0), "undo", {{"kind", word}, {"name", label}, {"at", at}});
         std::string redo = Line(DaysAgo(0), "redo", {{"kind", word}, {"name", label}, {"at", at}});
-        std::vector<std::string> want = {std::string("Redid: ") + c.undone, std::string("Undid: ") + c.undone, c.plain};
+        std::vector<std::string> want = {std::string("Redid: ") + c.undone,
+                                         std::string("Undid: ") + (c.undid ? c.undid : c.undone), c.plain};
         EXPECT_EQ(Texts(Read(plain + undo + redo)), want) << word;
     }
     // An import's line carries its counts.

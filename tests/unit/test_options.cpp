@@ -16,6 +16,7 @@ struct OptionsCase {
     const char *dataDir;        // for OPTIONS_RUN
     const char *errorNames;     // for OPTIONS_USAGE_ERROR: the argument the message names
     const char *path = nullptr; // for OPTIONS_IMPORT and OPTIONS_EXPORT
+    bool verbose = false;       // for OPTIONS_RUN
 };
 
 class OptionsTable : public ::testing::TestWithParam<OptionsCase> {};
@@ -29,6 +30,7 @@ TEST_P(OptionsTable, Parse) {
     if (c.action == OPTIONS_RUN) {
         if (c.dataDir) EXPECT_STREQ(o.dataDir, c.dataDir);
         else EXPECT_EQ(o.dataDir, nullptr);
+        EXPECT_EQ(o.verbose, c.verbose);
     }
     if (c.action == OPTIONS_IMPORT || c.action == OPTIONS_EXPORT) {
         EXPECT_STREQ(o.path, c.path);
@@ -49,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"DataJoined", {"--data=my sheet"}, OPTIONS_RUN, "my sheet", nullptr},
         OptionsCase{"DataThatLooksLikeAnOption", {"--data", "--help"}, OPTIONS_RUN, "--help", nullptr},
         OptionsCase{"EndOfOptions", {"--data", "d", "--"}, OPTIONS_RUN, "d", nullptr},
+        OptionsCase{"Verbose", {"--verbose"}, OPTIONS_RUN, nullptr, nullptr, nullptr, true},
         // Combinations.
         OptionsCase{"LastDataCounts", {"--data", "a", "--data=b"}, OPTIONS_RUN, "b", nullptr},
         OptionsCase{"HelpWithData", {"--data", "d", "--help"}, OPTIONS_HELP, nullptr, nullptr},
@@ -56,8 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"VersionWithData", {"--version", "--data", "d"}, OPTIONS_VERSION, nullptr, nullptr},
         OptionsCase{"RemindWithData", {"--remind", "--data", "d"}, OPTIONS_REMIND, "d", nullptr},
         OptionsCase{"HelpWinsOverRemind", {"--remind", "--help"}, OPTIONS_HELP, nullptr, nullptr},
+        OptionsCase{"VerboseWithData", {"--verbose", "--data", "d"}, OPTIONS_RUN, "d", nullptr, nullptr, true},
         // Faults win over --help and --version.
-        OptionsCase{"Unknown", {"--verbose"}, OPTIONS_USAGE_ERROR, nullptr, "--verbose"},
+        OptionsCase{"Unknown", {"--quiet"}, OPTIONS_USAGE_ERROR, nullptr, "--quiet"},
         OptionsCase{"UnknownShort", {"-x"}, OPTIONS_USAGE_ERROR, nullptr, "-x"},
         OptionsCase{"UnknownAfterHelp", {"--help", "--colour"}, OPTIONS_USAGE_ERROR, nullptr, "--colour"},
         OptionsCase{"PrefixIsNotAnOption", {"--vers"}, OPTIONS_USAGE_ERROR, nullptr, "--vers"},
@@ -67,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"EmptyJoinedDir", {"--data="}, OPTIONS_USAGE_ERROR, nullptr, "--data"},
         OptionsCase{"Argument", {"sheet"}, OPTIONS_USAGE_ERROR, nullptr, "sheet"},
         OptionsCase{"ArgumentAfterEndOfOptions", {"--", "--help"}, OPTIONS_USAGE_ERROR, nullptr, "--help"},
+        OptionsCase{"VerboseAfterEndOfOptions", {"--", "--verbose"}, OPTIONS_USAGE_ERROR, nullptr, "--verbose"},
         OptionsCase{"LoneDash", {"-"}, OPTIONS_USAGE_ERROR, nullptr, "-"},
         OptionsCase{"Import",
                     {"--data", "d", "--import", "Loop Habits Backup.db"},

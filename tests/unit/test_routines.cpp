@@ -35,6 +35,13 @@ void Mark(Routine *r, const char *from, const char *days) {
         RoutineSetMark(r, d, *c == 'd' ? MARK_DONE : *c == 's' ? MARK_SKIP : MARK_NONE);
 }
 
+// The register as saves/routines.txt holding `text` reads it (in the test's own folder).
+void LoadRoutines(const std::string &text) {
+    WriteFile(PATH_ROUTINES, text);
+    RoutinesClear();
+    RoutinesLoad();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Rules
 // ---------------------------------------------------------------------------------------------
@@ -77,11 +84,26 @@ TEST(Routines, RulesReadAndWriteAsTheirWords) {
         {"twice a week", "twice a week"},
         {"1 time a week", "once a week"},
         {"7 times a week", "7 times a week"},
+        // As people type them.
+        {"Mon, Wed, Fri", "Mon Wed Fri"},
+        {"Mon,Wed,Fri", "Mon Wed Fri"},
+        {"mon wed fri", "Mon Wed Fri"},
+        {"Monday Wednesday Friday", "Mon Wed Fri"},
+        {"Mo We Fr", "Mon Wed Fri"},
+        {"Tues & Thurs", "Tue Thu"},
+        {"Mon/Sat", "Mon Sat"},
+        {"Monday, Tuesday, Wednesday, Thursday, Friday, Saturday and Sunday", "Mon Tue Wed Thu Fri Sat Sun"},
+        {"Sat\xc2\xa0Sun", "Sat Sun"}, // a no-break space, pasted
+        {"  every\t 3   days  ", "every 3 days"},
+        {"daily", "every day"},
         {"every 1 days", nullptr},
         {"every 366 days", nullptr},
         {"8 times a week", nullptr},
         {"0 times a week", nullptr},
-        {"Mo We", nullptr},
+        {"M W F", nullptr},
+        {"Mon-Fri", nullptr},
+        {"and", nullptr},
+        {", ,", nullptr},
         {"", nullptr},
         {"every day please", nullptr},
     };
@@ -181,11 +203,8 @@ TEST(Routines, AClockSetBackNeitherDoublesNorErasesAMark) {
 // ---------------------------------------------------------------------------------------------
 
 TEST(Routines, ADayWithAClockChangeIsOneDay) {
-    if (!FileExists("/usr/share/zoneinfo/Europe/Berlin")) GTEST_SKIP() << "no time zone data (tzdata)";
-    const char *was = getenv("TZ");
-    std::string saved = was ? was : "";
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
+    ZoneScope zone("Europe/Berlin");
+    if (!zone.Ready()) GTEST_SKIP() << "no time zone data (tzdata)";
     struct tm t = {};
     t.tm_year = 2026 - 1900, t.tm_mon = 2, t.tm_mday = 29, t.tm_hour = 0, t.tm_min = 30, t.tm_isdst = -1;
     time_t early = mktime(&t); // 29 March 2026: the clocks go forward at 02:00
@@ -198,9 +217,6 @@ TEST(Routines, ADayWithAClockChangeIsOneDay) {
     t.tm_year = 2026 - 1900, t.tm_mon = 9, t.tm_mday = 25, t.tm_hour = 12, t.tm_min = 0, t.tm_isdst = -1;
     time_t autumn = mktime(&t); // the clocks go back at 03:00 that night
     EXPECT_EQ(LocalDay(NextLocalMidnight(autumn) - 1), D("2026-10-25")) << "a 25-hour day";
-    if (was) setenv("TZ", saved.c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
 }
 
 TEST(Routines, DatesAreRealDates) {
@@ -288,7 +304,6 @@ TEST(RoutinesFile, DamagedFilesKeepWhatCanBeReadAndTheOriginal) {
         int count;
         bool dropped;
     } cases[] = {
-        {"marks before the first day", block + "done=2026-11-30 2026-12-01\n---\n", 1, true},
         {"a date that is no date", block + "done=2026-12-32\n---\n", 1, true},
         {"a range backwards", block + "done=2026-12-05..2026-12-01\n---\n", 1, true},
         {"a rule of no words", "ROUTINE\nname=A\nrule=sometimes\n---\n", 1, true},
@@ -326,11 +341,84 @@ TEST(RoutinesFile, DamagedFilesKeepWhatCanBeReadAndTheOriginal) {
         ASSERT_TRUE(RoutinesSave());
         EXPECT_EQ(ReadFile(PATH_ROUTINES), saved);
     }
+}
+
+// Marks before the first day move it back to the earliest of them (the days an every-N-days
+// routine asks for stay the same); nothing is dropped.
+TEST(RoutinesFile, MarksBeforeTheFirstDayMoveItBack) {
+    const struct {
+        const char *what, *block, *start, *marked;
+    } cases[] = {
+        {"no first day", "rule=every day\ndone=2026-12-03 2026-12-01\n", "2026-12-01", "12-01 12-03"},
+        {"a daily mark before it", "rule=every day\nstart=2026-12-10\ndone=2026-12-02 2026-12-10\n", "2026-12-02",
+         "12-02 12-10"},
+        {"a skip before it", "start=2026-12-10\nskipped=2026-11-30..2026-12-01\nrule=Mon Wed Fri\n", "2026-11-30",
+         "11-30 12-01"},
+        {"every 3 days keeps its days", "rule=every 3 days\nstart=2026-12-10\ndone=2026-12-06\n", "2026-12-04",
+         "12-06"},
+        {"marks after it only", "rule=every day\nstart=2026-12-01\ndone=2026-12-02\n", "2026-12-01", "12-02"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        LoadRoutines(std::string("ROUTINE\nname=A\n") + c.block + "---\n");
+        ASSERT_EQ(routineCount, 1);
+        EXPECT_EQ(routines[0].start, D(c.start));
+        EXPECT_EQ(StorageFirstDropped(), nullptr);
+        for (const char *day : {"11-30", "12-01", "12-02", "12-03", "12-06", "12-10"}) {
+            long d = D(("2026-" + std::string(day)).c_str());
+            EXPECT_EQ(RoutineMarkOf(&routines[0], d) != MARK_NONE, strstr(c.marked, day) != nullptr) << day;
+        }
+    }
+    // Every 3 days from 2026-12-10 asks for 12-07 and 12-04 before it, as before the move.
     TempDir dir;
-    WriteFile(PATH_ROUTINES, "ROUTINE\nname=A\ndone=2026-12-03 2026-12-01\n---\n");
-    RoutinesClear();
-    RoutinesLoad();
-    EXPECT_EQ(routines[0].start, D("2026-12-01"));
+    LoadRoutines("ROUTINE\nname=A\nrule=every 3 days\nstart=2026-12-10\ndone=2026-12-06\n---\n");
+    EXPECT_TRUE(RoutineDue(&routines[0], D("2026-12-07")));
+    EXPECT_TRUE(RoutineDue(&routines[0], D("2026-12-13")));
+    EXPECT_FALSE(RoutineDue(&routines[0], D("2026-12-06")));
+}
+
+// A rule of no words keeps its routine and its marks: the original, rule line and all, stays in the
+// backup, and the report says which routine and which line.
+TEST(RoutinesFile, AnUnreadableRuleKeepsItsRoutineAndMarks) {
+    const std::string file = "# Kestovar Routines\n\nROUTINE\nname=Morning run\nrule=Mon-Fri\nxp=50\n"
+                             "start=2026-12-01\ndone=2026-12-01..2026-12-03\nskipped=2026-12-04\n---\n";
+    TempDir dir;
+    LoadRoutines(file);
+    ASSERT_EQ(routineCount, 1);
+    EXPECT_STREQ(routines[0].name, "Morning run");
+    EXPECT_EQ(routines[0].xp, 50);
+    EXPECT_EQ(RoutineMarkOf(&routines[0], D("2026-12-02")), MARK_DONE);
+    EXPECT_EQ(RoutineMarkOf(&routines[0], D("2026-12-04")), MARK_SKIP);
+    ASSERT_NE(StorageDroppedWhat(PATH_ROUTINES), nullptr);
+    EXPECT_STREQ(StorageDroppedWhat(PATH_ROUTINES),
+                 "routine 'Morning run', line 5 \"rule=Mon-Fri\", read as every day");
+    ASSERT_TRUE(RoutinesSave());
+    EXPECT_EQ(ReadFile(PATH_ROUTINES ".bak"), file);
+    EXPECT_NE(ReadFile(PATH_ROUTINES).find("done=2026-12-01..2026-12-03\nskipped=2026-12-04\n"), std::string::npos);
+}
+
+// The report names the first line not kept, whatever it was, cut when long.
+TEST(RoutinesFile, TheReportNamesTheFirstLineNotKept) {
+    const struct {
+        const char *what;
+        std::string file, said;
+    } cases[] = {
+        {"a line outside a routine", "stray\nROUTINE\nname=A\nrule=sometimes\n---\n", "line 1 \"stray\""},
+        {"a mark past the span", "ROUTINE\nname=Old\nstart=2026-12-01\ndone=2026-12-01\ndone=2070-01-01\n---\n",
+         "routine 'Old', line 5 \"done=2070-01-01\""},
+        {"a later rule wins", "ROUTINE\nname=B\nrule=sometimes\nrule=Mon\n---\n",
+         "routine 'B', line 3 \"rule=sometimes\", read as Mon"},
+        {"a long line", "ROUTINE\nname=C\ncolour=" + std::string(60, 'x') + "\n---\n",
+         "routine 'C', line 3 \"colour=" + std::string(33, 'x') + "...\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        LoadRoutines(c.file);
+        const char *said = StorageDroppedWhat(PATH_ROUTINES);
+        EXPECT_EQ(said ? said : "(nothing)", c.said);
+    }
 }
 
 TEST(RoutinesFile, NoFileLeavesTheRegisterEmptyAndWritesNothing) {

@@ -123,6 +123,7 @@ struct KindCase {
     const char *kind;
     std::function<void()> change; // the action the program calls
     const char *undone;           // how the undo toast begins
+    const char *redone = nullptr; // how the redo toast begins, when it does not name the change as the undo did
 };
 
 void PrintTo(const KindCase &c, std::ostream *os) { *os << c.kind; }
@@ -161,12 +162,18 @@ void Press(int dir, bool shift = false, bool ctrl = false) {
 }
 
 const KindCase KIND_CASES[] = {
-    {"level", [] { PlayerEdit(FIELD_LEVEL), Press(1); }, "Undone: level from 12 to 13"},
-    {"xp", [] { PlayerEdit(FIELD_XP), Press(1, false, true); }, "Undone: XP from 340 to 10340"},
-    {"cp", [] { PlayerEdit(FIELD_CP), Press(-1, true); }, "Undone: CP from 50 to 0"},
-    {"stat", [] { TabEdit(PART_STATS, 2), Press(-1, true); }, "Undone: STRENGTH from 3 to -7"},
-    {"attribute", [] { TabEdit(PART_ATTRIBUTES, 4), Press(1); }, "Undone: "},
-    {"skill", [] { TabEdit(PART_SKILLS, 21), Press(1, false, true); }, "Undone: "},
+    // A value goes back the other way: the undo names where it came back from.
+    {"level", [] { PlayerEdit(FIELD_LEVEL), Press(1); }, "Undone: level back from 13 to 12",
+     "Redone: level from 12 to 13"},
+    {"xp", [] { PlayerEdit(FIELD_XP), Press(1, false, true); }, "Undone: XP back from 10340 to 340",
+     "Redone: XP from 340 to 10340"},
+    {"cp", [] { PlayerEdit(FIELD_CP), Press(-1, true); }, "Undone: CP back from 0 to 50", "Redone: CP from 50 to 0"},
+    {"stat", [] { TabEdit(PART_STATS, 2), Press(-1, true); }, "Undone: STRENGTH back from -7 to 3",
+     "Redone: STRENGTH from 3 to -7"},
+    {"attribute", [] { TabEdit(PART_ATTRIBUTES, 4), Press(1); }, "Undone: RESOLVE back from 1 to 0",
+     "Redone: RESOLVE from 0 to 1"},
+    {"skill", [] { TabEdit(PART_SKILLS, 21), Press(1, false, true); }, "Undone: Questing back from 100 to 0",
+     "Redone: Questing from 0 to 100"},
     {"quest_created", [] { ActQuestCreate("Herbs", "Pick them", "5", "7", QUEST_TYPE_STORY); },
      "Undone: created quest 'Herbs'"},
     {"quest_generated", [] { ActQuestGenerate(30); }, "Undone: generated quest 'Quest 4: "},
@@ -261,7 +268,8 @@ TEST_P(EveryKind, UndoGivesTheFilesBackAndRedoTheChange) {
 
     ActionOutcome redone = ActRedo();
     EXPECT_EQ(redone.result, ACTION_DONE);
-    EXPECT_EQ(std::string(redone.words).substr(7), std::string(undone.words).substr(7)) << "Redone: the same";
+    if (GetParam().redone) EXPECT_EQ(std::string(redone.words).substr(0, strlen(GetParam().redone)), GetParam().redone);
+    else EXPECT_EQ(std::string(redone.words).substr(7), std::string(undone.words).substr(7)) << "Redone: the same";
     EXPECT_EQ(Files(), after) << "byte for byte as after the change";
     ExpectMemoryMatchesFiles("after the redo");
 }
@@ -322,7 +330,7 @@ TEST_F(Undoing, AHeldKeyIsOneStepAndOneLineFromItsFirstValueToItsLast) {
     // The undo lines follow the flushed run's line.
     now = HistoryLines();
     ASSERT_EQ(now.size(), lines + 4);
-    EXPECT_EQ(now.back().substr(20, 4), "undo");
+    EXPECT_EQ(now.back().substr(HISTORY_STAMP_LEN + 1, 4), "undo");
 }
 
 // The log's undo and redo lines name their change by its time: read back, an undone rise of XP or
