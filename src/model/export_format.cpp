@@ -526,6 +526,14 @@ static void TextInto(ImportPlan *p, const cJSON *o, const char *key, char *dst, 
         ImportNoteF(p, NOTE_ADAPTED, "The %s of '%s' was cut to %d bytes.", key, owner, (int)cap - 1);
 }
 
+// A whole number that an int holds, else `otherwise` (a file may hold 1e300 or 2.5 where a count goes).
+static int WholeOr(const cJSON *v, int otherwise) {
+    if (!cJSON_IsNumber(v) || !std::isfinite(v->valuedouble) || v->valuedouble != std::floor(v->valuedouble) ||
+        v->valuedouble < INT_MIN || v->valuedouble > INT_MAX)
+        return otherwise;
+    return (int)v->valuedouble;
+}
+
 static int IntOf(const cJSON *o, const char *key, int lo, int hi) {
     const cJSON *v = Get(o, key);
     if (!cJSON_IsNumber(v) || !std::isfinite(v->valuedouble)) return lo > 0 ? lo : hi < 0 ? hi : 0;
@@ -646,8 +654,8 @@ static void ReadChain(ImportPlan *p, const cJSON *o) {
         // As the chain file's reader: a step needs only steps before it.
         const cJSON *pe;
         cJSON_ArrayForEach(pe, Get(e, "requires")) {
-            int parent = cJSON_IsNumber(pe) ? (int)pe->valuedouble : -1;
-            if (parent < 0 || parent >= index || n->parentCount == MAX_NODE_PARENTS || pe->valuedouble != parent) {
+            int parent = WholeOr(pe, -1);
+            if (parent < 0 || parent >= index || n->parentCount == MAX_NODE_PARENTS) {
                 dropped++;
                 continue;
             }
@@ -662,7 +670,7 @@ void ExportReadJson(const cJSON *root, ImportPlan *p) {
     p->format = IMPORT_KESTOVAR;
     p->exactTexts = true;
     const cJSON *version = Get(root, EXPORT_JSON_KEY);
-    int v = cJSON_IsNumber(version) ? (int)version->valuedouble : 0;
+    int v = WholeOr(version, 0);
     snprintf(p->source, sizeof p->source, "a Kestovar export (schema %d)", v);
     if (v < 1 || v > EXPORT_VERSION) {
         ImportRefuse(p,

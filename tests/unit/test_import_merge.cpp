@@ -423,6 +423,19 @@ TEST(OwnExportRead, ALaterSchemaOrTooManyRecordsAreRefused) {
     auto later = NewPlan();
     ImportFromBytes("{\"kestovar_export\": 2, \"routines\": []}", TODAY, later.get());
     EXPECT_NE(strstr(later->error, "schema version 2"), nullptr) << later->error;
+    // Numbers no int holds, or no whole number, are no version and no step either.
+    for (const char *version : {"1609502400000", "1.5", "-1e300"}) {
+        auto odd = NewPlan();
+        ImportFromBytes(std::string("{\"kestovar_export\": ") + version + "}", TODAY, odd.get());
+        EXPECT_NE(strstr(odd->error, "schema version 0"), nullptr) << version << ": " << odd->error;
+    }
+    auto links = NewPlan();
+    ImportFromBytes("{\"kestovar_export\": 1, \"chains\": [{\"name\": \"C\", \"steps\": [{\"name\": \"a\"}, "
+                    "{\"name\": \"b\", \"requires\": [1e20, 0.5, 0]}]}]}",
+                    TODAY, links.get());
+    ASSERT_EQ(links->chainCount, 1);
+    ASSERT_EQ(links->chains[0].nodes[1].parentCount, 1);
+    EXPECT_EQ(links->chains[0].nodes[1].parents[0], 0);
     std::string many = "{\"kestovar_export\": 1, \"chains\": [";
     for (int i = 0; i < 31; i++) many += std::string(i ? "," : "") + "{\"name\": \"C" + std::to_string(i) + "\"}";
     auto p = NewPlan();
