@@ -76,7 +76,8 @@ static std::string Stamp(const HistoryRecord &r) {
 // ---------------------------------------------------------------------------------------------
 
 static void RoutinesCsv(SafeWriter *w, const ExportData *d) {
-    static const char *const HEAD[] = {"name", "note", "rule", "remind", "xp", "cp", "start", "current streak", "best streak"};
+    static const char *const HEAD[] = {"name", "note",  "rule",           "remind",     "xp",
+                                       "cp",   "start", "current streak", "best streak"};
     CsvRecord(w, HEAD, 9);
     for (int i = 0; i < routineCount; i++) {
         const Routine *r = &routines[i];
@@ -561,7 +562,8 @@ static void ReadRoutine(ImportPlan *p, const cJSON *o) {
     const cJSON *remind = Get(o, "remind");
     if (cJSON_IsString(remind) && !ParseRemindTime(remind->valuestring, &r->remind)) {
         r->remind = REMIND_NONE;
-        ImportNoteF(p, NOTE_LEFT_OUT, "The reminder time '%s' of '%s', which is no HH:MM.", remind->valuestring, r->name);
+        ImportNoteF(p, NOTE_LEFT_OUT, "The reminder time '%s' of '%s', which is no HH:MM.", remind->valuestring,
+                    r->name);
     }
     r->xp = IntOf(o, "xp", 0, ROUTINE_REWARD_MAX);
     r->cp = IntOf(o, "cp", 0, ROUTINE_REWARD_MAX);
@@ -646,8 +648,10 @@ static void ReadChain(ImportPlan *p, const cJSON *o) {
         // As the chain file's reader: a step needs only steps before it.
         const cJSON *pe;
         cJSON_ArrayForEach(pe, Get(e, "requires")) {
-            int parent = cJSON_IsNumber(pe) ? (int)pe->valuedouble : -1;
-            if (parent < 0 || parent >= index || n->parentCount == MAX_NODE_PARENTS || pe->valuedouble != parent) {
+            // Compared as a number first: one beyond an int's range has no int to be.
+            double at = cJSON_IsNumber(pe) ? pe->valuedouble : -1.0;
+            int parent = at >= 0 && at < index ? (int)at : -1;
+            if (parent < 0 || n->parentCount == MAX_NODE_PARENTS || at != parent) {
                 dropped++;
                 continue;
             }
@@ -661,8 +665,7 @@ static void ReadChain(ImportPlan *p, const cJSON *o) {
 void ExportReadJson(const cJSON *root, ImportPlan *p) {
     p->format = IMPORT_KESTOVAR;
     p->exactTexts = true;
-    const cJSON *version = Get(root, EXPORT_JSON_KEY);
-    int v = cJSON_IsNumber(version) ? (int)version->valuedouble : 0;
+    int v = IntOf(root, EXPORT_JSON_KEY, INT_MIN, INT_MAX);
     snprintf(p->source, sizeof p->source, "a Kestovar export (schema %d)", v);
     if (v < 1 || v > EXPORT_VERSION) {
         ImportRefuse(p,

@@ -430,4 +430,19 @@ TEST(OwnExportRead, ALaterSchemaOrTooManyRecordsAreRefused) {
     EXPECT_NE(strstr(p->error, "'C30'"), nullptr) << p->error;
 }
 
+// Numbers far past an int's range, where the reader wants a version or a step's index.
+TEST(OwnExportRead, NumbersBeyondAnIntAreOutOfRangeNotWrapped) {
+    auto huge = NewPlan();
+    ImportFromBytes("{\"kestovar_export\": 1709640000000, \"routines\": []}", TODAY, huge.get());
+    EXPECT_NE(strstr(huge->error, "schema version 2147483647;"), nullptr) << huge->error;
+    auto far = NewPlan();
+    ImportFromBytes("{\"kestovar_export\": 1, \"chains\": [{\"name\": \"Saga\", \"steps\": [{\"name\": \"A\"}, "
+                    "{\"name\": \"B\", \"requires\": [0, 1e12, -1e12]}]}]}",
+                    TODAY, far.get());
+    ASSERT_STREQ(far->error, "");
+    ASSERT_EQ(far->chainCount, 1);
+    EXPECT_EQ(far->chains[0].nodes[1].parentCount, 1);
+    EXPECT_EQ(far->chains[0].nodes[1].parents[0], 0);
+}
+
 } // namespace
