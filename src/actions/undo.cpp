@@ -5,6 +5,7 @@
 #include "storage.h"
 #include "text.h"
 
+#include <algorithm>
 #include <cstring>
 
 // ---------------------------------------------------------------------------------------------
@@ -48,8 +49,7 @@ static char listImagePath[UNDO_PATH_CAP];
 static char scratch[IMAGE_CAP], rebuilt[IMAGE_CAP];
 
 // Steps in a ring: `undoCount` that can be undone, then `redoCount` that can be done again. Their data
-// shares one room, each step taking what it changed, one after another, starting over at the room's
-// beginning where the next does not fit before its end.
+// shares one room, each step taking what it changed, where the others leave space for it.
 static UndoStep steps[UNDO_STEPS];
 static int firstStep = 0, undoCount = 0, redoCount = 0;
 static char room[UNDO_BYTES];
@@ -106,28 +106,28 @@ static FileDiff DiffOf(TrackedFile file, const char *after, size_t afterLen) {
     return FileDiff{file, p, q, beforeLen - p - q, afterLen - p - q, 0};
 }
 
-static bool Overlap(size_t a, size_t aLen, size_t b, size_t bLen) { return a < b + bLen && b < a + aLen; }
-
 static void DropOldestStep(void) {
     firstStep = (firstStep + 1) % UNDO_STEPS;
     undoCount--;
 }
 
-// Room for n bytes of data for the step on top (with nothing to redo), right after the data of the
-// step below it, or from the room's beginning where they do not fit before its end; the oldest steps
-// go while any of theirs is in the way. False when n is more than the whole room.
+// Room for n bytes of data for the step on top (with nothing to redo): the first gap from the room's
+// beginning between the other steps' data that holds them, so that the room's pages in use stay about
+// as many as the data kept; while there is none, the oldest steps go. False when n is more than the
+// whole room.
 static bool Reserve(UndoStep *top, size_t n) {
+    struct Span {
+        size_t at, end;
+    };
+    static Span spans[UNDO_STEPS];
     if (n > roomSize) return false;
     for (;;) {
+        int k = 0;
+        for (int i = 0; i < undoCount - 1; i++) spans[k++] = Span{StepAt(i)->at, StepAt(i)->at + StepAt(i)->used};
+        std::sort(spans, spans + k, [](const Span &a, const Span &b) { return a.at < b.at; });
         size_t at = 0;
-        if (undoCount > 1) {
-            const UndoStep *below = StepAt(undoCount - 2);
-            at = below->at + below->used;
-        }
-        if (at + n > roomSize) at = 0;
-        bool free = true;
-        for (int i = 0; i < undoCount - 1 && free; i++) free = !Overlap(at, n, StepAt(i)->at, StepAt(i)->used);
-        if (free) {
+        for (int i = 0; i < k && at + n > spans[i].at; i++) at = std::max(at, spans[i].end);
+        if (at + n <= roomSize) {
             top->at = at;
             top->used = n;
             return true;
