@@ -9,7 +9,9 @@
 #include "common.h"
 #include "fixture.h"
 #include "history.h"
+#include "export_actions.h"
 #include "history_view.h"
+#include "import_view.h"
 #include "routines_view.h"
 #include "routines.h"
 #include "quest_builder.h"
@@ -142,6 +144,22 @@ static void RoutinesAtCapacity(void) {
     RoutinesViewOpen();
 }
 
+// The preview of an import that brings as much as the registers hold: Kestovar's own export of the
+// capacity data and ten years of 64 routines, read back into emptied registers, so that every
+// routine, quest and chain of it is new.
+static void ImportPreview(void) {
+    FillTenYearsOfRoutines(LocalDay(time(nullptr)));
+    char words[1024];
+    if (!ExportIntoFolder("bench-export", "bench-export", AppSheet(), time(nullptr), words, sizeof words)) {
+        fprintf(stderr, "%s\n", words);
+        exit(2);
+    }
+    RoutinesClear();
+    questCount = 0;
+    chainCount = 0;
+    ImportViewOpenFile("bench-export/kestovar.json");
+}
+
 static const Scenario scenarios[] = {
     {"stats", 0, StatsEditing},
     {"attributes", 1, Tabs},
@@ -168,6 +186,7 @@ static const Scenario scenarios[] = {
     {"register", 9, Tabs},
     {"history", 0, History},
     {"routines", 0, RoutinesAtCapacity},
+    {"import_preview", 0, ImportPreview},
 };
 
 int main(int argc, char **argv) {

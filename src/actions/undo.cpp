@@ -5,6 +5,7 @@
 #include "storage.h"
 #include "text.h"
 
+#include <algorithm>
 #include <cstring>
 
 // ---------------------------------------------------------------------------------------------
@@ -12,16 +13,15 @@
 // ---------------------------------------------------------------------------------------------
 
 constexpr size_t IMAGE_CAP = TRACKED_BYTES_CAP;
-// Room for what one step changed, before and after: a whole chain or guild twice over.
-constexpr size_t STEP_BYTES = 1u << 16;
 constexpr int STEP_FILES = UNDO_STEP_FILES;
+static_assert(UNDO_BYTES >= 2 * IMAGE_CAP * STEP_FILES, "the largest change a step can hold fits the room");
 
 // ---------------------------------------------------------------------------------------------
 // Types and state
 // ---------------------------------------------------------------------------------------------
 
 // A file's change: equal bytes before (prefix) and after (suffix) the part that changed, and that
-// part as it was and as it became, both in the step's data.
+// part as it was and as it became, both in the step's data (`at` from the start of the step's).
 struct FileDiff {
     TrackedFile file;
     size_t prefix, suffix, beforeLen, afterLen, at;
@@ -37,7 +37,7 @@ struct UndoStep {
     time_t when;
     int diffCount;
     FileDiff diffs[STEP_FILES];
-    size_t used;
+    size_t at, used; // the step's data in `room`
 };
 
 static CharacterSheet *sheet = nullptr;
@@ -48,17 +48,19 @@ static char listImagePath[UNDO_PATH_CAP];
 // Scratch for a file about to become an image, and for one rebuilt from a step.
 static char scratch[IMAGE_CAP], rebuilt[IMAGE_CAP];
 
-// Steps in a ring: `undoCount` that can be undone, then `redoCount` that can be done again.
+// Steps in a ring: `undoCount` that can be undone, then `redoCount` that can be done again. Their data
+// shares one room, each step taking what it changed, where the others leave space for it.
 static UndoStep steps[UNDO_STEPS];
-static char stepData[UNDO_STEPS][STEP_BYTES];
 static int firstStep = 0, undoCount = 0, redoCount = 0;
+static char room[UNDO_BYTES];
+static size_t roomSize = UNDO_BYTES;
 
 // ---------------------------------------------------------------------------------------------
 // Helpers
 // ---------------------------------------------------------------------------------------------
 
 static UndoStep *StepAt(int i) { return &steps[(firstStep + i) % UNDO_STEPS]; }
-static char *DataOf(const UndoStep *s) { return stepData[s - steps]; }
+static char *DataOf(const UndoStep *s) { return room + s->at; }
 
 static const char *PathOf(TrackedFile file, const UndoStep *s) {
     const char *path = TrackedFileOf(file).path;
@@ -94,39 +96,50 @@ static size_t Splice(const char *base, size_t baseLen, const FileDiff &d, const 
     return d.prefix + midLen + d.suffix;
 }
 
-// Stores how `file` went from its image to `after` in step s; the image becomes `after`. False when
-// the change does not fit the step.
-static bool AddDiff(UndoStep *s, TrackedFile file, const char *after, size_t afterLen) {
+// How `file` goes from its image to `after`: the equal ends and the lengths of the part between.
+static FileDiff DiffOf(TrackedFile file, const char *after, size_t afterLen) {
     const char *before = image[file];
     size_t beforeLen = imageLen[file];
     size_t p = 0, q = 0;
     while (p < beforeLen && p < afterLen && before[p] == after[p]) p++;
     while (q < beforeLen - p && q < afterLen - p && before[beforeLen - 1 - q] == after[afterLen - 1 - q]) q++;
-    size_t mb = beforeLen - p - q, ma = afterLen - p - q;
-    bool kept = true;
-    if (mb == 0 && ma == 0) {
-        // unchanged
-    } else if (s->diffCount >= STEP_FILES || s->used + mb + ma > STEP_BYTES) {
-        kept = false;
-    } else {
-        FileDiff *d = &s->diffs[s->diffCount++];
-        *d = FileDiff{file, p, q, mb, ma, s->used};
-        char *data = DataOf(s);
-        memcpy(data + s->used, before + p, mb);
-        memcpy(data + s->used + mb, after + p, ma);
-        s->used += mb + ma;
+    return FileDiff{file, p, q, beforeLen - p - q, afterLen - p - q, 0};
+}
+
+static void DropOldestStep(void) {
+    firstStep = (firstStep + 1) % UNDO_STEPS;
+    undoCount--;
+}
+
+// Room for n bytes of data for the step on top (with nothing to redo): the first gap from the room's
+// beginning between the other steps' data that holds them, so that the room's pages in use stay about
+// as many as the data kept; while there is none, the oldest steps go. False when n is more than the
+// whole room.
+static bool Reserve(UndoStep *top, size_t n) {
+    struct Span {
+        size_t at, end;
+    };
+    static Span spans[UNDO_STEPS];
+    if (n > roomSize) return false;
+    for (;;) {
+        int k = 0;
+        for (int i = 0; i < undoCount - 1; i++) spans[k++] = Span{StepAt(i)->at, StepAt(i)->at + StepAt(i)->used};
+        std::sort(spans, spans + k, [](const Span &a, const Span &b) { return a.at < b.at; });
+        size_t at = 0;
+        for (int i = 0; i < k && at + n > spans[i].at; i++) at = std::max(at, spans[i].end);
+        if (at + n <= roomSize) {
+            top->at = at;
+            top->used = n;
+            return true;
+        }
+        DropOldestStep();
     }
-    KeepImage(file, after, afterLen);
-    return kept;
 }
 
 // A new step on top of the undo stack; the redo steps are gone, and the oldest when the ring is full.
 static UndoStep *PushStep(ChangeKind kind, const char *key, const char *label, time_t when) {
     redoCount = 0;
-    if (undoCount == UNDO_STEPS) {
-        firstStep = (firstStep + 1) % UNDO_STEPS;
-        undoCount--;
-    }
+    if (undoCount == UNDO_STEPS) DropOldestStep();
     UndoStep *s = StepAt(undoCount++);
     memset(s, 0, sizeof *s);
     s->kind = kind;
@@ -140,15 +153,41 @@ static void DropTopStep(void) {
     if (undoCount > 0) undoCount--;
 }
 
-// Records the change's files into step s from their images (or, with s null, only takes their bytes
-// as the images). False when a file's bytes did not fit.
+// Records the change's files into step s (the step on top) from their images, which then take the
+// files' bytes (or, with s null, only takes their bytes as the images). False when a file's bytes did
+// not fit its copy or the change does not fit the room.
 static bool RecordFiles(UndoStep *s, const UndoFiles &files) {
     bool ok = true;
+    if (s) {
+        const char *after[STEP_FILES];
+        size_t need = 0;
+        s->diffCount = 0;
+        for (int i = 0; i < files.count; i++) {
+            if (files.len[i] == (size_t)-1) continue;
+            FileDiff d = DiffOf(files.file[i], files.bytes[i], files.len[i]);
+            if (d.beforeLen == 0 && d.afterLen == 0) continue; // unchanged
+            d.at = need;
+            need += d.beforeLen + d.afterLen;
+            after[s->diffCount] = files.bytes[i];
+            s->diffs[s->diffCount++] = d;
+        }
+        if (s->diffCount == 0) {
+            // nothing to keep: the caller drops the step
+        } else if (Reserve(s, need)) {
+            char *data = DataOf(s);
+            for (int i = 0; i < s->diffCount; i++) {
+                const FileDiff &d = s->diffs[i];
+                memcpy(data + d.at, image[d.file] + d.prefix, d.beforeLen);
+                memcpy(data + d.at + d.beforeLen, after[i] + d.prefix, d.afterLen);
+            }
+        } else {
+            s->diffCount = 0;
+            ok = false;
+        }
+    }
     for (int i = 0; i < files.count; i++) {
-        TrackedFile f = files.file[i];
         if (files.len[i] == (size_t)-1) ok = false; // its copy stays as it was
-        else if (!s) KeepImage(f, files.bytes[i], files.len[i]);
-        else if (!AddDiff(s, f, files.bytes[i], files.len[i])) ok = false;
+        else KeepImage(files.file[i], files.bytes[i], files.len[i]);
     }
     return ok;
 }
@@ -160,6 +199,7 @@ static bool RecordFiles(UndoStep *s, const UndoFiles &files) {
 void UndoStart(CharacterSheet *s) {
     sheet = s;
     firstStep = undoCount = redoCount = 0;
+    roomSize = UNDO_BYTES;
     listImagePath[0] = 0;
     TrackedFilesUse(s);
     for (int i = 0; i < TF_LIST; i++) TakeImage((TrackedFile)i, nullptr);
@@ -224,10 +264,7 @@ void UndoForgetFile(TrackedFile f, const char *path) {
         UndoStep *s = StepAt(i);
         if (Touches(s, f, path)) continue;
         UndoStep *to = StepAt(kept);
-        if (to != s) {
-            memcpy(DataOf(to), DataOf(s), s->used);
-            *to = *s;
-        }
+        if (to != s) *to = *s; // its data stays where it is
         if (i < undoCount) keptUndo++;
         kept++;
     }
@@ -303,3 +340,5 @@ UndoOutcome Redo(void) {
 
 int UndoSteps(void) { return undoCount; }
 int RedoSteps(void) { return redoCount; }
+
+void UndoSetRoomForTests(size_t bytes) { roomSize = bytes < UNDO_BYTES ? bytes : UNDO_BYTES; }

@@ -15,9 +15,12 @@
 #include <cstddef>
 #include <ctime>
 
-// Steps kept; the oldest go first. With the file copies below, the ring is about 43 MiB of static
-// memory (mostly untouched, so not resident): 9 files of 1 MiB and 512 steps of 64 KiB each.
+// Steps kept, and the room their data shares: each step takes what it changed (before and after), so
+// a mark takes a few dozen bytes and an import of ten years all it changed; the oldest steps go when
+// either is full. With the file copies (10 of 1 MiB) and two scratch copies, undo is 44 MiB of static
+// memory, of which only what steps have used is ever touched.
 constexpr int UNDO_STEPS = 512;
+constexpr size_t UNDO_BYTES = 32u << 20;
 constexpr int UNDO_STEP_FILES = 4;  // the most files one step changes (the sheet's four)
 constexpr int UNDO_LABEL_CAP = 160; // "deleted quest '...'"
 constexpr int UNDO_PATH_CAP = 128;  // a word list's path
@@ -80,3 +83,5 @@ UndoOutcome Undo(void);
 UndoOutcome Redo(void);
 int UndoSteps(void);
 int RedoSteps(void);
+// Tests: the room the steps' data may use, at most UNDO_BYTES (the start of a run sets it back).
+void UndoSetRoomForTests(size_t bytes);

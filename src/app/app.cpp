@@ -10,6 +10,7 @@
 #include "folder_lock.h"
 #include "folder_watch.h"
 #include "history.h"
+#include "import_view.h"
 #include "outside.h"
 #include "remind_actions.h"
 #include "report.h"
@@ -145,7 +146,7 @@ static bool ViewKeys(const ScreenFrame &f) {
     }
     if (UiTextFocused() || Is(ShownTab().dialogOpen)) return false;
     for (int i = TAB_COUNT; i < SCREEN_COUNT; i++) {
-        if (!IsKeyPressed(SCREENS[i].key)) continue;
+        if (!SCREENS[i].key || !IsKeyPressed(SCREENS[i].key)) continue;
         SCREENS[i].open(&f);
         return true;
     }
@@ -223,8 +224,10 @@ static void DrawHeader(void) {
 // act. Returns the view open after them.
 static const ScreenRow *DrawHeaderButtons(const ScreenFrame &f, const ScreenRow *view) {
     UiLevel was = UiSetLevel(view || Is(ShownTab().dialogOpen) ? UI_DISABLED : UI_LIVE);
+    int slot = 0;
     for (int i = TAB_COUNT; i < SCREEN_COUNT; i++) {
-        Rectangle r = {770.0f, 18.0f + 36.0f * (float)(i - TAB_COUNT), 110.0f, 28.0f};
+        if (!SCREENS[i].headerButton) continue;
+        Rectangle r = {770.0f, 18.0f + 36.0f * (float)slot++, 110.0f, 28.0f};
         if (!SCREENS[i].headerButton(r)) continue;
         SCREENS[i].open(&f);
         UiSwallowPress();
@@ -356,6 +359,35 @@ void AppStart(void) {
     LoadFolder();
 }
 
+// A file dropped onto the window opens the preview of its import, over everything, unless a dialog,
+// a form or a text field is open that it would cover: then it says so. One file at a time; none while
+// another window holds the folder. A path comes as the window system gave it (the prefix of a file://
+// URI, from a raylib that keeps it, goes).
+void AppFilesDropped(const char *const *paths, int count) {
+    if (waitingForFolder || count <= 0) return;
+    const char *path = paths[0];
+    if (strncmp(path, "file://", 7) == 0) path = strchr(path + 7, '/') ? strchr(path + 7, '/') : "";
+    if (path[0] != '/') return;
+    const ScreenRow *view = OpenView();
+    if (count > 1) {
+        ShowOutcome(ActionRefused("Drop one file at a time to import it."));
+    } else if (UiTextFocused() || Is(ShownTab().dialogOpen) || (view && Is(view->formOpen))) {
+        ShowOutcome(ActionRefused("Close what is open, then drop the file again to import it."));
+    } else {
+        if (view && view->reset) view->reset();
+        ImportViewOpenFile(path);
+    }
+}
+
+// Taken before anything else in the frame, so that the files changed outside are read again after
+// it, and the preview worked out again with them.
+static void TakeDroppedFiles(void) {
+    if (!IsFileDropped()) return;
+    FilePathList dropped = LoadDroppedFiles();
+    AppFilesDropped(dropped.paths, (int)dropped.count);
+    UnloadDroppedFiles(dropped);
+}
+
 // Files others changed are read again before this frame's keys and clicks act on them; the screens
 // let go of what they held by index in a file read again.
 static void NoticeOutsideChanges(void) {
@@ -477,6 +509,7 @@ void AppFrame(float dt) {
     ResetWantedFrame();
     WindowFullscreenKey();
     CanvasFit fit = FitIntoWindow();
+    TakeDroppedFiles();
     if (StillWaitingForFolder()) {
         BeginCanvas(fit);
         DrawWaitingForFolder();
@@ -554,7 +587,8 @@ bool AppInputChanged(void) {
     for (int b = MOUSE_BUTTON_LEFT; b <= MOUSE_BUTTON_BACK; b++)
         if (IsMouseButtonPressed(b) || IsMouseButtonReleased(b)) return true;
     Vector2 move = GetMouseDelta(), wheel = GetMouseWheelMoveV();
-    return move.x != 0.0f || move.y != 0.0f || wheel.x != 0.0f || wheel.y != 0.0f || IsWindowResized();
+    return move.x != 0.0f || move.y != 0.0f || wheel.x != 0.0f || wheel.y != 0.0f || IsWindowResized() ||
+           IsFileDropped();
 }
 
 CharacterSheet *AppSheet(void) { return &sheet; }

@@ -5,7 +5,8 @@
 // per-frame order (F11, canvas fit, files changed outside, keyboard step, drawing, present), the
 // header, the sidebar, the content panel and the footer. Every tab and view it reaches through its row
 // of screen_table: what it draws, what holds the keys, what Escape closes, what undo waits for, its
-// reset, what it does after a file is read again. Depends on: screen_table, report, common,
+// reset, what it does after a file is read again. A file dropped onto the window opens the import's
+// preview (import_view). Depends on: screen_table, report, common,
 // canvas_view, app_window, actions, sheet_actions, outside, classes (the total XP), history (the
 // log's path), folder_lock, folder_watch, storage, rng. main() is a thin loop around AppFrame; headless tests open
 // their own window and call AppStart and AppFrame with exact frame times.
@@ -54,6 +55,10 @@ double AppNextChange(void);
 // After raylib's poll: whether it brought any input (a key or button going down or up, the pointer
 // or the wheel moving, a resize).
 bool AppInputChanged(void);
+
+// Files dropped onto the window (the frame takes raylib's and hands them here): the first opens the
+// preview of its import, when nothing open would be covered; several are refused with words.
+void AppFilesDropped(const char *const *paths, int count);
 
 // The shell's state, for tests.
 CharacterSheet *AppSheet(void);

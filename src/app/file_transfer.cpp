@@ -5,7 +5,7 @@
 #include "chains.h"
 #include "char_sheet.h"
 #include "classes.h"
-#include "export_format.h"
+#include "export_actions.h"
 #include "folder_lock.h"
 #include "guild_register.h"
 #include "history.h"
@@ -98,16 +98,6 @@ int RunImport(const char *dataDir, const char *path) {
     return fflush(stdout) == 0 ? 0 : 1;
 }
 
-// The log as it is on disk, whole (it is only ever appended to, so a read sees whole lines).
-static bool ReadLog(std::string *log) {
-    FileReader r;
-    if (!ReaderPeek(&r, PATH_HISTORY)) return r.state == READ_MISSING;
-    char buf[1 << 16];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, r.f)) > 0) log->append(buf, n);
-    return ReaderClose(&r) == READ_OK;
-}
-
 int RunExport(const char *dataDir, const char *out) {
     std::string folder = out;
     if (out[0] != '/') {
@@ -120,35 +110,11 @@ int RunExport(const char *dataDir, const char *out) {
     }
     if (!EnterDataFolder(dataDir)) return 1;
     LoadFolder(true);
-    std::string log;
-    bool logRead = ReadLog(&log);
-    const char *unreadable = logRead ? StorageFirstUnreadable() : PATH_HISTORY;
-    if (unreadable) {
-        fprintf(stderr, "kestovar: %s cannot be read, so the export would miss what it holds. Nothing was exported.\n",
-                unreadable);
+    char words[1024];
+    if (!ExportIntoFolder(folder.c_str(), out, &sheet, time(nullptr), words, sizeof words)) {
+        fprintf(stderr, "kestovar: %s\n", words);
         return 1;
     }
-    if (!StorageMakeFolder(folder.c_str())) {
-        fprintf(stderr, "kestovar: cannot make the folder '%s': %s. Nothing was exported.\n", out, strerror(errno));
-        return 1;
-    }
-    const ExportData d = {&sheet, log.data(), log.size(), time(nullptr), LocalDay(time(nullptr))};
-    for (int k = 0; k < EXPORT_FILE_COUNT; k++) {
-        std::string path = folder + "/" + ExportFileName((ExportFileKind)k);
-        SafeWriter w;
-        bool saved = SafeWriterOpen(&w, path.c_str());
-        if (saved) {
-            ExportWrite((ExportFileKind)k, &w, &d);
-            saved = SafeWriterCommit(&w);
-        }
-        if (!saved) {
-            fprintf(stderr, "kestovar: could not write %s/%s: %s\n", out, ExportFileName((ExportFileKind)k),
-                    strerror(errno));
-            return 1;
-        }
-    }
-    printf("Exported to %s: %d routines, %d quests, %d chains, %d classes, the character and the history, as CSV "
-           "files and kestovar.json.\n",
-           out, routineCount, questCount, chainCount, classCount);
+    printf("%s\n", words);
     return fflush(stdout) == 0 ? 0 : 1;
 }

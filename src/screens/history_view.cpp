@@ -2,7 +2,9 @@
 #include "history_view.h"
 
 #include "clock.h"
+#include "export_actions.h"
 #include "history.h"
+#include "report.h"
 #include "text.h"
 
 #include <climits>
@@ -32,7 +34,7 @@ constexpr int TIP_H = 22;
 constexpr int LEVEL_TOP = 272;
 constexpr int LEVEL_H = 56;
 // The list of changes.
-constexpr Rectangle LIST = {76, 364, 748, 198};
+constexpr Rectangle LIST = {76, 364, 748, 176};
 constexpr int ROW_H = 22;
 constexpr int WHEN_W = 152; // the date, time and offset, then the sentence
 
@@ -276,6 +278,10 @@ void DrawHistoryView(void) {
     }
     DrawChanges(s);
     if (hot >= 0) DrawDayTip(s, hot, (int)PANEL.x + 20 + MeasureUiText(heading, 13));
+    const char *exportHint = "Everything as CSV files and kestovar.json, into a new folder in exports/";
+    DrawUiText(exportHint, (int)HISTORY_EXPORT.x - 12 - MeasureUiText(exportHint, 12), (int)HISTORY_EXPORT.y + 6, 12,
+               C_MUTED);
+    if (SmallBtn(HISTORY_EXPORT, "Export", C_GOLD_D, C_GOLD_L)) ShowOutcome(ActExport());
 
     if (closed) {
         HistoryViewClose();

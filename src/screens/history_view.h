@@ -3,9 +3,10 @@
 // Owns: the modal's state (open, the list's scroll, what was read when it opened). The modal shows
 // the net XP of each of the last 30 days as bars (a day's figures under the pointer), the level at
 // the end of each of those days as a step line, and the latest changes, newest first, in a scrolled
-// list. It reads the log once, when it opens; while open it only draws what input changes. Depends
+// list. It reads the log once, when it opens; while open it only draws what input changes. Its Export
+// button writes the export into a new folder (export_actions) and says where in the toast. Depends
 // on: common (the kit), history_stats (the reading and the figures), history (the log's path), text,
-// clock (today).
+// clock (today), export_actions, report.
 #pragma once
 
 #include "common.h"
@@ -20,6 +21,8 @@ struct HistoryView {
 // The modal's panel, and the XP chart's plot: every bar lies inside it.
 constexpr Rectangle HISTORY_PANEL = {60, 24, 780, 552};
 constexpr Rectangle HISTORY_XP_PLOT = {130, 104, 690, 120};
+// The Export button, at the bottom right under the list.
+constexpr Rectangle HISTORY_EXPORT = {694, 546, 130, 24};
 
 // The XP chart as it is drawn: one scale for rises and falls around a zero line, a day far beyond the
 // others drawn to the edge with a break so that the others keep their height.

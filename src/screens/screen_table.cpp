@@ -4,6 +4,7 @@
 
 #include "actions.h"
 #include "history_view.h"
+#include "import_view.h"
 #include "routines_view.h"
 #include "tab_attributes.h"
 #include "tab_classes.h"
@@ -69,6 +70,10 @@ static void OpenHistory(const ScreenFrame *f) {
     HistoryViewOpen(f->sheet->level);
 }
 
+static void DrawImport(const ScreenFrame *) { DrawImportView(); }
+static void ImportReread(unsigned) { ImportViewRework(); }
+static void ImportAfterUndo(const ScreenFrame *) { ImportViewRework(); }
+
 static void DrawRoutines(const ScreenFrame *) { DrawRoutinesView(); }
 static void OpenRoutines(const ScreenFrame *) { RoutinesViewOpen(); }
 static void RoutinesReread(unsigned) { RoutinesViewOnReload(); }
@@ -110,6 +115,11 @@ constexpr ScreenRow SCREENS[] = {
      .rereadFiles = FileBit(TF_ROUTINES), .afterReread = RoutinesReread,
      .key = KEY_R, .headerButton = DrawRoutinesButton, .isOpen = RoutinesViewIsOpen, .open = OpenRoutines,
      .ownKeys = RoutinesViewKeys, .nextChangeIn = RoutinesViewNextDayIn},
+    // Opened by a file dropped onto the window: no letter, no header button.
+    {.kind = SCREEN_VIEW, .name = "Import", .draw = DrawImport,
+     .escape = ImportViewClose, .reset = ImportViewReset,
+     .rereadFiles = FileBit(TF_ROUTINES) | FileBit(TF_QUESTS) | FileBit(TF_CHAINS), .afterReread = ImportReread,
+     .isOpen = ImportViewIsOpen, .ownKeys = ImportViewKeys, .afterUndo = ImportAfterUndo},
 };
 // clang-format on
 const int SCREEN_COUNT = (int)(sizeof SCREENS / sizeof SCREENS[0]);

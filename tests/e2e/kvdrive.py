@@ -11,6 +11,7 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.parse
 
 TITLE = "Kestovar \u2014 Character Menu"
 CANVAS_W, CANVAS_H = 900, 600
@@ -98,6 +99,8 @@ class KestovarSession:
             os.path.dirname(__file__), "..", "..", "build", "tests", "kv_wm_close")
         self.count_presents = os.environ.get("KV_COUNT_PRESENTS") or os.path.join(
             os.path.dirname(__file__), "..", "..", "build", "tests", "kv_count_presents")
+        self.drop_file = os.environ.get("KV_DROP_FILE") or os.path.join(
+            os.path.dirname(__file__), "..", "..", "build", "tests", "kv_drop_file")
         _need("xdotool")
         self.dir = tempfile.mkdtemp(prefix="kv-e2e.")
         self.state = self.dir + ".state"
@@ -254,6 +257,15 @@ class KestovarSession:
         time.sleep(hold)
         self.xdo("mouseup", "1")
         time.sleep(0.1)
+
+    def drop(self, *paths, at=(450, 300)):
+        """Drops files onto the window at a canvas point as a file manager does (X drag and drop, their
+        names as file:// URIs); returns once the window has taken them."""
+        sx, sy = self.to_window(*at)
+        x, y, _, _ = self.geometry()
+        uris = ["file://" + urllib.parse.quote(os.path.abspath(p)) for p in paths]
+        subprocess.run([self.drop_file, self.wid, str(sx - x), str(sy - y), *uris], env=self.env(), check=True,
+                       timeout=30)
 
     def screenshot(self, out):
         _need("import")

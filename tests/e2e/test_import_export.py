@@ -13,11 +13,12 @@ import tempfile
 import unittest
 import zipfile
 
-from kvdrive import E2ETest
+from kvdrive import E2ETest, poll
 
 DEMO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs", "demo")
 DAY_MS = 86400000
 FIRST_DAY = 19000  # 2022-01-08
+IMPORT_BUTTON = (160, 520)  # the preview's Import button, clear of its label
 
 
 def loop_backup(path):
@@ -84,6 +85,23 @@ class ImportExportTest(E2ETest):
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertIn("Nothing new in Loop Habits Backup 2024-01-01.db", r.stdout)
         self.assertEqual(self.saves(), before)
+
+    def test_a_backup_dropped_onto_the_window_is_previewed_and_imported_with_enter(self):
+        backup = self.k.path("Loop Habits Backup 2024-01-01.db")  # a space in its name, as Loop writes it
+        loop_backup(backup)
+        self.k.start()
+        self.k.drop(backup)
+        # The preview's gold Import button; nothing is written until it is pressed.
+        got = poll(lambda: self.k.pixel(*IMPORT_BUTTON), lambda c: abs(c[0] - 178) + abs(c[2] - 42) < 12, 10)
+        self.assertLess(abs(got[0] - 178) + abs(got[2] - 42), 12, got)
+        self.assertFalse(self.k.exists("saves/routines.txt"))
+        self.k.key("Return")
+        routines = self.k.wait_for_file("saves/routines.txt", lambda t: "name=Run\n" in t)
+        self.assertIn("name=Meditate\nnote=Did you meditate?\nrule=every day\nremind=07:30\n", routines or "")
+        self.assertEqual(self.k.close(), 0)
+        log = self.k.read("saves/history.txt").splitlines()
+        self.assertEqual(len(log), 1)
+        self.assertIn("\timported\tfile=Loop Habits Backup 2024-01-01.db\tformat=loop_backup\troutines=2\t", log[0])
 
     def test_a_folder_held_by_a_window_is_refused_with_words(self):
         loop_backup(self.k.path("backup.db"))

@@ -313,7 +313,7 @@ TEST_F(HistoryViewTest, TheListScrollsWithinItsEnds) {
     Wheel(-1);
     EXPECT_FLOAT_EQ(HistoryViewState()->scroll, 2.0f * ROW_H);
     for (int i = 0; i < 20; i++) Wheel(-1);
-    EXPECT_FLOAT_EQ(HistoryViewState()->scroll, 30.0f * ROW_H - 198.0f) << "stops at the last row";
+    EXPECT_FLOAT_EQ(HistoryViewState()->scroll, 30.0f * ROW_H - 176.0f) << "stops at the last row";
     Tap(KEY_ESCAPE);
     Tap(KEY_H);
     EXPECT_FLOAT_EQ(HistoryViewState()->scroll, 0.0f) << "opens at the top";

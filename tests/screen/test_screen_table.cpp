@@ -9,6 +9,7 @@
 #include "common.h"
 #include "guild_register.h"
 #include "history_view.h"
+#include "import_view.h"
 #include "quest_actions.h"
 #include "quest_builder.h"
 #include "quest_journal.h"
@@ -120,6 +121,8 @@ const RowCase CASES[] = {
      {{"the form, its name box let go", [] { return RoutinesFormOpen() && !RoutinesFormState()->name.active; }},
       {"the view", [] { return RoutinesViewIsOpen() && !RoutinesFormOpen(); }}},
      true},
+    // A file that cannot be imported: the refusal, with only Close.
+    {"Import", [] { ImportViewOpenFile("/nonexistent/backup.db"); }, {}, false},
 };
 
 bool Is(bool (*f)(void)) { return f && f(); }

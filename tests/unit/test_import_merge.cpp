@@ -443,4 +443,5 @@ TEST(OwnExportRead, ALaterSchemaOrTooManyRecordsAreRefused) {
     EXPECT_NE(strstr(p->error, "'C30'"), nullptr) << p->error;
 }
 
+// Numbers far past an int's range, where the reader wants a version or a step's index.
 } // namespace

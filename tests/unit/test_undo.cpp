@@ -9,6 +9,7 @@
 #include "guild_rules.h"
 #include "history.h"
 #include "history_stats.h"
+#include "import_actions.h"
 #include "name_pool.h"
 #include "quest_builder.h"
 #include "quest_gen.h"
@@ -30,6 +31,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -379,6 +381,68 @@ TEST_F(Undoing, ANewChangeClearsWhatCouldBeDoneAgainAndTheOldestStepsGoLast) {
     }
     EXPECT_EQ(sheet.cp, 50) << "back to the start of the run";
     EXPECT_EQ(ReadFile(PATH_PLAYER), "12 340 50");
+}
+
+// Ten years of 20 Loop habits, every few days missed or skipped: about 80 KB of the routines file in
+// one change, far more than a mark's few bytes.
+TEST_F(Undoing, ATenYearImportIsOneStepUndoneAndRedoneByteForByte) {
+    auto plan = std::make_unique<ImportPlan>();
+    ImportPlanClear(plan.get());
+    for (int h = 0; h < 20; h++) {
+        std::string name = "Habit " + std::to_string(h + 1);
+        ImportedRoutine *ir = ImportAddRoutine(plan.get(), name.c_str(), name.size(), "habit");
+        ASSERT_TRUE(ir);
+        ASSERT_TRUE(RoutineParseRule("every day", &ir->routine));
+        ImportDays days;
+        for (long d = Today() - 3650; d < Today(); d++) {
+            unsigned k = (unsigned)(d * 7 + h * 13);
+            if (k % 5 == 0) continue;
+            days.push_back(ImportDay{d, k % 17 == 0 ? MARK_SKIP : MARK_DONE});
+        }
+        ImportFinishRoutine(plan.get(), ir, &days, Today());
+    }
+    const auto before = Files();
+    const int steps = UndoSteps();
+    auto result = std::make_unique<ImportResult>();
+    ActionOutcome o = ActImport(plan.get(), "Loop Habits Backup 2026-12-01.db", result.get());
+    ASSERT_EQ(o.result, ACTION_DONE) << o.words;
+    const auto after = Files();
+    ASSERT_GT(after.at(PATH_ROUTINES).size(), 70000u);
+    ASSERT_EQ(UndoSteps(), steps + 1) << "one step";
+
+    ActionOutcome undone = ActUndo();
+    EXPECT_EQ(undone.result, ACTION_DONE) << undone.words;
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(routineCount, 1);
+    ExpectMemoryMatchesFiles("after the undo");
+    EXPECT_EQ(ActRedo().result, ACTION_DONE);
+    EXPECT_EQ(Files(), after);
+    ExpectMemoryMatchesFiles("after the redo");
+}
+
+// The steps' data share one room: once it is full the oldest steps go, and every step still kept
+// undoes to exactly the files it began from, also after the room has started over from its beginning
+// several times. A change larger than the whole room is not offered.
+TEST_F(Undoing, StepsShareABoundedRoomAndTheOldestGoFirst) {
+    UndoSetRoomForTests(4096);
+    std::vector<std::map<std::string, std::string>> states = {Files()};
+    for (int i = 0; i < 40; i++) {
+        ASSERT_EQ(ActQuestGenerate(10 + i).result, ACTION_DONE);
+        states.push_back(Files());
+    }
+    const int kept = UndoSteps();
+    EXPECT_GT(kept, 3);
+    EXPECT_LT(kept, 40) << "about 250 bytes a quest: the room holds some of them";
+    for (int k = 1; k <= kept; k++) {
+        ASSERT_EQ(ActUndo().result, ACTION_DONE) << k;
+        EXPECT_EQ(Files(), states[states.size() - 1 - (size_t)k]) << k;
+    }
+    EXPECT_EQ(UndoSteps(), 0);
+
+    UndoSetRoomForTests(64);
+    ASSERT_EQ(ActQuestCreate("Herbs", std::string(200, 'x').c_str(), "1", "1", QUEST_TYPE_STORY).result, ACTION_DONE);
+    EXPECT_EQ(UndoSteps(), 0);
+    EXPECT_EQ(RedoSteps(), 0);
 }
 
 TEST_F(Undoing, AFileChangedBehindItsBackIsNotUndoneOver) {
