@@ -203,11 +203,16 @@ static AchievementChange ChangeOf(const HistoryRecord *r, ChangeKind kind, const
             c.effect = EFFECT_CHAIN_GONE, c.name = HashName(name);
         break;
     }
-    default:
-        if (ChangeKindMovesXp(kind) && (known || (HistoryGetInt(r, "from", &from) && HistoryGetInt(r, "to", &to))) &&
-            to > from)
-            c.effect = EFFECT_XP, c.value = __builtin_sub_overflow(to, from, &c.value) ? LLONG_MAX : c.value;
+    default: {
+        if (!ChangeKindMovesXp(kind) || !(known || (HistoryGetInt(r, "from", &from) && HistoryGetInt(r, "to", &to))))
+            break;
+        // A payment that moved the level gained its `gained`, its XP less the entries passed.
+        long long gained, lv;
+        if (!HistoryGetInt(r, "lvfrom", &lv) || !HistoryGetInt(r, "gained", &gained))
+            gained = __builtin_sub_overflow(to, from, &gained) ? (to > from ? LLONG_MAX : LLONG_MIN) : gained;
+        if (gained > 0) c.effect = EFFECT_XP, c.value = gained;
         break;
+    }
     }
     return c;
 }
