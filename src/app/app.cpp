@@ -223,9 +223,11 @@ static void DrawHeader(void) {
     DrawLine(0, 108, 900, 108, C_BORDER);
     DrawRectangle(0, 0, 4, 108, C_GOLD);
     DrawCharacterName();
-    char handle[SETTINGS_NAME_CAP + 2];
-    snprintf(handle, sizeof handle, "\"%s\"", settings.handle);
-    DrawFitText(handle, 22, 46, 14, NAME_ROOM, C_MUTED);
+    // The handle in its quotes: a long one is cut inside them.
+    char fitted[FIT_CAP], handle[FIT_CAP + 2];
+    FitText(settings.handle, 14, NAME_ROOM - 2 * MeasureUiText("\"", 14), fitted, (int)sizeof fitted);
+    snprintf(handle, sizeof handle, "\"%s\"", fitted);
+    DrawUiText(handle, 22, 46, 14, C_MUTED);
 
     char buf[32];
     bool lvlHi = keys.playerEdit && keys.playerField == FIELD_LEVEL;

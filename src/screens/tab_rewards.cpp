@@ -182,15 +182,17 @@ static CardAction DrawCard(int i, int x, int top, int cp, long today) {
     Panel(Rect(x, top, CARD_W, REWARD_CARD_H), C_LIFT, C_BORDER);
     DrawFitText(r->name, x + TEXT_X, top + 10, 16, TEXT_W, C_TEXT);
     DrawFitText(r->note, x + TEXT_X, top + 36, 12, TEXT_W, C_MUTED);
+    // The price and how often it was bought; below them, what the limit still allows.
     char text[64], n[16];
     FormatCompact(r->price, n, sizeof n);
     snprintf(text, sizeof text, "%s CP", n);
     Badge(x + PRICE_X, top + 8, text, Q_CP_DIM, Q_CP);
-    char left[48];
-    RewardLeftText(r, today, left, sizeof left);
-    if (r->bought == 0) snprintf(text, sizeof text, "never bought, %s", left);
-    else snprintf(text, sizeof text, "bought %d, %s", r->bought, left);
-    DrawFitText(text, x + PRICE_X, top + 36, 12, FACTS_W, C_MUTED);
+    const int badgeW = MeasureUiText(text, 12) + 16;
+    FormatCompact(r->bought, n, sizeof n);
+    snprintf(text, sizeof text, "bought %s", n);
+    DrawFitText(text, x + PRICE_X + badgeW + 8, top + 12, 12, FACTS_W - badgeW - 8, C_MUTED);
+    RewardLeftText(r, today, text, sizeof text);
+    DrawFitText(text, x + PRICE_X, top + 36, 12, FACTS_W, RewardLeft(r, today) == 0 ? C_RED_L : C_MUTED);
 
     CardAction act = CARD_NONE;
     if (rp.confirmDelete == i) {

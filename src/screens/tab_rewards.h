@@ -15,7 +15,7 @@
 // The page, in canvas units at the content origin (200, 122).
 constexpr Rectangle REWARDS_LIST = {200, 164, 628, 402};
 constexpr int REWARD_CARD_PITCH = 66, REWARD_CARD_H = 60;
-constexpr Rectangle REWARDS_NEW_BUTTON = {690, 120, 150, 26};
+constexpr Rectangle REWARDS_NEW_BUTTON = {678, 120, 150, 26};
 // Inside a card, from its left edge: Buy, Edit, Delete.
 constexpr int REWARD_BUY_X = 474, REWARD_EDIT_X = 528, REWARD_DELETE_X = 576, REWARD_BUTTON_Y = 17;
 
