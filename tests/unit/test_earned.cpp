@@ -113,7 +113,13 @@ class Earned : public ::testing::Test {
                   "# Kestovar Rewards\n\nREWARD\nname=Movie night\nprice=500\nnote=\nlimit=none\nbought=0\n---\n");
     }
     void Load() { ActionsLoadFolder(&sheet); }
-    void TearDown() override { ActionsFlushHistory(); }
+    void TearDown() override {
+        ActionsFlushHistory();
+        // The records are the program's own, for the whole process: the next test starts from none.
+        SettingsDefaults(&settings);
+        RoutinesSetWeekStart(WEEK_FROM_MONDAY);
+        RewardsClear();
+    }
     TempDir dir_;
 };
 

@@ -72,7 +72,16 @@ const SettingsCase SETTINGS_CASES[] = {
      "ORSIND", "N_Hale", WEEK_FROM_MONDAY, ""},
 };
 
-class SettingsFile : public ::testing::TestWithParam<SettingsCase> {};
+// The records are the program's own, for the whole process: each test leaves them at their start.
+class Files : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        SettingsDefaults(&settings);
+        RewardsClear();
+    }
+};
+
+class SettingsFile : public Files, public ::testing::WithParamInterface<SettingsCase> {};
 
 TEST_P(SettingsFile, ReadsKeepsAndWritesBack) {
     const SettingsCase &c = GetParam();
@@ -91,7 +100,7 @@ TEST_P(SettingsFile, ReadsKeepsAndWritesBack) {
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsFile, ::testing::ValuesIn(SETTINGS_CASES),
                          [](const auto &tc) { return TestName(tc.param.name); });
 
-TEST(SettingsFile, TooManyLinesOfNoSettingAreDroppedAndNoted) {
+TEST_F(Files, TooManyLinesOfNoSettingAreDroppedAndNoted) {
     std::string many = "progress=earned\n";
     for (int i = 0; i < 200; i++) many += "line_of_another_tool_" + std::to_string(i) + "=x\n";
     EXPECT_FALSE(ReadSettings(many));
@@ -99,7 +108,7 @@ TEST(SettingsFile, TooManyLinesOfNoSettingAreDroppedAndNoted) {
     EXPECT_TRUE(ProgressEarned());
 }
 
-TEST(SettingsFile, FromDiskPastAByteOrderMarkAndMissingAsTheDefaults) {
+TEST_F(Files, SettingsFromDiskPastAByteOrderMarkAndMissingAsTheDefaults) {
     TempDir dir;
     SettingsLoad();
     EXPECT_FALSE(settings.present) << "no file";
@@ -112,7 +121,7 @@ TEST(SettingsFile, FromDiskPastAByteOrderMarkAndMissingAsTheDefaults) {
 
 // The script behind `make run` and the installed launcher: a new folder plays earned, in the very
 // bytes the program writes; a folder already in use is left as it is.
-TEST(SettingsFile, APreparedFolderPlaysEarnedAndAFolderInUseIsNeverSwitched) {
+TEST_F(Files, APreparedFolderPlaysEarnedAndAFolderInUseIsNeverSwitched) {
     TempDir dir(false);
     const std::string script = std::string(KV_SOURCE_ROOT) + "/scripts/prepare-play.sh";
     ASSERT_EQ(system(("sh '" + script + "' new").c_str()), 0);
@@ -139,7 +148,7 @@ const std::string TWO_REWARDS = "# Kestovar Rewards\n\n"
                                 "days=2026-12-01 2026-12-03 2026-12-03\nid=r-1\n---\n\n"
                                 "REWARD\nname=A book\nprice=1200\nnote=\nlimit=none\nbought=0\n---\n";
 
-TEST(RewardsFile, ReadsWholeKeepsUnknownLinesAndWritesTheSameBytes) {
+TEST_F(Files, RewardsReadWholeKeepUnknownLinesAndWriteTheSameBytes) {
     ASSERT_TRUE(ReadRewards(TWO_REWARDS));
     ASSERT_EQ(rewardCount, 2);
     const Reward &r = rewards[0];
@@ -160,7 +169,7 @@ struct LimitWords {
     int times;
 };
 
-TEST(RewardsFile, LimitsInWords) {
+TEST_F(Files, RewardLimitsInWords) {
     const LimitWords cases[] = {
         {"none", true, LIMIT_NONE, 1},
         {"once", true, LIMIT_ONCE, 1},
@@ -208,7 +217,7 @@ std::string ManyDays(int n) {
     return s + "---\n";
 }
 
-TEST(RewardsFile, WhatCannotBeKeptIsDroppedAndSaid) {
+TEST_F(Files, WhatARewardsFileCannotKeepIsDroppedAndSaid) {
     const DamagedCase cases[] = {
         {"a price out of range", "REWARD\nname=A\nprice=0\n---\n", 1},
         {"a price that is no number", "REWARD\nname=A\nprice=cheap\n---\n", 1},
@@ -236,7 +245,7 @@ TEST(RewardsFile, WhatCannotBeKeptIsDroppedAndSaid) {
     EXPECT_EQ(rewards[0].bought, REWARD_DAYS_KEPT) << "every day kept is a purchase";
 }
 
-TEST(RewardsFile, FromDiskPastAByteOrderMarkWithCrlf) {
+TEST_F(Files, RewardsFromDiskPastAByteOrderMarkWithCrlf) {
     TempDir dir;
     WriteFile(PATH_REWARDS, "\xEF\xBB\xBF# mine\r\nREWARD\r\nname=Tea\r\nprice=5\r\nbought=2\r\n---\r\n");
     RewardsLoad();
