@@ -17,11 +17,12 @@ Settings settings = {false, PROGRESS_BY_HAND, "ORSIND", "N_Hale", WEEK_FROM_MOND
 // Helpers
 // ---------------------------------------------------------------------------------------------
 
-// The value with its blanks around it left out, into out; false when it does not fit.
+// The value with the white space around it left out (a stray carriage return too), into out; false
+// when it does not fit.
 static bool Trimmed(const char *v, char *out, size_t cap) {
-    while (IsBlank(*v)) v++;
+    while (IsSpace(*v)) v++;
     size_t n = strlen(v);
-    while (n > 0 && IsBlank(v[n - 1])) n--;
+    while (n > 0 && IsSpace(v[n - 1])) n--;
     if (n >= cap) return false;
     memcpy(out, v, n);
     out[n] = 0;
