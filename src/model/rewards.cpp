@@ -171,16 +171,6 @@ static bool ReadNumber(const char *v, int lo, int hi, int *out) {
     return *out == n;
 }
 
-static bool KeepLine(Reward *r, const char *line) {
-    size_t n = strlen(line);
-    if ((size_t)r->keptLen + n + 1 >= sizeof r->kept) return false;
-    memcpy(r->kept + r->keptLen, line, n);
-    r->kept[r->keptLen + (int)n] = '\n';
-    r->keptLen += (int)n + 1;
-    r->kept[r->keptLen] = 0;
-    return true;
-}
-
 // One line of a block, applied to the reward being read; false when it could not be wholly taken.
 static bool BlockLine(Reward *r, const char *line, bool cut) {
     const char *v;
@@ -190,7 +180,8 @@ static bool BlockLine(Reward *r, const char *line, bool cut) {
     if ((v = After(line, "limit="))) return RewardParseLimit(v, r);
     if ((v = After(line, "bought="))) return ReadNumber(v, 0, 2147483647, &r->bought);
     if ((v = After(line, "days="))) return ReadDays(r, v);
-    return !cut && KeepLine(r, line); // a field of a later version, or another tool's: kept as it is
+    return !cut && KeepLine(r->kept, sizeof r->kept, &r->keptLen,
+                            line); // a field of a later version, or another tool's: kept as it is
 }
 
 // A block ends: a reward without a name cannot be told apart, and it was bought at least as often

@@ -62,16 +62,6 @@ static bool ReadName(const char *v, char *out) {
     return true;
 }
 
-static bool Keep(Settings *s, const char *line) {
-    size_t n = strlen(line);
-    if ((size_t)s->keptLen + n + 1 >= sizeof s->kept) return false;
-    memcpy(s->kept + s->keptLen, line, n);
-    s->kept[s->keptLen + (int)n] = '\n';
-    s->keptLen += (int)n + 1;
-    s->kept[s->keptLen] = 0;
-    return true;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Public
 // ---------------------------------------------------------------------------------------------
@@ -101,7 +91,7 @@ bool SettingsRead(const char *data, size_t len) {
         else if ((v = After(line, "name="))) taken = ReadName(v, s.name);
         else if ((v = After(line, "handle="))) taken = ReadName(v, s.handle);
         else if ((v = After(line, "week_starts="))) taken = ReadWeekFirst(v, &s.weekFirst);
-        else taken = !cut && Keep(&s, line);
+        else taken = !cut && KeepLine(s.kept, sizeof s.kept, &s.keptLen, line);
         dropped = dropped || !taken;
         s.present = s.present || taken;
     }

@@ -23,21 +23,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
 
 namespace {
-
-// A case's words as a test's name: letters and digits only.
-std::string TestName(const char *words) {
-    std::string n;
-    for (const char *p = words; *p; p++)
-        if (isalnum((unsigned char)*p)) n += *p;
-    return n;
-}
 
 CharacterSheet sheet;
 

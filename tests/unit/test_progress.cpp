@@ -2,23 +2,15 @@
 // rises and falls with it, exactly as far as the level table says.
 #include "key_modes.h"
 #include "progress.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <climits>
 #include <cstring>
 #include <string>
 
 namespace {
-
-// A case's words as a test's name: letters and digits only.
-std::string TestName(const char *words) {
-    std::string n;
-    for (const char *p = words; *p; p++)
-        if (isalnum((unsigned char)*p)) n += *p;
-    return n;
-}
 
 constexpr int MAX_INT = INT_MAX;
 

@@ -7,19 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <string>
 
 namespace {
-
-// A case's words as a test's name: letters and digits only.
-std::string TestName(const char *words) {
-    std::string n;
-    for (const char *p = words; *p; p++)
-        if (isalnum((unsigned char)*p)) n += *p;
-    return n;
-}
 
 std::string Written(void (*write)(SafeWriter *)) {
     static char buf[1 << 16];
