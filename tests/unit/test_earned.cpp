@@ -184,6 +184,31 @@ TEST_P(Payments, OneLineOneUndoStepFilesBackByteForByteAndTheReversalRestoresLev
 INSTANTIATE_TEST_SUITE_P(Earned, Payments, ::testing::ValuesIn(PAYMENTS),
                          [](const auto &tc) { return TestName(tc.param.name); });
 
+// A held XP key that crosses a level: the run up to it, the step that crossed, and the run after it
+// are a line and an undo step each, and undone they put the file back.
+TEST_F(Earned, AHeldXpKeyAcrossALevelIsARunTheCrossingAndARun) {
+    Load();
+    const auto before = Files();
+    KeyModesReset(&keys);
+    keys.playerEdit = true;
+    keys.playerField = FIELD_XP;
+    KeyInput in;
+    in.rightDown = in.rightPressed = true;
+    ActSheetKeys(&keys, &in, 1.0f / 60.0f, PART_NONE);
+    in.rightPressed = false;
+    for (int i = 0; i < 200 && !(sheet.level == 5 && sheet.xp >= 20); i++)
+        ActSheetKeys(&keys, &in, 1.0f / 60.0f, PART_NONE);
+    ASSERT_EQ(sheet.level, 5);
+    std::vector<std::string> log = LogLines();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].substr(20), "xp\tfrom=900\tto=999");
+    EXPECT_EQ(log[1].substr(20), "xp\tfrom=999\tto=0\tlvfrom=4\tlvto=5\tgained=1");
+    EXPECT_EQ(log[2].substr(20, 13), "xp\tfrom=0\tto=");
+    for (int i = 0; i < 3; i++) EXPECT_EQ(ActUndo().result, ACTION_DONE);
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(sheet.level, 4);
+}
+
 // Without saves/settings.txt progress is by hand, as it always was: completions pay nothing, their
 // lines carry no payment, and a routine's XP never moves the level.
 TEST_F(Earned, AFolderWithoutSettingsKeepsProgressByHand) {
