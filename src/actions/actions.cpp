@@ -6,7 +6,9 @@
 #include "name_pool.h"
 #include "quest_gen.h"
 #include "quest_journal.h"
+#include "rewards.h"
 #include "routines.h"
+#include "settings.h"
 
 #include "clock.h"
 #include "history_log.h"
@@ -38,7 +40,14 @@ void ActionsLoadFolder(CharacterSheet *sheet) {
     GuildLoad();
     RoutinesClear();
     RoutinesLoad();
+    ActionsLoadSettings();
+    RewardsLoad();
     ActionsStart(sheet);
+}
+
+void ActionsLoadSettings(void) {
+    SettingsLoad();
+    RoutinesSetWeekStart(settings.weekFirst);
 }
 
 void ActionsTick(void) { LogTick(); }

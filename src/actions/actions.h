@@ -24,6 +24,9 @@ void ActionsStart(CharacterSheet *sheet);
 // Every file of the working folder read, in start-up order, into sheet and the models (what this run
 // knew of the disk forgotten first), then ActionsStart.
 void ActionsLoadFolder(CharacterSheet *sheet);
+// saves/settings.txt read (a missing file: the defaults), and the routines' weeks set from it: what
+// a look at the folder without the whole of it (the reminders) reads first.
+void ActionsLoadSettings(void);
 // Each frame: the line of a held key's run is written once its two seconds are up.
 void ActionsTick(void);
 // When that line is due, in seconds from now (a negative number: none waits): the loop wakes for it

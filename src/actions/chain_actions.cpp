@@ -4,6 +4,8 @@
 #include "chains.h"
 #include "commit.h"
 #include "history_log.h"
+#include "payments.h"
+#include "settings.h"
 #include "text.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -60,13 +62,23 @@ ActionOutcome ActChainAddStep(int c, const int *parents, int parentCount, const 
 }
 
 ActionOutcome ActChainToggleStep(int c, int step) {
-    return Commit(FileBit(TF_CHAINS), [&](Change &ch) {
+    // Where progress is earned, completing a step pays its reward and reopening it takes it back.
+    const bool pays = ProgressEarned() && TrackedSheet();
+    return Commit(FileBit(TF_CHAINS) | (pays ? FileBit(TF_PLAYER) : 0), [&](Change &ch) {
         if (!ValidStep(c, step)) return ActionIgnored();
         ChainQuest *chain = &chains[c];
-        bool done = chain->nodes[step].done = !chain->nodes[step].done;
+        ChainNode *n = &chain->nodes[step];
+        bool done = n->done = !n->done;
         ChangeKind kind = done ? CK_CHAIN_STEP_COMPLETED : CK_CHAIN_STEP_REOPENED;
-        HistoryInt(ChainLine(ch, kind, c, chain->name, chain->nodes[step].name), "step", step);
-        return ActionDoneF(done ? "Quest completed!" : "Quest reopened.");
+        HistoryLine *h = ChainLine(ch, kind, c, chain->name, n->name);
+        HistoryInt(h, "step", step);
+        const char *words = done ? "Quest completed!" : "Quest reopened.";
+        if (!pays) return ActionDoneF("%s", words);
+        Payment p = PayInChange(ch, done ? n->xp : -(long long)n->xp, done ? n->cp : -(long long)n->cp);
+        PaymentFields(h, p);
+        char paid[64];
+        PaymentWords(p, paid, sizeof paid);
+        return ActionDoneF("%s%s", words, paid);
     });
 }
 

@@ -1,9 +1,10 @@
 // chain_actions: every change of the chain register.
 //
 // Owns: creating a chain from staged steps, adding a step under its parents, completing and
-// reopening a step, deleting a step or its whole branch (an emptied chain goes with it), and deleting
-// a chain that has no step. Each checks its rule, changes the register and begins its line; the commit
-// step saves, logs and keeps the undo step. Depends on: commit, history_log (records), chains. No
+// reopening a step (which pay the step's reward and take it back where progress is earned), deleting
+// a step or its whole branch (an emptied chain goes with it), and deleting a chain that has no step.
+// Each checks its rule, changes the register and begins its line; the commit step saves, logs and
+// keeps the undo step. Depends on: commit, history_log (records), payments, settings, chains. No
 // raylib.
 #pragma once
 

@@ -12,9 +12,10 @@
 // ---------------------------------------------------------------------------------------------
 
 // The order a change's files are saved in, which says whose words a change that fails twice shows:
-// a routine's mark before the character's XP, the player's file before the three value files.
-static constexpr TrackedFile SAVE_ORDER[] = {TF_ROUTINES, TF_PLAYER, TF_SKILLS, TF_ATTRIBUTES, TF_STATS,
-                                             TF_CLASSES,  TF_QUESTS, TF_CHAINS, TF_GUILDS,     TF_LIST};
+// what was completed, marked or bought before the character's XP and CP, the player's file before the
+// three value files.
+static constexpr TrackedFile SAVE_ORDER[] = {TF_ROUTINES, TF_QUESTS,     TF_CHAINS, TF_REWARDS, TF_SETTINGS, TF_PLAYER,
+                                             TF_SKILLS,   TF_ATTRIBUTES, TF_STATS,  TF_CLASSES, TF_GUILDS,   TF_LIST};
 static_assert(sizeof SAVE_ORDER / sizeof SAVE_ORDER[0] == TF_COUNT, "every file has its place");
 
 // The bytes of a change's files as their models write them: saved, then the undo step's.

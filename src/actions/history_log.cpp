@@ -6,6 +6,7 @@
 #include "clock.h"
 #include "guild_register.h"
 #include "quest_journal.h"
+#include "rewards.h"
 #include "storage.h"
 #include "text.h"
 
@@ -143,3 +144,4 @@ const char *ChainRecord(const ChainQuest *c) { return Record(ChainWriteBlock, c)
 const char *ChainNodeRecord(const ChainNode *n) { return Record(ChainWriteNode, n); }
 const char *GuildRecord(const Guild *g) { return Record(GuildWriteBlock, g); }
 const char *ClassRecord(const ClassEntry *c) { return Record(ClassWriteLine, c); }
+const char *RewardRecord(const Reward *r) { return Record(RewardWriteBlock, r); }

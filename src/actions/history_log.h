@@ -4,7 +4,7 @@
 // one value becomes (from its first value to its last, written two seconds after its last step, or
 // before any other line), the appending of lines to the log, whether a line could not be written
 // and whether the user was told, and the records a line carries whole (a quest's block, a chain's,
-// a guild's, a class's line). The line format is history's. Depends on: history, change_kinds,
+// a guild's, a class's line, a reward's). The line format is history's. Depends on: history, change_kinds,
 // clock, storage (the memory writer), the models' block writers. No raylib. Only the actions call it.
 #pragma once
 
@@ -51,8 +51,10 @@ struct ChainQuest;
 struct ChainNode;
 struct Guild;
 struct ClassEntry;
+struct Reward;
 const char *QuestRecord(const Quest *q);
 const char *ChainRecord(const ChainQuest *c);
 const char *ChainNodeRecord(const ChainNode *n);
 const char *GuildRecord(const Guild *g);
 const char *ClassRecord(const ClassEntry *c);
+const char *RewardRecord(const Reward *r);

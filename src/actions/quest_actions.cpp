@@ -3,9 +3,11 @@
 
 #include "commit.h"
 #include "history_log.h"
+#include "payments.h"
 #include "quest_builder.h"
 #include "quest_gen.h"
 #include "quest_journal.h"
+#include "settings.h"
 #include "text.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -65,13 +67,22 @@ ActionOutcome ActQuestGenerate(int playerLevel) {
 }
 
 ActionOutcome ActQuestToggleDone(int index, QuestPlace from) {
-    return Commit(FileBit(TF_QUESTS), [&](Change &c) {
+    // Where progress is earned, completing pays the quest's reward and reopening takes it back.
+    const bool pays = ProgressEarned() && TrackedSheet();
+    return Commit(FileBit(TF_QUESTS) | (pays ? FileBit(TF_PLAYER) : 0), [&](Change &c) {
         if (!ValidQuest(index)) return ActionIgnored();
         Quest *q = &quests[index];
         q->done = !q->done;
-        QuestLine(c, q->done ? CK_QUEST_COMPLETED : CK_QUEST_REOPENED, index, q, false);
-        if (from == QUEST_FROM_LIST) return ActionDoneF(q->done ? "Quest completed!" : "Quest reopened.");
-        return ActionDoneF(q->done ? "Quest completed" : "Quest reopened");
+        HistoryLine *h = QuestLine(c, q->done ? CK_QUEST_COMPLETED : CK_QUEST_REOPENED, index, q, false);
+        const char *words = from == QUEST_FROM_LIST ? (q->done ? "Quest completed!" : "Quest reopened.")
+                                                    : (q->done ? "Quest completed" : "Quest reopened");
+        if (!pays) return ActionDoneF("%s", words);
+        const long long sign = q->done ? 1 : -1;
+        Payment p = PayInChange(c, sign * q->xp, sign * q->cp);
+        PaymentFields(h, p);
+        char paid[64];
+        PaymentWords(p, paid, sizeof paid);
+        return ActionDoneF("%s%s", words, paid);
     });
 }
 

@@ -1,9 +1,10 @@
 // quest_actions: every change of the quest journal and of the generator's word lists.
 //
 // Owns: creating a story quest, building one from the builder, one-click generation, completing and
-// reopening, deleting, completing an objective, and adding an entry to a word list from the target
-// picker. Each checks its rule, changes the journal (or the list) and begins its line; the commit step
-// saves, logs and keeps the undo step. Depends on: commit, history_log (records), quest_journal,
+// reopening (which pay the quest's reward and take it back where progress is earned), deleting,
+// completing an objective, and adding an entry to a word list from the target picker. Each checks its
+// rule, changes the journal (or the list) and begins its line; the commit step saves, logs and keeps
+// the undo step. Depends on: commit, history_log (records), payments, settings, quest_journal,
 // quest_gen, quest_builder. No raylib.
 #pragma once
 

@@ -53,7 +53,6 @@ static struct {
     } plan;
 } rm;
 
-
 static time_t Now(void) { return ClockWall(); }
 
 // ---------------------------------------------------------------------------------------------
@@ -204,7 +203,6 @@ void RemindersReset(void) {
     rm.checkedVersion = RoutinesVersion();
 }
 
-
 ActionOutcome RemindersStep(void) {
     ActionOutcome told = ActionIgnored();
     // No routine asks for a reminder: the bus is not even asked.
@@ -255,6 +253,7 @@ static void MarkWhileClosed(const Shown *s, NotifyAnswerKind kind) {
     LoadCharacterSheet(&sheet);
     RoutinesClear();
     RoutinesLoad();
+    ActionsLoadSettings(); // how the day's reward is paid, and where its week begins
     ActionsStart(&sheet);
     ActionOutcome o = MarkAnswer(s, kind, LocalDay(Now()));
     ActionsFlushHistory();
@@ -288,6 +287,7 @@ int RemindRun(void) {
     StorageForget();
     RoutinesClear();
     RoutinesLoad();
+    ActionsLoadSettings();
     const time_t dayEnd = NextLocalMidnight(Now());
     for (;;) {
         ShowDue(Now());

@@ -2,6 +2,7 @@
 #include "routine_actions.h"
 
 #include "commit.h"
+#include "payments.h"
 #include "text.h"
 
 #include <cstdio>
@@ -73,12 +74,6 @@ static void RoutineLine(Change &c, ChangeKind kind, int index, const Routine *r)
     char rule[64];
     RoutineRuleText(r, rule, sizeof rule);
     HistoryText(h, "rule", rule);
-}
-
-// A value moved by a reward, as the player edit mode moves it: never below 0, never wrapping.
-static int Moved(int value, long long by) {
-    int v = SaturatingAdd(value, by);
-    return v < 0 ? 0 : v;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -156,11 +151,8 @@ ActionOutcome ActRoutineMark(int index, long day, DayMark mark, long today) {
         if (!RoutineSetMark(r, day, mark)) return ActionIgnored();
 
         long long give = (mark == MARK_DONE) - (was == MARK_DONE);
-        const int xpFrom = sheet->xp, cpFrom = sheet->cp;
-        sheet->xp = Moved(sheet->xp, give * r->xp);
-        sheet->cp = Moved(sheet->cp, give * r->cp);
         // The player's file is written only when the reward moved something.
-        if (sheet->xp == xpFrom && sheet->cp == cpFrom) c.files &= ~FileBit(TF_PLAYER);
+        const Payment p = PayInChange(c, give * r->xp, give * r->cp);
         char date[16];
         FormatDay(day, date, sizeof date);
         HistoryLine *h = c.Line(mark == MARK_DONE   ? CK_ROUTINE_DONE
@@ -170,10 +162,7 @@ ActionOutcome ActRoutineMark(int index, long day, DayMark mark, long today) {
         HistoryInt(h, "index", index);
         HistoryText(h, "name", r->name);
         HistoryText(h, "day", date);
-        HistoryInt(h, "from", xpFrom);
-        HistoryInt(h, "to", sheet->xp);
-        HistoryInt(h, "cpfrom", cpFrom);
-        HistoryInt(h, "cpto", sheet->cp);
+        PaymentFields(h, p);
         if (mark == MARK_DONE) return ActionDoneF("Done: %s (+%d XP, +%d CP).", r->name, r->xp, r->cp);
         if (mark == MARK_SKIP) return ActionDoneF("Skipped %s for %s: the streak holds.", r->name, date);
         return ActionDoneF("Took back the mark of %s for %s.", r->name, date);

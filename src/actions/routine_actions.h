@@ -1,11 +1,11 @@
 // routine_actions: every change of the routines.
 //
 // Owns: creating, changing and deleting a routine, and marking one of its days done or skipped (or
-// taking the mark back). A day marked done hands the routine's XP and CP to the character as the
-// player edit mode's changes do (never below 0, never wrapping; the level stays the user's to set);
-// taking the mark back takes them back. Each checks its rule, changes the register and the sheet and
-// begins its line; the commit step saves, logs and keeps the undo step. Depends on: commit, routines,
-// tracked_files (the sheet in use). No raylib.
+// taking the mark back). A day marked done hands the routine's XP and CP to the character by the
+// payments' rule (never below 0, never wrapping; where progress is earned the level follows XP, else
+// it stays the user's to set); taking the mark back takes them back. Each checks its rule, changes
+// the register and the sheet and begins its line; the commit step saves, logs and keeps the undo
+// step. Depends on: commit, payments, routines, tracked_files (the sheet in use). No raylib.
 #pragma once
 
 #include "actions.h"

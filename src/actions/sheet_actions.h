@@ -3,7 +3,9 @@
 // Owns: one frame's keyboard step over the sheet (the edit modes' level, XP, CP, stat, attribute and
 // skill steps): the step's rules are key_modes'; through the commit step it saves the files the step
 // asks for and records every value that moved, a held key's run as one step and one history line.
-// Depends on: commit, key_modes, tracked_files (the sheet in use). No raylib.
+// Where progress is earned, XP moves the level with it, and a step that did is a line and a step of
+// its own. Depends on: commit, key_modes, payments, settings, tracked_files (the sheet in use). No
+// raylib.
 #pragma once
 
 #include "actions.h"

@@ -6,7 +6,9 @@
 #include "gen_lists.h"
 #include "guild_register.h"
 #include "quest_journal.h"
+#include "rewards.h"
 #include "routines.h"
+#include "settings.h"
 #include "storage.h"
 #include "text.h"
 
@@ -50,6 +52,13 @@ static bool ReadQuests(const char *, const char *data, size_t len) { return Ques
 static bool ReadGuilds(const char *, const char *data, size_t len) { return GuildRead(data, len); }
 static bool ReadRoutines(const char *, const char *data, size_t len) { return RoutinesRead(data, len); }
 static bool ReadChains(const char *, const char *data, size_t len) { return ChainRead(data, len); }
+static bool ReadRewards(const char *, const char *data, size_t len) { return RewardsRead(data, len); }
+// The routines' weeks follow the week's first day however the settings come in.
+static bool ReadSettings(const char *, const char *data, size_t len) {
+    bool whole = SettingsRead(data, len);
+    RoutinesSetWeekStart(settings.weekFirst);
+    return whole;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The table, in the enum's order
@@ -65,6 +74,8 @@ static constexpr TrackedFileRow FILES[] = {
     {TF_CHAINS, PATH_CHAINS, ChainWrite, ReadChains, "ERROR: Could not save chain quests!"},
     {TF_GUILDS, PATH_GUILDS, GuildWrite, ReadGuilds, "ERROR: Could not save guilds!"},
     {TF_ROUTINES, PATH_ROUTINES, RoutinesWrite, ReadRoutines, "ERROR: Could not save routines!"},
+    {TF_SETTINGS, PATH_SETTINGS, SettingsWrite, ReadSettings, "ERROR: Could not save settings!"},
+    {TF_REWARDS, PATH_REWARDS, RewardsWrite, ReadRewards, "ERROR: Could not save rewards!"},
     {TF_LIST, nullptr, nullptr, GenListRead, nullptr},
 };
 

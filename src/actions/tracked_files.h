@@ -22,6 +22,8 @@ enum TrackedFile {
     TF_CHAINS,
     TF_GUILDS,
     TF_ROUTINES,
+    TF_SETTINGS,
+    TF_REWARDS,
     TF_LIST, // one of the generator's word lists: the change names which
     TF_COUNT
 };

@@ -12,10 +12,12 @@
 #include "history.h"
 #include "import_view.h"
 #include "outside.h"
+#include "payments.h"
 #include "remind_actions.h"
 #include "report.h"
 #include "rng.h"
 #include "screen_table.h"
+#include "settings.h"
 #include "sheet_actions.h"
 #include "storage.h"
 
@@ -59,6 +61,11 @@ static bool watching = false;
 static double nextFileLook = 0.0;
 constexpr double LOCK_TRY_EVERY = 1.0;
 constexpr double FILE_LOOK_EVERY = 1.0;
+
+// A level the character rose to shows beside the level for this long.
+constexpr double LEVEL_RISE_SECONDS = 3.0, LEVEL_RISE_FADE = 0.5;
+static int risenTo = 0;
+static double riseEnds = 0.0; // on the frame clock
 
 static const char *const DATA_FOLDERS[] = {"saves", "levels", "quests", "data"};
 constexpr int DATA_FOLDER_COUNT = (int)(sizeof DATA_FOLDERS / sizeof DATA_FOLDERS[0]);
@@ -196,17 +203,38 @@ static bool KeyboardStep(const ScreenFrame &f) {
 // Chrome
 // ---------------------------------------------------------------------------------------------
 
+// The character's name and handle, each fitted to the room left of the level.
+constexpr int NAME_ROOM = 168;
+static void DrawCharacterName(void) { DrawFitText(settings.name, 22, 14, 28, NAME_ROOM, C_GOLD_L); }
+
+// "Level 12!" beside the level badge, for a few seconds after a payment raised it, fading at the end.
+static void DrawLevelRise(int x) {
+    if (int level = PaymentsTakeRise()) risenTo = level, riseEnds = ClockFrameTime() + LEVEL_RISE_SECONDS;
+    const double left = riseEnds - ClockFrameTime();
+    if (left <= 0.0) return;
+    WantNextFrame();
+    const unsigned char a = left >= LEVEL_RISE_FADE ? 255 : (unsigned char)(255.0 * left / LEVEL_RISE_FADE);
+    char text[24];
+    snprintf(text, sizeof text, "Level %d!", risenTo);
+    ClsBadge(x, 17, text, WithAlpha(C_GOLD_D, a), WithAlpha(C_GOLD_L, a));
+}
+
 static void DrawHeader(void) {
     CanvasFillOpaque(Rect(0, 0, 900, 108), C_HEADER);
     DrawLine(0, 108, 900, 108, C_BORDER);
     DrawRectangle(0, 0, 4, 108, C_GOLD);
-    DrawUiText("ORSIND", 22, 14, 28, C_GOLD_L);
-    DrawUiText("\"N_Hale\"", 22, 46, 14, C_MUTED);
+    DrawCharacterName();
+    // The handle in its quotes: a long one is cut inside them.
+    char fitted[FIT_CAP], handle[FIT_CAP + 2];
+    FitText(settings.handle, 14, NAME_ROOM - 2 * MeasureUiText("\"", 14), fitted, (int)sizeof fitted);
+    snprintf(handle, sizeof handle, "\"%s\"", fitted);
+    DrawUiText(handle, 22, 46, 14, C_MUTED);
 
     char buf[32];
     bool lvlHi = keys.playerEdit && keys.playerField == FIELD_LEVEL;
     snprintf(buf, sizeof buf, "LEVEL  %d", sheet.level);
     Badge(200, 18, buf, lvlHi ? C_GOLD_D : C_VIOLET, lvlHi ? C_GOLD_L : C_TEXT);
+    DrawLevelRise(200 + MeasureUiText(buf, 12) + 16 + 12);
 
     int need = LevelRequirement(&sheet, sheet.level);
     if (need < 0) need = 0;
@@ -220,14 +248,20 @@ static void DrawHeader(void) {
     Badge(580, 18, buf, cpHi ? C_GOLD_D : C_VIOLET, cpHi ? C_GOLD_L : C_TEXT);
 }
 
-// The views' buttons down the header's right: under any open dialog or view they neither light up nor
-// act. Returns the view open after them.
+// The views' buttons, in their rows' order: two down the header's right, then one under the
+// character's name (which it lets the player change).
+static constexpr Rectangle HEADER_BUTTONS[] = {{770, 18, 110, 28}, {770, 54, 110, 28}, {22, 72, 100, 26}};
+constexpr int HEADER_BUTTON_COUNT = (int)(sizeof HEADER_BUTTONS / sizeof HEADER_BUTTONS[0]);
+
+// The views' buttons: under any open dialog or view they neither light up nor act. Returns the view
+// open after them.
 static const ScreenRow *DrawHeaderButtons(const ScreenFrame &f, const ScreenRow *view) {
     UiLevel was = UiSetLevel(view || Is(ShownTab().dialogOpen) ? UI_DISABLED : UI_LIVE);
+    // Rows without a button (a view opened otherwise) take no place.
     int slot = 0;
-    for (int i = TAB_COUNT; i < SCREEN_COUNT; i++) {
+    for (int i = TAB_COUNT; i < SCREEN_COUNT && slot < HEADER_BUTTON_COUNT; i++) {
         if (!SCREENS[i].headerButton) continue;
-        Rectangle r = {770.0f, 18.0f + 36.0f * (float)slot++, 110.0f, 28.0f};
+        const Rectangle r = HEADER_BUTTONS[slot++];
         if (!SCREENS[i].headerButton(r)) continue;
         SCREENS[i].open(&f);
         UiSwallowPress();
@@ -324,6 +358,8 @@ void AppResetScreens(void) {
     KeyModesReset(&keys);
     activeTab = TAB_STATS;
     HideNotif();
+    (void)PaymentsTakeRise();
+    riseEnds = 0.0;
     for (int i = 0; i < SCREEN_COUNT; i++)
         if (SCREENS[i].reset) SCREENS[i].reset();
 }
@@ -345,6 +381,9 @@ void AppStart(void) {
     SetTextureFilter(canvas.texture, TEXTURE_FILTER_BILINEAR);
     waitingForFolder = FolderLockTake() == LOCK_BUSY;
     if (waitingForFolder) {
+        // Only the character's name is read: the header shows whose folder waits.
+        StorageForget();
+        SettingsLoad();
         StorageForget();
         CharacterSheetDefaults(&sheet);
         AppResetScreens();
@@ -429,7 +468,7 @@ static void DrawWaitingForFolder(void) {
     DrawRectangle(0, 0, 900, 108, C_HEADER);
     DrawLine(0, 108, 900, 108, C_BORDER);
     DrawRectangle(0, 0, 4, 108, C_GOLD);
-    DrawUiText("ORSIND", 22, 14, 28, C_GOLD_L);
+    DrawCharacterName();
     Panel(Rect(150, 190, 600, 200), C_PANEL, C_BORDER);
     DrawUiText("This folder is open in another Kestovar window", 176, 216, 20, C_GOLD_L);
     const char *lines[] = {"Two windows on one folder would write over each other's changes,",

@@ -7,6 +7,7 @@
 #include "history.h"
 #include "history_stats.h"
 #include "quest_journal.h"
+#include "rewards.h"
 #include "routines.h"
 #include "text.h"
 
@@ -69,6 +70,7 @@ enum Effect {
     EFFECT_LEVEL,      // the level it went to
     EFFECT_XP,         // XP gained
     EFFECT_GUILD,      // a guild founded
+    EFFECT_REWARD,     // a reward bought
     EFFECT_CHAIN_STEP, // a step of the named chain completed
     EFFECT_CHAIN_GONE, // the named chain deleted with every step completed
 };
@@ -165,6 +167,7 @@ static void Apply(AchievementTally *t, const AchievementChange *c, bool newDay) 
     case EFFECT_LEVEL: Raise(t, MEASURE_LEVEL, c->value, c->day); break;
     case EFFECT_XP: Raise(t, MEASURE_XP, AddSaturating(t->value[MEASURE_XP], c->value), c->day); break;
     case EFFECT_GUILD: Raise(t, MEASURE_GUILDS, t->value[MEASURE_GUILDS] + 1, c->day); break;
+    case EFFECT_REWARD: Raise(t, MEASURE_REWARDS, t->value[MEASURE_REWARDS] + 1, c->day); break;
     case EFFECT_CHAIN_STEP: ChainStepDone(t, c->name, c->day); break;
     case EFFECT_CHAIN_GONE: {
         int done = FindChain(t, c->name);
@@ -193,6 +196,7 @@ static AchievementChange ChangeOf(const HistoryRecord *r, ChangeKind kind, const
         if (known || HistoryGetInt(r, "to", &to)) c.effect = EFFECT_LEVEL, c.value = to;
         break;
     case CK_GUILD_FOUNDED: c.effect = EFFECT_GUILD; break;
+    case CK_REWARD_BOUGHT: c.effect = EFFECT_REWARD; break;
     case CK_CHAIN_STEP_COMPLETED:
         if (HistoryGet(r, "name", name, sizeof name)) c.effect = EFFECT_CHAIN_STEP, c.name = HashName(name);
         break;
@@ -203,11 +207,16 @@ static AchievementChange ChangeOf(const HistoryRecord *r, ChangeKind kind, const
             c.effect = EFFECT_CHAIN_GONE, c.name = HashName(name);
         break;
     }
-    default:
-        if (ChangeKindMovesXp(kind) && (known || (HistoryGetInt(r, "from", &from) && HistoryGetInt(r, "to", &to))) &&
-            to > from)
-            c.effect = EFFECT_XP, c.value = __builtin_sub_overflow(to, from, &c.value) ? LLONG_MAX : c.value;
+    default: {
+        if (!ChangeKindMovesXp(kind) || !(known || (HistoryGetInt(r, "from", &from) && HistoryGetInt(r, "to", &to))))
+            break;
+        // A payment that moved the level gained its `gained`, its XP less the entries passed.
+        long long gained, lv;
+        if (!HistoryGetInt(r, "lvfrom", &lv) || !HistoryGetInt(r, "gained", &gained))
+            gained = __builtin_sub_overflow(to, from, &gained) ? (to > from ? LLONG_MAX : LLONG_MIN) : gained;
+        if (gained > 0) c.effect = EFFECT_XP, c.value = gained;
         break;
+    }
     }
     return c;
 }
@@ -351,6 +360,7 @@ void AchievementsJudge(const AchievementLog *a, int currentLevel, long long life
     files[MEASURE_LEVEL] = currentLevel;
     files[MEASURE_XP] = lifetimeXp;
     files[MEASURE_GUILDS] = guildCount;
+    for (int i = 0; i < rewardCount; i++) files[MEASURE_REWARDS] += rewards[i].bought;
     int complete;
     long chainDay = ChainsFromFile(&t, &complete);
     for (const AchievementRow &row : ROWS) {
@@ -358,7 +368,7 @@ void AchievementsJudge(const AchievementLog *a, int currentLevel, long long life
         long long logPeak = row.measure == MEASURE_CHAINS ? t.value[MEASURE_CHAINS] : t.peak[row.measure];
         long long fromFiles = row.measure == MEASURE_CHAINS ? logPeak + complete : files[row.measure];
         ach->progress = logPeak > fromFiles ? logPeak : fromFiles;
-        ach->earned = row.measure != MEASURE_REWARDS && ach->progress >= row.goal;
+        ach->earned = ach->progress >= row.goal;
         ach->day = !ach->earned                    ? ACHIEVEMENT_NO_DAY
                    : row.measure == MEASURE_CHAINS ? (chainDay == LONG_MAX ? ACHIEVEMENT_NO_DAY : chainDay)
                                                    : t.day[row.id];

@@ -6,7 +6,7 @@
 // guilds, the routines, the character's level and XP). Since nothing is kept but what the files and the log
 // say, an undone change takes back what it earned, and a file edited by hand is judged as it is.
 // Depends on: history, history_stats (what counts as a change), log_lines, change_trail,
-// change_kinds, quest_journal, chains, guild_register, routines. No raylib.
+// change_kinds, quest_journal, chains, guild_register, routines, rewards. No raylib.
 //
 // An achievement is earned on the day of the log line that reached its goal. One the files reach
 // without such a line (a file edited by hand, a log begun after the files) is earned with no day.
@@ -24,7 +24,7 @@ enum AchievementMeasure {
     MEASURE_LEVEL,   // the highest level the log reached; or the level now
     MEASURE_CHAINS,  // chains with every step completed, in the chain file or deleted so
     MEASURE_GUILDS,  // guilds founded; or held in the register now
-    MEASURE_REWARDS, // rewards bought: the log has no such change yet, so never earned
+    MEASURE_REWARDS, // rewards bought
     MEASURE_XP,      // XP earned: every rise of the character's XP (a fall, such as XP spent, takes none back);
                      // or the character's lifetime XP now
     MEASURE_DAYS,    // days with a change on them (undo and redo lines, files read again, are no change)

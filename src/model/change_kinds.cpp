@@ -67,6 +67,12 @@ static constexpr ChangeKindRow KINDS[] = {
      "imported {name}"},
     {CK_FILE_RELOADED, "file_reloaded", "Read {file} again: it was changed outside Kestovar", nullptr, nullptr},
     {CK_FILE_DELETED, "file_deleted", "{file} was deleted outside Kestovar", nullptr, nullptr},
+    {CK_SETTINGS_CHANGED, "settings_changed", "Changed setting {setting} from '{was}' to '{now}'", nullptr,
+     "changed {name} to '{detail}'"},
+    {CK_REWARD_CREATED, "reward_created", "Created reward '{name}'", nullptr, "created reward '{name}'"},
+    {CK_REWARD_CHANGED, "reward_changed", "Changed reward '{name}'", nullptr, "changed reward '{name}'"},
+    {CK_REWARD_DELETED, "reward_deleted", "Deleted reward '{name}'", nullptr, "deleted reward '{name}'"},
+    {CK_REWARD_BOUGHT, "reward_bought", "Bought '{name}' for {#price} CP", nullptr, "bought '{name}'"},
     {CK_UNDO, "undo", nullptr, nullptr, nullptr},
     {CK_REDO, "redo", nullptr, nullptr, nullptr},
 };
@@ -117,7 +123,9 @@ const ChangeKindRow *ChangeKindFind(const char *word) {
 }
 
 bool ChangeKindMovesXp(ChangeKind kind) {
-    return kind == CK_XP || kind == CK_ROUTINE_DONE || kind == CK_ROUTINE_SKIPPED || kind == CK_ROUTINE_UNMARKED;
+    return kind == CK_XP || kind == CK_ROUTINE_DONE || kind == CK_ROUTINE_SKIPPED || kind == CK_ROUTINE_UNMARKED ||
+           kind == CK_QUEST_COMPLETED || kind == CK_QUEST_REOPENED || kind == CK_CHAIN_STEP_COMPLETED ||
+           kind == CK_CHAIN_STEP_REOPENED;
 }
 
 // Appends s to out (of cap bytes, *o used), cut at a character boundary where it does not fit.

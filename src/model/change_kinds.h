@@ -53,7 +53,12 @@ enum ChangeKind {
     CK_IMPORTED,         // a file of another tracker or an export, joined to the folder
     CK_FILE_RELOADED,    // a file changed outside Kestovar was read again
     CK_FILE_DELETED,     // a file was deleted outside Kestovar (what it held is still shown)
-    CK_UNDO,             // the lines an undo and a redo leave; they name the change they took back or did again
+    CK_SETTINGS_CHANGED, // one setting: which, was and now its words
+    CK_REWARD_CREATED,
+    CK_REWARD_CHANGED,
+    CK_REWARD_DELETED,
+    CK_REWARD_BOUGHT, // from and to are the character's CP
+    CK_UNDO,          // the lines an undo and a redo leave; they name the change they took back or did again
     CK_REDO,
     CK_COUNT
 };
@@ -77,8 +82,9 @@ const ChangeKindRow &ChangeKindOf(ChangeKind kind);
 const char *ChangeKindWord(ChangeKind kind);
 // The row whose word this is, or null for a word of no kind (a later version's, a hand-made one).
 const ChangeKindRow *ChangeKindFind(const char *word);
-// Whether a line of the kind has the character's XP before and after it as `from` and `to`: the XP
-// per day counts it.
+// Whether a line of the kind has the character's XP before and after it as `from` and `to` (a quest's
+// or a chain step's only where progress is earned): the XP per day counts it, or its `gained` where
+// the level moved with it (lvfrom and lvto).
 bool ChangeKindMovesXp(ChangeKind kind);
 
 // The label of one change of `kind` with its texts in it (null texts are empty), cut at a character

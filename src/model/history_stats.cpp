@@ -26,7 +26,10 @@ constexpr int VALUE_CAP = 128;
 static ChangeTrail trail;
 struct Tracked {
     int from, to;
-    int col; // -1 outside the range
+    long long xp; // an XP line's net XP (its `gained` where the level moved with it)
+    int col;      // -1 outside the range
+    bool moved;   // an XP line that moved the level too, from lvFrom to lvTo
+    int lvFrom, lvTo;
 };
 static Tracked tracked[CHANGE_TRAIL_MAX];
 // The range's columns as they are filled: column 0 is the earliest the range can hold (for the
@@ -317,7 +320,8 @@ static void UndoOrRedo(HistoryStats *s, const HistoryRecord *r, long day, int co
     if (slot < 0) return;
     const Tracked *t = &tracked[slot];
     if (k->kind == CK_LEVEL) LevelChange(s, day, col, redo ? t->from : t->to, redo ? t->to : t->from);
-    else AddXp(s, t->col, redo ? Difference(t->from, t->to) : Difference(t->to, t->from));
+    else AddXp(s, t->col, redo ? t->xp : t->xp == LLONG_MIN ? LLONG_MAX : -t->xp);
+    if (t->moved) LevelChange(s, day, col, redo ? t->lvFrom : t->lvTo, redo ? t->lvTo : t->lvFrom);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -356,9 +360,16 @@ static void TakeLine(HistoryStats *s, const LogLine *l) {
     long long from = numbers.from, to = numbers.to;
     if ((level || ChangeKindMovesXp(own->kind)) &&
         (numbers.known || (HistoryGetInt(&r, "from", &from) && HistoryGetInt(&r, "to", &to)))) {
+        // A payment that moved the level names both ends and the XP it gained in all.
+        long long lvFrom = 0, lvTo = 0, gained = 0;
+        bool moved = !level && HistoryGetInt(&r, "lvfrom", &lvFrom) && HistoryGetInt(&r, "lvto", &lvTo) &&
+                     HistoryGetInt(&r, "gained", &gained);
+        long long xp = moved ? gained : Difference(from, to);
         if (level) LevelChange(s, day, col, ClampToInt(from), ClampToInt(to));
-        else AddXp(s, col, Difference(from, to));
-        tracked[ChangeTrailAdd(&trail, own->kind, l->text)] = Tracked{ClampToInt(from), ClampToInt(to), col};
+        else AddXp(s, col, xp);
+        if (moved) LevelChange(s, day, col, ClampToInt(lvFrom), ClampToInt(lvTo));
+        tracked[ChangeTrailAdd(&trail, own->kind, l->text)] =
+            Tracked{ClampToInt(from), ClampToInt(to), xp, col, moved, ClampToInt(lvFrom), ClampToInt(lvTo)};
     } else if (own->kind == CK_UNDO || own->kind == CK_REDO) {
         UndoOrRedo(s, &r, day, col, own->kind == CK_REDO);
     }

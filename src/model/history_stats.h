@@ -40,7 +40,8 @@ struct HistoryStats {
     long firstDay; // the first day of column 0 (HistoryDayNumber)
     long lastDay;  // the range's last day, in the last column
     // The net XP of each column, oldest first: what the character's XP rose less what it fell, by the
-    // `xp` lines and the routines' marks, the undone ones left out. 0 in a column without any; negative
+    // `xp` lines, the routines' marks and the payments of quests and chain steps (the entries of the
+    // levels a payment passed counted as XP gained), the undone ones left out. 0 in a column without any; negative
     // in one that lost more than it gained. Past `columns`: 0.
     long long xp[HISTORY_COLUMNS_MAX];
     int level[HISTORY_COLUMNS_MAX]; // the level at the end of each column; past `columns`, the last one's

@@ -1,6 +1,7 @@
 // key_modes: tab navigation and the two edit modes.
 #include "key_modes.h"
 
+#include "progress.h"
 #include "text.h"
 
 #include <climits>
@@ -34,8 +35,14 @@ static int MovedSelection(int sel, int count, const KeyInput *in) {
     return sel;
 }
 
+// XP or CP moved by a step; XP by progress's rule where levels follow it.
+static void StepField(CharacterSheet *cs, int *field, long long by, bool levels) {
+    if (levels && field == &cs->xp) PayProgress(cs, by, 0, true);
+    else *field = SaturatingAdd(*field, by);
+}
+
 // Returns whether a save is due.
-static bool PlayerEditKeys(KeyModes *km, CharacterSheet *cs, const KeyInput *in, float dt) {
+static bool PlayerEditKeys(KeyModes *km, CharacterSheet *cs, const KeyInput *in, float dt, bool levels) {
     km->playerField = (PlayerField)MovedSelection(km->playerField, FIELD_COUNT, in);
     int step = in->ctrl ? 10000 : in->shift ? 100 : 1;
     int dir = in->leftDown ? -1 : in->rightDown ? 1 : 0;
@@ -54,12 +61,12 @@ static bool PlayerEditKeys(KeyModes *km, CharacterSheet *cs, const KeyInput *in,
                 if (dir > 0 && cs->level < LEVEL_MAX) cs->level++;
                 else if (dir < 0) cs->level = cs->level < 1 ? 0 : cs->level - 1;
             } else {
-                *field = SaturatingAdd(*field, (long long)dir * step);
+                StepField(cs, field, (long long)dir * step, levels);
             }
         }
         if (field && km->hold_timer > HOLD_START) {
             int m = km->hold_timer <= HOLD_FAST ? 1 : km->hold_timer <= HOLD_FASTER ? 10 : 100;
-            *field = SaturatingAdd(*field, (long long)dir * step * m);
+            StepField(cs, field, (long long)dir * step * m, levels);
             changed = true;
         }
     }
@@ -111,7 +118,8 @@ static bool TabEditKeys(KeyModes *km, CharacterSheet *cs, const KeyInput *in, fl
 
 void KeyModesReset(KeyModes *km) { memset(km, 0, sizeof *km); }
 
-KeyStepResult KeyModesStep(KeyModes *km, CharacterSheet *cs, const KeyInput *in, float dt, SheetPart shown) {
+KeyStepResult KeyModesStep(KeyModes *km, CharacterSheet *cs, const KeyInput *in, float dt, SheetPart shown,
+                           bool levelsFollowXp) {
     KeyStepResult r = {};
     if (in->oPressed) {
         km->playerEdit = !km->playerEdit;
@@ -123,7 +131,7 @@ KeyStepResult KeyModesStep(KeyModes *km, CharacterSheet *cs, const KeyInput *in,
     }
 
     if (km->playerEdit) {
-        r.savePlayer = PlayerEditKeys(km, cs, in, dt);
+        r.savePlayer = PlayerEditKeys(km, cs, in, dt, levelsFollowXp);
     } else if (km->tabEdit) {
         r.saveData = TabEditKeys(km, cs, in, dt, shown);
     } else {

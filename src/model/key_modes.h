@@ -4,7 +4,7 @@
 // frame's keys into changes of the character sheet and moves between the tabs. The shell reads
 // raylib's keys into a KeyInput, says what the tab it shows lets tab-edit mode change, calls
 // KeyModesStep after the Escape routing, and moves the tab as the step says. Depends on: char_sheet,
-// text (the saturating add).
+// progress (XP's rule where levels follow it), text (the saturating add).
 #pragma once
 
 #include "char_sheet.h"
@@ -48,4 +48,7 @@ void KeyModesReset(KeyModes *km);
 // mode change `shown`, does not hold the keyboard: O and P (tab-edit mode only where there is a part
 // to change), then the keys of the mode that is on, or the tab moves. XP and CP stay within
 // 0..INT_MAX; stats, attributes and skills stop at the ends of the int range instead of wrapping.
-KeyStepResult KeyModesStep(KeyModes *km, CharacterSheet *cs, const KeyInput *in, float dt, SheetPart shown);
+// With levelsFollowXp (progress earned), XP moves by progress's rule, the level with it; the level's
+// own field still sets the level alone.
+KeyStepResult KeyModesStep(KeyModes *km, CharacterSheet *cs, const KeyInput *in, float dt, SheetPart shown,
+                           bool levelsFollowXp = false);

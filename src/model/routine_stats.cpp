@@ -42,7 +42,7 @@ double RoutineStrength(const Routine *r, long day) {
     int weekDone = 0, quota = 1;
     for (long d = r->start; d <= last; d++) {
         DayMark mark = RoutineMarkOf(r, d);
-        if (r->rule == RULE_WEEKLY && (d == r->start || Weekday(d) == 0)) {
+        if (r->rule == RULE_WEEKLY && (d == r->start || WeekRow(d) == 0)) {
             weekDone = 0;
             quota = RoutineWeekQuota(r, WeekStart(d));
         }
@@ -67,15 +67,15 @@ void RoutineYearGrid(const Routine *r, int year, long today, RoutineYear *out) {
     out->firstDay = WeekStart(out->yearFirst);
     out->weeks = (int)((out->yearLast - out->firstDay) / 7 + 1);
     for (int w = 0; w < YEAR_WEEKS_MAX; w++)
-        for (int wd = 0; wd < 7; wd++) {
+        for (int row = 0; row < 7; row++) {
             long day;
-            out->state[w][wd] = RoutineYearDay(out, w, wd, &day) ? RoutineDayState(r, day, today) : DAY_NOT_DUE;
+            out->state[w][row] = RoutineYearDay(out, w, row, &day) ? RoutineDayState(r, day, today) : DAY_NOT_DUE;
         }
 }
 
-bool RoutineYearDay(const RoutineYear *y, int week, int weekday, long *day) {
-    if (week < 0 || week >= y->weeks || weekday < 0 || weekday > 6) return false;
-    *day = y->firstDay + 7L * week + weekday;
+bool RoutineYearDay(const RoutineYear *y, int week, int row, long *day) {
+    if (week < 0 || week >= y->weeks || row < 0 || row > 6) return false;
+    *day = y->firstDay + 7L * week + row;
     return *day >= y->yearFirst && *day <= y->yearLast;
 }
 
@@ -89,14 +89,14 @@ void RoutinePageBuild(const Routine *r, int year, long today, RoutinePage *out) 
     out->strength = RoutineStrength(r, today);
     out->streak = RoutineStreaks(r, today);
     for (int w = 0; w < out->grid.weeks; w++)
-        for (int wd = 0; wd < 7; wd++) {
+        for (int row = 0; row < 7; row++) {
             long day;
-            if (!RoutineYearDay(&out->grid, w, wd, &day)) continue;
-            DayState st = out->grid.state[w][wd];
+            if (!RoutineYearDay(&out->grid, w, row, &day)) continue;
+            DayState st = out->grid.state[w][row];
             bool doneWhenDue =
                 st == DAY_DONE && day <= today && RoutineDue(r, day); // a mark on a day off counts for nothing
-            out->weekdayDone[wd] += doneWhenDue;
-            out->weekdayDue[wd] += doneWhenDue || st == DAY_MISSED;
+            out->weekdayDone[Weekday(day)] += doneWhenDue;
+            out->weekdayDue[Weekday(day)] += doneWhenDue || st == DAY_MISSED;
             if (st != DAY_DONE) continue;
             int y, m, d;
             HistoryDate(day, &y, &m, &d);

@@ -1,15 +1,16 @@
 // routine_stats: what a routine's page shows of it, worked out from its rule and marks.
 //
 // Owns: the strength rule (a score from 0 to 1, updated day by day from the routine's first day, that
-// days off never lower), a year of its days as a grid of weeks (Monday on top, the states the
-// Routines view's grid shows), the share of due days done on each weekday, and the days done in each
+// days off never lower), a year of its days as a grid of weeks (the week's first day on top, the
+// states the Routines view's grid shows), the share of due days done on each weekday, and the days done in each
 // month and each year. Nothing here is stored: the page works it out whenever it opens or a mark
 // changes. Depends on: routines (rules, marks, day states, streaks), history (dates). No raylib.
 #pragma once
 
 #include "routines.h"
 
-// A leap year that begins on a Sunday ends on the Monday of a 54th week (2012, 2040).
+// A leap year that begins on the week's last day ends on the first day of a 54th week (2012 and 2040
+// for weeks from Monday, 2000 and 2028 for weeks from Sunday).
 constexpr int YEAR_WEEKS_MAX = 54;
 // The calendar years a routine's span of days can touch.
 constexpr int ROUTINE_YEARS_MAX = ROUTINE_SPAN / 365 + 2;
@@ -23,18 +24,18 @@ double RoutineStrength(const Routine *r, long day);
 
 struct RoutineYear {
     int year;
-    long firstDay;            // the Monday of column 0, on or before 1 January
+    long firstDay;            // the first day of column 0's week, on or before 1 January
     long yearFirst, yearLast; // 1 January and 31 December
     int weeks;                // the columns: 53, or 54
-    // [week][weekday], Monday 0, as the Routines view's grid shows the day; DAY_NOT_DUE for the days
-    // of the years before and after that share the first and last week.
+    // [week][row], row 0 the week's first day, as the Routines view's grid shows the day; DAY_NOT_DUE
+    // for the days of the years before and after that share the first and last week.
     DayState state[YEAR_WEEKS_MAX][7];
 };
 
 // The year's grid, today being `today`.
 void RoutineYearGrid(const Routine *r, int year, long today, RoutineYear *out);
 // The day in a cell of the grid; false for a cell outside the year (or the grid).
-bool RoutineYearDay(const RoutineYear *y, int week, int weekday, long *day);
+bool RoutineYearDay(const RoutineYear *y, int week, int row, long *day);
 
 struct RoutinePage {
     RoutineYear grid;

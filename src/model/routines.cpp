@@ -12,6 +12,7 @@
 Routine routines[MAX_ROUTINES];
 int routineCount = 0;
 static unsigned version = 0;
+static int weekFirst = 0; // the weekday weeks start on: 0 Monday .. 6 Sunday
 
 unsigned RoutinesVersion(void) { return version; }
 void RoutinesTouched(void) { version++; }
@@ -43,7 +44,18 @@ int Weekday(long day) { return (int)(((day + 3) % 7 + 7) % 7); }
 
 const char *WeekdayName(int weekday) { return WEEKDAY_NAMES[((weekday % 7) + 7) % 7]; }
 
-long WeekStart(long day) { return day - Weekday(day); }
+long WeekStart(long day) { return day - WeekRow(day); }
+
+int WeekRow(long day) { return (Weekday(day) - weekFirst + 7) % 7; }
+
+void RoutinesSetWeekStart(int weekday) {
+    weekday = ((weekday % 7) + 7) % 7;
+    if (weekday == weekFirst) return;
+    weekFirst = weekday;
+    version++; // every week, streak and grid is counted afresh
+}
+
+int RoutinesWeekStart(void) { return weekFirst; }
 
 void FormatDay(long day, char *out, size_t cap) {
     int y, m, d;

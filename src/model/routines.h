@@ -30,7 +30,7 @@ enum RoutineRule {
     RULE_DAILY,    // every day
     RULE_WEEKDAYS, // the chosen days of the week
     RULE_EVERY,    // every N days from its first day
-    RULE_WEEKLY,   // N times a week (weeks start on Monday)
+    RULE_WEEKLY,   // N times a week (weeks start on the week's first day)
     RULE_COUNT
 };
 
@@ -77,8 +77,14 @@ time_t NextLocalMidnight(time_t t);
 int Weekday(long day);
 // "Mon" .. "Sun", as the rules and the view write them.
 const char *WeekdayName(int weekday);
-// The Monday of the day's week.
+// The first day of the day's week: its Monday, or its Sunday where weeks start then.
 long WeekStart(long day);
+// The day's place in its week, 0 for the week's first day: its row in the grids.
+int WeekRow(long day);
+// The weekday weeks start on (0 Monday, 6 Sunday; Monday until told): the weeks of "N times a week",
+// their streaks and the grids follow it.
+void RoutinesSetWeekStart(int weekday);
+int RoutinesWeekStart(void);
 // "2026-12-15" (11 bytes with the terminator).
 void FormatDay(long day, char *out, size_t cap);
 // A date as the file writes it, at s; its end in *end. False for anything else (a 30 February).
@@ -97,7 +103,7 @@ bool RoutineSetMark(Routine *r, long day, DayMark m);
 DayState RoutineDayState(const Routine *r, long day, long today);
 // Days marked done in the week of `day`, and the days skipped in it.
 int RoutineWeekDone(const Routine *r, long day, int *skipped = nullptr);
-// N times a week: the days the week of weekStart (a Monday) asks for; fewer in a first week that began late.
+// N times a week: the days the week of weekStart (its first day) asks for; fewer in a first week that began late.
 int RoutineWeekQuota(const Routine *r, long weekStart);
 // A due day done adds one; a skipped day freezes it; a due day missed breaks it once the day is over;
 // a day not due counts for nothing; today still open breaks nothing. N times a week: whole weeks that

@@ -128,6 +128,16 @@ bool CopyWhole(char *dst, const char *src, size_t n) {
     return whole;
 }
 
+bool KeepLine(char *buf, size_t cap, int *len, const char *line) {
+    size_t n = strlen(line), used = (size_t)*len;
+    if (used + n + 1 >= cap) return false;
+    memcpy(buf + used, line, n);
+    buf[used + n] = '\n';
+    buf[used + n + 1] = 0;
+    *len = (int)(used + n + 1);
+    return true;
+}
+
 // The digits of a magnitude with a comma every three, after an optional minus; cut to fit cap.
 static void Grouped(bool negative, unsigned long long a, char *out, size_t cap) {
     char digits[32], grouped[40];

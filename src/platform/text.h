@@ -55,6 +55,10 @@ bool Utf8Append(char *text, size_t cap, int codepoint);
 // Copies src into dst (n bytes), a text too long cut at a character boundary, and says whether the
 // whole of it fitted.
 bool CopyWhole(char *dst, const char *src, size_t n);
+// Appends a line and its line end to the lines kept in buf (cap bytes, *len of them used, terminated):
+// what a reader keeps of a file's lines it does not know, to write them back. False, with nothing
+// changed, when it does not fit.
+bool KeepLine(char *buf, size_t cap, int *len, const char *line);
 
 // A whole number with a comma between groups of three digits: "-1,234,567".
 void FormatThousands(long long v, char *out, size_t cap);

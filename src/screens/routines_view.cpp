@@ -132,7 +132,7 @@ bool RoutineCellRect(long day, long today, int cardTop, Rectangle *cell) {
     long first = WeekStart(today) - 7L * (ROUTINE_GRID_WEEKS - 1);
     if (day < first || day >= WeekStart(today) + 7) return false;
     long column = (day - first) / 7;
-    int row = Weekday(day);
+    int row = WeekRow(day);
     *cell = Rect((int)LIST.x + GRID_X + ROUTINE_CELL_PITCH * (int)column, cardTop + GRID_TOP + ROUTINE_CELL_PITCH * row,
                  ROUTINE_CELL, ROUTINE_CELL);
     return true;
@@ -224,9 +224,10 @@ static CardResult DrawCard(int i, int top, long today, char *hint, size_t hintCa
     snprintf(reward, sizeof reward, "+%s CP", n);
     Badge(x + REWARD_X, top + 40, reward, Q_CP_DIM, Q_CP);
 
-    // Twelve weeks, Monday on top, this week last; the last seven days take a click.
+    // Twelve weeks, the week's first day on top, this week last; the last seven days take a click.
     for (int row = 0; row < 7; row++)
-        DrawUiText(DAY_LETTERS[row], x + LETTERS_X, top + GRID_TOP + ROUTINE_CELL_PITCH * row, 10, C_MUTED);
+        DrawUiText(DAY_LETTERS[(row + RoutinesWeekStart()) % 7], x + LETTERS_X,
+                   top + GRID_TOP + ROUTINE_CELL_PITCH * row, 10, C_MUTED);
     long first = WeekStart(today) - 7L * (ROUTINE_GRID_WEEKS - 1);
     for (long day = first; day < WeekStart(today) + 7; day++) {
         Rectangle c;
@@ -362,7 +363,11 @@ static void DrawForm(void) {
         }
         break;
     case RULE_EVERY: Stepper(&f->every[RULE_EVERY], ROUTINE_EVERY_MIN, ROUTINE_EVERY_MAX, "every", "days"); break;
-    case RULE_WEEKLY: Stepper(&f->every[RULE_WEEKLY], 1, 7, nullptr, "times a week (weeks start on Monday)"); break;
+    case RULE_WEEKLY:
+        Stepper(&f->every[RULE_WEEKLY], 1, 7, nullptr,
+                RoutinesWeekStart() == 0 ? "times a week (weeks start on Monday)"
+                                         : "times a week (weeks start on Sunday)");
+        break;
     case RULE_COUNT: break;
     }
 

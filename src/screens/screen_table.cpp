@@ -6,6 +6,7 @@
 #include "history_view.h"
 #include "import_view.h"
 #include "routines_view.h"
+#include "settings_view.h"
 #include "tab_attributes.h"
 #include "tab_classes.h"
 #include "tab_comingsoon.h"
@@ -14,6 +15,7 @@
 #include "tab_quests_builder.h"
 #include "tab_quests_chains.h"
 #include "tab_register.h"
+#include "tab_rewards.h"
 #include "tab_skills.h"
 #include "tab_stats.h"
 #include "tracked_files.h"
@@ -36,6 +38,14 @@ static void DrawSkills(const ScreenFrame *f) {
 static void DrawRegister(const ScreenFrame *f) { DrawTabRegister(f->x, f->y, f->sheet->skills); }
 // Only the shown tab draws: its row names the page.
 static void DrawSoon(const ScreenFrame *f) { DrawComingSoon(f->x, f->y, SCREENS[activeTab].name); }
+
+// The Gear tab keeps its placeholder until the player has settings or rewards.
+static void DrawGear(const ScreenFrame *f) {
+    if (RewardsPageShown()) DrawTabRewards(f->x, f->y, f->sheet->cp);
+    else DrawSoon(f);
+}
+static void DrawGearDialogs(const ScreenFrame *) { DrawRewardForm(); }
+static void GearReread(unsigned) { RewardsPageLetGo(); }
 
 static void DrawClasses(const ScreenFrame *f) { DrawTabClasses(f->x, f->y); }
 static void DrawClassDialogs(const ScreenFrame *) {
@@ -78,6 +88,10 @@ static void DrawRoutines(const ScreenFrame *) { DrawRoutinesView(); }
 static void OpenRoutines(const ScreenFrame *) { RoutinesViewOpen(); }
 static void RoutinesReread(unsigned) { RoutinesViewOnReload(); }
 
+static void DrawSettings(const ScreenFrame *) { DrawSettingsView(); }
+static void OpenSettings(const ScreenFrame *) { SettingsViewOpen(); }
+static void SettingsReread(unsigned) { SettingsViewOnReload(); }
+
 // ---------------------------------------------------------------------------------------------
 // The table
 // ---------------------------------------------------------------------------------------------
@@ -102,7 +116,10 @@ constexpr ScreenRow SCREENS[] = {
      .undoWaits = UNDO_WAITS_FOR_FORM, .escape = GuildEscape, .reset = GuildScreenReset,
      .rereadFiles = FileBit(TF_GUILDS), .afterReread = GuildReread},
     {.kind = SCREEN_TAB, .name = "Abilities", .draw = DrawSoon},
-    {.kind = SCREEN_TAB, .name = "Gear", .draw = DrawSoon},
+    {.kind = SCREEN_TAB, .name = "Gear", .draw = DrawGear, .drawDialogs = DrawGearDialogs,
+     .dialogOpen = RewardsFormOpen, .holdsKeys = RewardsFormOpen, .formOpen = RewardsFormOpen,
+     .undoWaits = UNDO_WAITS_FOR_FORM, .escape = RewardsPageEscape, .reset = RewardsPageReset,
+     .rereadFiles = FileBit(TF_REWARDS), .afterReread = GearReread, .hidden = RewardsPageLetGo},
     {.kind = SCREEN_TAB, .name = "Enhancements", .draw = DrawSoon},
     {.kind = SCREEN_TAB, .name = "Register", .draw = DrawRegister},
     {.kind = SCREEN_VIEW, .name = "History", .draw = DrawHistory,
@@ -115,6 +132,11 @@ constexpr ScreenRow SCREENS[] = {
      .rereadFiles = FileBit(TF_ROUTINES), .afterReread = RoutinesReread,
      .key = KEY_R, .headerButton = DrawRoutinesButton, .isOpen = RoutinesViewIsOpen, .open = OpenRoutines,
      .ownKeys = RoutinesViewKeys, .nextChangeIn = RoutinesViewNextDayIn},
+    {.kind = SCREEN_VIEW, .name = "Settings", .draw = DrawSettings,
+     .escape = SettingsViewEscape, .reset = SettingsViewReset,
+     .rereadFiles = FileBit(TF_SETTINGS), .afterReread = SettingsReread,
+     .key = KEY_S, .headerButton = DrawSettingsButton, .isOpen = SettingsViewIsOpen, .open = OpenSettings,
+     .ownKeys = SettingsViewKeys},
     // Opened by a file dropped onto the window: no letter, no header button.
     {.kind = SCREEN_VIEW, .name = "Import", .draw = DrawImport,
      .escape = ImportViewClose, .reset = ImportViewReset,

@@ -4,6 +4,7 @@
 #include "guild_actions.h"
 #include "guild_register.h"
 #include "report.h"
+#include "settings.h"
 
 #include <cstdio>
 
@@ -160,7 +161,9 @@ static void DrawJoined(Guild *g) {
     BeginClip(200, top, 672, LIST_BOTTOM - top);
     int rowTop = top - s;
     RoundedBox(Rectangle{200, (float)rowTop, 672, 26}, 0.15f, 6, C_ROSTER, 1.0f, C_GOLD_D);
-    DrawUiText("You  (N_Hale)", 212, rowTop + 5, 15, C_GOLD_L);
+    char you[SETTINGS_NAME_CAP + 8];
+    snprintf(you, sizeof you, "You  (%s)", settings.handle);
+    DrawFitText(you, 212, rowTop + 5, 15, 682 - 10 - 212, C_GOLD_L); // up to "Make Leader"
     if (LeaderControl(rowTop, g->leader == -1)) newLeader = -1;
     for (int i = 0; i < g->memberCount; i++) {
         rowTop = top - s + 30 * (i + 1);

@@ -4,7 +4,7 @@
 // Owns: the tab's view state (page, scroll offsets, disband confirmation), the founding form and the
 // requirements modal's state. Depends on: common (widgets, toast), text_field (the name box),
 // guild_register and guild_rules, where the register and every rule live, guild_actions (every
-// change), report.
+// change), settings (the player's handle on the roster), report.
 #pragma once
 
 #include "common.h"

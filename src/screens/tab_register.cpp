@@ -1,7 +1,8 @@
-// tab_register: the handle, a fixed rank, the register level and the skills it is worked out from.
+// tab_register: the player's handle, a fixed rank, the register level and the skills it is worked out from.
 #include "tab_register.h"
 
 #include "common.h"
+#include "settings.h"
 
 #include <cstdio>
 
@@ -22,7 +23,7 @@ void DrawTabRegister(int x, int y, const int *skills) {
     HDivider(x, y + 28, 640);
 
     Panel(Rectangle{(float)x, (float)(y + 40), 320.0f, 100.0f}, C_LIFT, C_BORDER);
-    DrawUiText("N_Hale", x + 16, y + 52, 24, C_GOLD_L);
+    DrawFitText(settings.handle, x + 16, y + 52, 24, 320 - 32, C_GOLD_L);
     Badge(x + 16, y + 84, "Rank: Gold", C_VIOLET, C_MUTED);
     char buf[32];
     snprintf(buf, sizeof buf, "Level %d", RegisterLevel(skills));

@@ -1,6 +1,7 @@
 // tab_register: the Register card with six registered skills. Display only.
 //
-// Owns: which six skills the card shows and their level rule. Depends on: common.
+// Owns: which six skills the card shows and their level rule; the card names the player's handle.
+// Depends on: common, settings.
 #pragma once
 
 constexpr int REGISTER_SKILL_COUNT = 6;

@@ -14,11 +14,14 @@
 #include "quest_builder.h"
 #include "quest_journal.h"
 #include "routines_view.h"
+#include "settings.h"
+#include "settings_view.h"
 #include "tab_classes.h"
 #include "tab_guild.h"
 #include "tab_quests.h"
 #include "tab_quests_builder.h"
 #include "tab_quests_chains.h"
+#include "tab_rewards.h"
 
 #include <cstring>
 #include <functional>
@@ -108,6 +111,15 @@ const RowCase CASES[] = {
      true},
     {"Abilities", [] { activeTab = TAB_ABILITIES; }, {}, false},
     {"Gear", [] { activeTab = TAB_GEAR; }, {}, false},
+    {"Gear",
+     [] {
+         settings.present = true; // the Rewards page
+         activeTab = TAB_GEAR;
+         RewardsFormState()->open = true;
+         RewardsFormState()->index = -1;
+     },
+     {},
+     true},
     {"Enhancements", [] { activeTab = TAB_ENHANCEMENTS; }, {}, false},
     {"Register", [] { activeTab = TAB_REGISTER; }, {}, false},
     {"History", [] { HistoryViewOpen(1); }, {}, false},
@@ -121,6 +133,13 @@ const RowCase CASES[] = {
      {{"the form, its name box let go", [] { return RoutinesFormOpen() && !RoutinesFormState()->name.active; }},
       {"the view", [] { return RoutinesViewIsOpen() && !RoutinesFormOpen(); }}},
      true},
+    {"Settings",
+     [] {
+         SettingsViewOpen();
+         SettingsViewStateOf()->name.active = true;
+     },
+     {{"the view, its name box let go", [] { return SettingsViewIsOpen() && !SettingsViewStateOf()->name.active; }}},
+     false},
     // A file that cannot be imported: the refusal, with only Close.
     {"Import", [] { ImportViewOpenFile("/nonexistent/backup.db"); }, {}, false},
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,13 @@ TempDir::~TempDir() {
     std::string cmd = "rm -rf '" + path_ + "'";
     if (system(cmd.c_str()) != 0) {
     }
+}
+
+std::string TestName(const char *words) {
+    std::string n;
+    for (const char *p = words; *p; p++)
+        if (isalnum((unsigned char)*p)) n += *p;
+    return n;
 }
 
 std::string ReadFile(const std::string &path) {

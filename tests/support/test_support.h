@@ -21,6 +21,9 @@ class TempDir {
     std::string oldCwd_;
 };
 
+// A case's words as a test's name: their letters and digits.
+std::string TestName(const char *words);
+
 std::string ReadFile(const std::string &path);
 void WriteFile(const std::string &path, const std::string &content);
 bool FileExists(const std::string &path);

@@ -221,8 +221,15 @@ TEST_F(Achievements, OnlyThePlayersChangesCountAsDays) {
     EXPECT_EQ(Judge(lines)[ACH_DAYS_100].day, Day(103));
 }
 
-TEST_F(Achievements, NoRewardCanBeBoughtYet) {
-    const Achievement *a = Judge({Line(1, "reward_bought", {{"name", "Movie night"}, {"from", "900"}, {"to", "400"}})});
+// The first purchase earns it on its day, and its undo takes it back.
+TEST_F(Achievements, TheFirstRewardBoughtIsEarnedAndUndoneWithItsPurchase) {
+    std::vector<std::string> lines = {
+        Line(1, "reward_bought", {{"name", "Movie night"}, {"price", "500"}, {"from", "900"}, {"to", "400"}})};
+    const Achievement *a = Judge(lines);
+    EXPECT_TRUE(a[ACH_REWARD_1].earned);
+    EXPECT_EQ(a[ACH_REWARD_1].day, Day(1));
+    lines.push_back(Undo(lines[0], 2));
+    a = Judge(lines);
     EXPECT_FALSE(a[ACH_REWARD_1].earned);
     EXPECT_EQ(a[ACH_REWARD_1].progress, 0);
 }

@@ -464,6 +464,36 @@ TEST(HistoryRead, EveryKindReadsAsOneSentencePlainUndoneAndRedone) {
     EXPECT_EQ(Texts(Read(imported + undoImport)),
               (std::vector<std::string>{"Undid: imported backup.db",
                                         "Imported backup.db: 2 routines, 9 marks, 0 quests, 1 chains"}));
+    // The settings' and the rewards' lines, with the fields their actions give them.
+    const struct {
+        ChangeKind kind;
+        const char *name, *detail, *plain, *undone;
+    } own[] = {
+        {CK_SETTINGS_CHANGED, "the name", "Ada", "Changed setting name from 'ORSIND' to 'Ada'",
+         "changed the name to 'Ada'"},
+        {CK_REWARD_CREATED, "Movie night", "", "Created reward 'Movie night'", "created reward 'Movie night'"},
+        {CK_REWARD_CHANGED, "Movie night", "", "Changed reward 'Movie night'", "changed reward 'Movie night'"},
+        {CK_REWARD_DELETED, "Movie night", "", "Deleted reward 'Movie night'", "deleted reward 'Movie night'"},
+        {CK_REWARD_BOUGHT, "Movie night", "", "Bought 'Movie night' for 500 CP", "bought 'Movie night'"},
+    };
+    for (const auto &c : own) {
+        covered[c.kind] = true;
+        const char *word = ChangeKindWord(c.kind);
+        std::string plain = Line(DaysAgo(0), word,
+                                 {{"index", "0"},
+                                  {"name", c.name},
+                                  {"setting", "name"},
+                                  {"was", "ORSIND"},
+                                  {"now", "Ada"},
+                                  {"price", "500"},
+                                  {"from", "1000"},
+                                  {"to", "500"}});
+        char label[256];
+        ChangeLabel(c.kind, c.name, c.detail, 0, 0, label, sizeof label);
+        std::string undo = Line(DaysAgo(0), "undo", {{"kind", word}, {"name", label}, {"at", plain.substr(0, 19)}});
+        EXPECT_EQ(Texts(Read(plain + undo)), (std::vector<std::string>{std::string("Undid: ") + c.undone, c.plain}))
+            << word;
+    }
     // Kinds that are never undone: a file read again or gone, and the undo and redo lines themselves.
     for (ChangeKind k : {CK_FILE_RELOADED, CK_FILE_DELETED, CK_UNDO, CK_REDO}) covered[k] = true;
     for (int k = 0; k < CK_COUNT; k++) EXPECT_TRUE(covered[k]) << "a new kind needs its sentences here: " << k;
