@@ -3,7 +3,7 @@
 // Owns: the table of achievements (what each measures, its goal, its words), AchievementLog (what
 // the log says, folded in line by line: an undo line takes its change back, a redo line does it
 // again), and the judging of each against the log and the files (the quest journal, the chains, the
-// guilds, the routines, the character's level and XP). Since nothing is kept but what the files and the log
+// guilds, the routines, the rewards bought, the character's level and XP). Since nothing is kept but what the files and the log
 // say, an undone change takes back what it earned, and a file edited by hand is judged as it is.
 // Depends on: history, history_stats (what counts as a change), log_lines, change_trail,
 // change_kinds, quest_journal, chains, guild_register, routines, rewards. No raylib.
