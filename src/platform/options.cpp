@@ -41,12 +41,16 @@ const char *const OPTIONS_HELP_TEXT =
     "                while a text box has the keyboard or a dialog is open\n"
     "  R             the Routines view (also the Routines button in the header), and R again\n"
     "                closes it; not while a text box has the keyboard or a dialog is open\n"
+    "  S             Settings (also the Settings button under the character's name), and S again\n"
+    "                closes it; not while a text box has the keyboard or a dialog is open\n"
     "  Escape        closes the open dialog or page; never the window\n"
     "  F11           full screen on and off\n"
     "  Ctrl+Z        undoes the last change of this run, and again, step by step back to the\n"
     "                start of the run, on any tab or page\n"
     "  Ctrl+Shift+Z, Ctrl+Y\n"
-    "                does an undone change again (a new change forgets what was undone)\n";
+    "                does an undone change again (a new change forgets what was undone)\n"
+    "  Enter         in an import's preview: imports it (Escape cancels; Up / Down and\n"
+    "                Page Up / Page Down scroll its lines)\n";
 
 static Options Refuse(Options o, const char *what, const char *arg) {
     o.action = OPTIONS_USAGE_ERROR;
