@@ -502,10 +502,10 @@ void AppFrame(float dt) {
     BeginCanvas(fit);
     DrawHeader();
     view = DrawHeaderButtons(f, view);
-    // While an edit mode or a dialog holds the keyboard the sidebar still lights up, but takes no
-    // click; under a view, which covers everything, it does neither. (Nothing drawn from here to the
-    // view opens or closes one.)
-    UiSetLevel(view ? UI_DISABLED : clicksAllowed ? UI_LIVE : UI_LOCKED);
+    // Where the sidebar takes no click (player edit, a dialog or a page that holds the keyboard, a
+    // view over everything) it does not light up either: hover shows only what a click would do.
+    // (Nothing drawn from here to the view opens or closes one.)
+    UiSetLevel(view || !clicksAllowed ? UI_DISABLED : UI_LIVE);
     DrawSidebar();
     UiSetLevel(UI_LIVE);
     DrawContentPanel();
