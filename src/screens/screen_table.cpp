@@ -4,6 +4,7 @@
 
 #include "actions.h"
 #include "history_view.h"
+#include "keys_view.h"
 #include "routines_view.h"
 #include "tab_attributes.h"
 #include "tab_classes.h"
@@ -73,6 +74,9 @@ static void DrawRoutines(const ScreenFrame *) { DrawRoutinesView(); }
 static void OpenRoutines(const ScreenFrame *) { RoutinesViewOpen(); }
 static void RoutinesReread(unsigned) { RoutinesViewOnReload(); }
 
+static void DrawKeys(const ScreenFrame *) { DrawKeysView(); }
+static void OpenKeys(const ScreenFrame *) { KeysViewOpen(); }
+
 // ---------------------------------------------------------------------------------------------
 // The table
 // ---------------------------------------------------------------------------------------------
@@ -110,6 +114,9 @@ constexpr ScreenRow SCREENS[] = {
      .rereadFiles = FileBit(TF_ROUTINES), .afterReread = RoutinesReread,
      .key = KEY_R, .headerButton = DrawRoutinesButton, .isOpen = RoutinesViewIsOpen, .open = OpenRoutines,
      .ownKeys = RoutinesViewKeys, .nextChangeIn = RoutinesViewNextDayIn},
+    {.kind = SCREEN_VIEW, .name = "Keys", .draw = DrawKeys,
+     .escape = KeysViewClose, .reset = KeysViewReset,
+     .key = KEY_F1, .typed = '?', .isOpen = KeysViewIsOpen, .open = OpenKeys, .ownKeys = KeysViewKeys},
 };
 // clang-format on
 const int SCREEN_COUNT = (int)(sizeof SCREENS / sizeof SCREENS[0]);

@@ -106,6 +106,10 @@ void UiTakeTextFocus(void);
 // Whether a text field took the keyboard in the last frame: keys that are also letters (H, Ctrl+Z)
 // are then the field's.
 bool UiTextFocused(void);
+// This frame's typed characters, taken from raylib's queue as the frame begins: the next one not yet
+// taken (0 when none is left), and whether one of them is c (a look that takes nothing).
+int UiTakeTyped(void);
+bool UiTyped(int c);
 // Narrows the clip the pointer is tested against, up to EndClip, where a list's pointer area is
 // smaller than its drawing.
 void UiNarrowClip(Rectangle r);

@@ -9,6 +9,7 @@
 #include "common.h"
 #include "guild_register.h"
 #include "history_view.h"
+#include "keys_view.h"
 #include "quest_actions.h"
 #include "quest_builder.h"
 #include "quest_journal.h"
@@ -120,6 +121,7 @@ const RowCase CASES[] = {
      {{"the form, its name box let go", [] { return RoutinesFormOpen() && !RoutinesFormState()->name.active; }},
       {"the view", [] { return RoutinesViewIsOpen() && !RoutinesFormOpen(); }}},
      true},
+    {"Keys", [] { KeysViewOpen(); }, {}, false},
 };
 
 bool Is(bool (*f)(void)) { return f && f(); }
