@@ -58,7 +58,7 @@ static const char *const MONTH_NAMES[12] = {"Jan", "Feb", "Mar", "Apr", "May", "
 
 // A long absence: missed days in a row, the days not due between them included.
 struct AbsenceRun {
-    int from, to;  // its first and last cell of the grid (a cell: days after the grid's first)
+    int lastCell;  // its last day, as days after the grid's first
     int missed;    // its missed days, those before the grid included
     long firstDay; // its first missed day, also before the grid
 };
@@ -179,7 +179,7 @@ static void WorkOutGrid(const Routine *r, long today, CardGrid *g) {
         }
         if (missed >= ROUTINE_ABSENCE_RUN && g->runCount < GRID_RUNS) {
             for (int k = i; k <= last; k++) g->run[k] = (signed char)g->runCount;
-            g->runs[g->runCount++] = AbsenceRun{i, last, missed, from};
+            g->runs[g->runCount++] = AbsenceRun{last, missed, from};
         }
         i = last + 1;
     }
@@ -335,7 +335,7 @@ static CardResult DrawCard(int i, int top, long today, char *hint, size_t hintCa
     Rectangle box = Rect(x + CHECK_X, top + 12, 22, 22);
     DrawRectangleRec(box, C_FIELD_FILL);
     if (todayMark == MARK_DONE) {
-        DrawRectangleRec(Rect(x + CHECK_X + 3, top + 15, 16, 16), C_GREEN);
+        DrawRectangleRec(Rectangle{box.x + 3, box.y + 3, 16, 16}, C_GREEN);
         DrawLineEx(Vector2{box.x + 6, box.y + 11}, Vector2{box.x + 10, box.y + 15}, 2.5f, C_INK);
         DrawLineEx(Vector2{box.x + 10, box.y + 15}, Vector2{box.x + 16, box.y + 7}, 2.5f, C_INK);
     } else if (todayMark == MARK_SKIP) {
@@ -404,7 +404,7 @@ static CardResult DrawCard(int i, int top, long today, char *hint, size_t hintCa
                 const AbsenceRun &run = g.runs[g.run[cell]];
                 char from[16], to[16];
                 FormatDay(run.firstDay, from, sizeof from);
-                FormatDay(first + run.to, to, sizeof to);
+                FormatDay(first + run.lastCell, to, sizeof to);
                 snprintf(state, sizeof state, "missed, one of %d days missed from %s to %s", run.missed, from, to);
             }
             if (markable) {
@@ -451,9 +451,10 @@ static void OpenForm(int index) {
     safe_strncpy(f->xp.text, index >= 0 ? from.xp : "10", sizeof f->xp.text);
     safe_strncpy(f->cp.text, index >= 0 ? from.cp : "0", sizeof f->cp.text);
     safe_strncpy(f->remind.text, from.remind, sizeof f->remind.text);
+    // A new routine begins today unless told, and starts with its name.
     if (index >= 0) safe_strncpy(f->start.text, from.start, sizeof f->start.text);
-    else FormatDay(LocalDay(ClockWall()), f->start.text, sizeof f->start.text); // today, unless told
-    f->name.active = index < 0;                                                 // a new routine starts with its name
+    else FormatDay(LocalDay(ClockWall()), f->start.text, sizeof f->start.text);
+    f->name.active = index < 0;
     f->rule = from.rule;
     f->weekdays = from.weekdays;
     f->every[RULE_EVERY] = from.rule == RULE_EVERY ? from.every : 3;
@@ -558,7 +559,7 @@ static void DrawForm(void) {
     TBoxField(&f->remind, REMIND_BOX, "HH:MM", REMIND_TEXT_CAP - 1);
     DrawUiText("Marking a day done adds these to the character;", 240, REWARD_Y + 44, 12, C_MUTED);
     DrawUiText("taking the mark back takes them back.", 240, REWARD_Y + 58, 12, C_MUTED);
-    // The toast says it again after the save, in one line.
+    // What a new rule changes, on two lines split at its colon (the toast says it again after the save).
     if (FormMovesRule(f)) {
         const char *colon = strchr(ROUTINE_RULE_MOVED, ':');
         char first[64];
