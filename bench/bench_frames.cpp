@@ -10,6 +10,7 @@
 #include "fixture.h"
 #include "history.h"
 #include "history_view.h"
+#include "keys_view.h"
 #include "routines_view.h"
 #include "routines.h"
 #include "quest_builder.h"
@@ -142,6 +143,8 @@ static void RoutinesAtCapacity(void) {
     RoutinesViewOpen();
 }
 
+static void Keys(void) { KeysViewOpen(); }
+
 static const Scenario scenarios[] = {
     {"stats", 0, StatsEditing},
     {"attributes", 1, Tabs},
@@ -168,6 +171,7 @@ static const Scenario scenarios[] = {
     {"register", 9, Tabs},
     {"history", 0, History},
     {"routines", 0, RoutinesAtCapacity},
+    {"keys", 0, Keys},
 };
 
 int main(int argc, char **argv) {
