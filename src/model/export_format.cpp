@@ -76,7 +76,8 @@ static std::string Stamp(const HistoryRecord &r) {
 // ---------------------------------------------------------------------------------------------
 
 static void RoutinesCsv(SafeWriter *w, const ExportData *d) {
-    static const char *const HEAD[] = {"name", "note", "rule", "remind", "xp", "cp", "start", "current streak", "best streak"};
+    static const char *const HEAD[] = {"name", "note",  "rule",           "remind",     "xp",
+                                       "cp",   "start", "current streak", "best streak"};
     CsvRecord(w, HEAD, 9);
     for (int i = 0; i < routineCount; i++) {
         const Routine *r = &routines[i];
@@ -526,12 +527,14 @@ static void TextInto(ImportPlan *p, const cJSON *o, const char *key, char *dst, 
         ImportNoteF(p, NOTE_ADAPTED, "The %s of '%s' was cut to %d bytes.", key, owner, (int)cap - 1);
 }
 
-static int IntOf(const cJSON *o, const char *key, int lo, int hi) {
-    const cJSON *v = Get(o, key);
+// A number as a whole number from lo to hi (brought inside; converted only once it fits an int).
+static int IntIn(const cJSON *v, int lo, int hi) {
     if (!cJSON_IsNumber(v) || !std::isfinite(v->valuedouble)) return lo > 0 ? lo : hi < 0 ? hi : 0;
     double d = std::floor(v->valuedouble);
     return d < lo ? lo : d > hi ? hi : (int)d;
 }
+
+static int IntOf(const cJSON *o, const char *key, int lo, int hi) { return IntIn(Get(o, key), lo, hi); }
 
 static bool TooMany(ImportPlan *p, const cJSON *list, const char *what, int cap) {
     int n = cJSON_GetArraySize(list);
@@ -561,7 +564,8 @@ static void ReadRoutine(ImportPlan *p, const cJSON *o) {
     const cJSON *remind = Get(o, "remind");
     if (cJSON_IsString(remind) && !ParseRemindTime(remind->valuestring, &r->remind)) {
         r->remind = REMIND_NONE;
-        ImportNoteF(p, NOTE_LEFT_OUT, "The reminder time '%s' of '%s', which is no HH:MM.", remind->valuestring, r->name);
+        ImportNoteF(p, NOTE_LEFT_OUT, "The reminder time '%s' of '%s', which is no HH:MM.", remind->valuestring,
+                    r->name);
     }
     r->xp = IntOf(o, "xp", 0, ROUTINE_REWARD_MAX);
     r->cp = IntOf(o, "cp", 0, ROUTINE_REWARD_MAX);
@@ -646,7 +650,7 @@ static void ReadChain(ImportPlan *p, const cJSON *o) {
         // As the chain file's reader: a step needs only steps before it.
         const cJSON *pe;
         cJSON_ArrayForEach(pe, Get(e, "requires")) {
-            int parent = cJSON_IsNumber(pe) ? (int)pe->valuedouble : -1;
+            int parent = cJSON_IsNumber(pe) ? IntIn(pe, -1, index) : -1;
             if (parent < 0 || parent >= index || n->parentCount == MAX_NODE_PARENTS || pe->valuedouble != parent) {
                 dropped++;
                 continue;
@@ -662,7 +666,7 @@ void ExportReadJson(const cJSON *root, ImportPlan *p) {
     p->format = IMPORT_KESTOVAR;
     p->exactTexts = true;
     const cJSON *version = Get(root, EXPORT_JSON_KEY);
-    int v = cJSON_IsNumber(version) ? (int)version->valuedouble : 0;
+    int v = IntIn(version, INT_MIN, INT_MAX);
     snprintf(p->source, sizeof p->source, "a Kestovar export (schema %d)", v);
     if (v < 1 || v > EXPORT_VERSION) {
         ImportRefuse(p,

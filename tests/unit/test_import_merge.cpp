@@ -423,6 +423,10 @@ TEST(OwnExportRead, ALaterSchemaOrTooManyRecordsAreRefused) {
     auto later = NewPlan();
     ImportFromBytes("{\"kestovar_export\": 2, \"routines\": []}", TODAY, later.get());
     EXPECT_NE(strstr(later->error, "schema version 2"), nullptr) << later->error;
+    // A number past an int's range is read as the largest one, never converted as it stands.
+    auto huge = NewPlan();
+    ImportFromBytes("{\"kestovar_export\": 9553600000, \"routines\": []}", TODAY, huge.get());
+    EXPECT_NE(strstr(huge->error, "schema version 2147483647"), nullptr) << huge->error;
     std::string many = "{\"kestovar_export\": 1, \"chains\": [";
     for (int i = 0; i < 31; i++) many += std::string(i ? "," : "") + "{\"name\": \"C" + std::to_string(i) + "\"}";
     auto p = NewPlan();
