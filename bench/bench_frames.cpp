@@ -12,6 +12,7 @@
 #include "export_actions.h"
 #include "history_view.h"
 #include "import_view.h"
+#include "keys_view.h"
 #include "routines_view.h"
 #include "routines.h"
 #include "quest_builder.h"
@@ -159,6 +160,7 @@ static void ImportPreview(void) {
     chainCount = 0;
     ImportViewOpenFile("bench-export/kestovar.json");
 }
+static void Keys(void) { KeysViewOpen(); }
 
 static const Scenario scenarios[] = {
     {"stats", 0, StatsEditing},
@@ -187,6 +189,7 @@ static const Scenario scenarios[] = {
     {"history", 0, History},
     {"routines", 0, RoutinesAtCapacity},
     {"import_preview", 0, ImportPreview},
+    {"keys", 0, Keys},
 };
 
 int main(int argc, char **argv) {

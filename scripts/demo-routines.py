@@ -7,11 +7,11 @@ import random
 import sys
 
 ROUTINES = [
-    # name, note, rule, xp, cp, chance a due day is done, chance it is skipped
-    ("Morning run", "Around the park, 5 km", "Mon Wed Fri", 60, 10, 0.85, 0.08),
-    ("\u5bdd\u308b\u524d\u306e\u8aad\u66f8", "", "every day", 20, 2, 0.9, 0.03),  # 寝る前の読書: read before bed
-    ("Guitar practice", "Scales first", "3 times a week", 40, 5, 0.5, 0.05),
-    ("\ud654\ubd84\uc5d0 \ubb3c \uc8fc\uae30", "", "every 3 days", 10, 1, 0.95, 0.0),  # 화분에 물 주기: water the plants
+    # name, note, rule, xp, cp, chance a due day is done, chance it is skipped, days ago of a time away
+    ("Morning run", "Around the park, 5 km", "Mon Wed Fri", 60, 10, 0.85, 0.08, None),
+    ("\u5bdd\u308b\u524d\u306e\u8aad\u66f8", "", "every day", 20, 2, 0.9, 0.03, (66, 24)),  # 寝る前の読書: read before bed
+    ("Guitar practice", "Scales first", "3 times a week", 40, 5, 0.5, 0.05, None),
+    ("\ud654\ubd84\uc5d0 \ubb3c \uc8fc\uae30", "", "every 3 days", 10, 1, 0.95, 0.0, None),  # 화분에 물 주기: water the plants
 ]
 
 
@@ -34,11 +34,13 @@ def main(folder):
     today = datetime.date.today()
     start = today - datetime.timedelta(days=90)
     blocks = ["# Kestovar Routines\n\n"]
-    for name, note, rule, xp, cp, done_p, skip_p in ROUTINES:
+    for name, note, rule, xp, cp, done_p, skip_p, away in ROUTINES:
         done, skipped = [], []
         day = start
         while day < today:  # today is left for the user
-            if rule == "Mon Wed Fri" and day.weekday() not in (0, 2, 4):
+            if away and away[1] <= (today - day).days <= away[0]:
+                pass
+            elif rule == "Mon Wed Fri" and day.weekday() not in (0, 2, 4):
                 pass
             elif rule == "every 3 days" and (day - start).days % 3:
                 pass

@@ -1,6 +1,7 @@
 // routine_actions: the routines' changes.
 #include "routine_actions.h"
 
+#include "clock.h"
 #include "commit.h"
 #include "payments.h"
 #include "text.h"
@@ -67,6 +68,28 @@ static bool FromForm(const RoutineForm *f, Routine *r, ActionOutcome *refused) {
     return true;
 }
 
+// The form's first day: blank is `blank`; a date from ROUTINE_YEARS_BACK years ago to today, else
+// refused with the range in words. A day the routine already has stands, wherever it lies.
+static bool StartFromForm(const RoutineForm *f, long today, long blank, long *start, ActionOutcome *refused) {
+    const char *p = f->start, *end = p;
+    while (IsBlank(*p)) p++;
+    if (!*p) {
+        *start = blank;
+        return true;
+    }
+    long day;
+    bool read = ParseDay(p, &day, &end);
+    while (read && IsBlank(*end)) end++;
+    if (read && !*end && (day == blank || (day >= RoutineEarliestStart(today) && day <= today))) {
+        *start = day;
+        return true;
+    }
+    char earliest[16];
+    FormatDay(RoutineEarliestStart(today), earliest, sizeof earliest);
+    *refused = ActionRefusedF("The first day is a date from %s to today, as YYYY-MM-DD.", earliest);
+    return false;
+}
+
 static void RoutineLine(Change &c, ChangeKind kind, int index, const Routine *r) {
     HistoryLine *h = c.Line(kind, r->name);
     HistoryInt(h, "index", index);
@@ -95,6 +118,7 @@ void RoutineFormFrom(int i, RoutineForm *f) {
     snprintf(f->xp, sizeof f->xp, "%d", r->xp);
     snprintf(f->cp, sizeof f->cp, "%d", r->cp);
     FormatRemindTime(r->remind, f->remind, sizeof f->remind);
+    FormatDay(r->start, f->start, sizeof f->start);
 }
 
 ActionOutcome ActRoutineCreate(const RoutineForm *f, long today) {
@@ -103,8 +127,9 @@ ActionOutcome ActRoutineCreate(const RoutineForm *f, long today) {
         Routine tried;
         memset(&tried, 0, sizeof tried);
         ActionOutcome refused;
-        if (!FromForm(f, &tried, &refused)) return refused;
-        Routine *r = RoutineAppend(today);
+        long start;
+        if (!FromForm(f, &tried, &refused) || !StartFromForm(f, today, today, &start, &refused)) return refused;
+        Routine *r = RoutineAppend(start);
         tried.start = r->start;
         *r = tried;
         RoutineLine(c, CK_ROUTINE_CREATED, routineCount - 1, r);
@@ -120,10 +145,27 @@ ActionOutcome ActRoutineChange(int index, const RoutineForm *f) {
         // The rule and rewards are checked on a copy: a refusal changes nothing.
         static Routine tried;
         tried = *r;
-        if (!FromForm(f, &tried, &refused)) return refused;
+        long start;
+        if (!FromForm(f, &tried, &refused) || !StartFromForm(f, LocalDay(ClockWall()), r->start, &start, &refused))
+            return refused;
+        long first, last;
+        if (start != r->start && !RoutineMoveStart(&tried, start)) {
+            if (!RoutineMarkedDays(r, &first, &last) || first >= start)
+                return ActionRefused("Its marks reach more than 40 years past that first day.");
+            char day[16];
+            FormatDay(first, day, sizeof day);
+            return ActionRefusedF("%s is marked: the first day can be that day at the latest.", day);
+        }
         if (memcmp(&tried, r, sizeof tried) == 0) return ActionIgnored();
+        char ruleWas[64], ruleNow[64];
+        RoutineRuleText(r, ruleWas, sizeof ruleWas);
+        RoutineRuleText(&tried, ruleNow, sizeof ruleNow);
+        const bool ruleMoved = strcmp(ruleWas, ruleNow) != 0, startMoved = start != r->start;
         *r = tried;
         RoutineLine(c, CK_ROUTINE_CHANGED, index, r);
+        // Streaks are never kept: they are worked out from the first day under the rule as it is now.
+        if (ruleMoved) return ActionDoneF("Routine saved. %s", ROUTINE_RULE_MOVED);
+        if (startMoved) return ActionDoneF("Routine saved. Its streaks are worked out again from the new first day.");
         return ActionDoneF("Routine saved.");
     });
 }
@@ -145,7 +187,7 @@ ActionOutcome ActRoutineMark(int index, long day, DayMark mark, long today) {
     return Commit(FileBit(TF_ROUTINES) | FileBit(TF_PLAYER), [&](Change &c) {
         Routine *r = &routines[index];
         if (day > today || day < today - 6) return ActionRefused("Only the last seven days can be marked.");
-        if (day < r->start) return ActionRefused("That day is before the routine began.");
+        if (day < r->start) return ActionRefused("That day is before the routine's first day: Edit can move it back.");
         DayMark was = RoutineMarkOf(r, day);
         if (was == mark) return ActionIgnored();
         if (!RoutineSetMark(r, day, mark)) return ActionIgnored();

@@ -11,6 +11,9 @@
 #include "actions.h"
 #include "routines.h"
 
+// What a changed rule changes, said by the form before it is saved and by the toast after.
+constexpr const char *ROUTINE_RULE_MOVED = "The new rule counts from the first day: streaks are worked out again.";
+
 // A routine as the form holds it: the rewards and the reminder time as typed.
 struct RoutineForm {
     char name[ROUTINE_NAME_CAP];
@@ -20,13 +23,16 @@ struct RoutineForm {
     int every;         // RULE_EVERY: days; RULE_WEEKLY: times a week
     char xp[12], cp[12];
     char remind[8]; // "21:00", or blank for none
+    char start[16]; // its first day, "2026-12-07": blank for today (a new routine) or as it was
 };
 
 // The form filled from routine i (an empty one for a new routine when i is -1).
 void RoutineFormFrom(int i, RoutineForm *f);
-// A new routine from today on.
+// A new routine from its first day on: any day from ROUTINE_YEARS_BACK years ago to today.
 ActionOutcome ActRoutineCreate(const RoutineForm *f, long today);
-// Name, note, rule, rewards and reminder time from the form; its first day and marks stay.
+// Name, note, rule, rewards, reminder time and first day from the form; its marks stay on their days,
+// so the first day goes no later than the first marked one. The streaks count the new rule from the
+// first day, and the words say so.
 ActionOutcome ActRoutineChange(int index, const RoutineForm *f);
 // Its marks go with it; what they gave the character stays.
 ActionOutcome ActRoutineDelete(int index);

@@ -153,7 +153,7 @@ static bool ViewKeys(const ScreenFrame &f) {
     }
     if (UiTextFocused() || Is(ShownTab().dialogOpen)) return false;
     for (int i = TAB_COUNT; i < SCREEN_COUNT; i++) {
-        if (!SCREENS[i].key || !IsKeyPressed(SCREENS[i].key)) continue;
+        if (!IsKeyPressed(SCREENS[i].key) && !(SCREENS[i].typed && UiTyped(SCREENS[i].typed))) continue;
         SCREENS[i].open(&f);
         return true;
     }
@@ -574,10 +574,10 @@ void AppFrame(float dt) {
     BeginCanvas(fit);
     DrawHeader();
     view = DrawHeaderButtons(f, view);
-    // While an edit mode or a dialog holds the keyboard the sidebar still lights up, but takes no
-    // click; under a view, which covers everything, it does neither. (Nothing drawn from here to the
-    // view opens or closes one.)
-    UiSetLevel(view ? UI_DISABLED : clicksAllowed ? UI_LIVE : UI_LOCKED);
+    // Where the sidebar takes no click (player edit, a dialog or a page that holds the keyboard, a
+    // view over everything) it does not light up either: hover shows only what a click would do.
+    // (Nothing drawn from here to the view opens or closes one.)
+    UiSetLevel(view || !clicksAllowed ? UI_DISABLED : UI_LIVE);
     DrawSidebar();
     UiSetLevel(UI_LIVE);
     DrawContentPanel();

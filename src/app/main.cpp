@@ -165,7 +165,12 @@ static void RunLoop(void) {
 int main(int argc, char **argv) {
     Options opts = ParseOptions(argc, argv);
     switch (opts.action) {
-    case OPTIONS_HELP: fputs(OPTIONS_HELP_TEXT, stdout); return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
+    case OPTIONS_HELP: {
+        static char help[8192];
+        OptionsHelpText(help, sizeof help);
+        fputs(help, stdout);
+        return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
+    }
     case OPTIONS_VERSION: PrintVersion(); return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
     case OPTIONS_USAGE_ERROR:
         fprintf(stderr, "kestovar: %s\n%sTry 'kestovar --help' for more.\n", opts.error, OPTIONS_USAGE);

@@ -118,6 +118,41 @@ static long LastMarked(const Routine *r) {
     return r->start - 1;
 }
 
+bool RoutineMarkedDays(const Routine *r, long *first, long *last) {
+    long end = LastMarked(r);
+    if (end < r->start) return false;
+    int i = 0;
+    while (!r->marks[i]) i++;
+    int k = 0;
+    while (!((r->marks[i] >> (2 * k)) & 3u)) k++;
+    *first = r->start + 4L * i + k;
+    *last = end;
+    return true;
+}
+
+bool RoutineMoveStart(Routine *r, long start) {
+    long first, last;
+    bool marked = RoutineMarkedDays(r, &first, &last);
+    if (marked && (first < start || last >= start + ROUTINE_SPAN)) return false;
+    static Routine moved;
+    moved = *r;
+    memset(moved.marks, 0, sizeof moved.marks);
+    moved.start = start;
+    if (marked)
+        for (long d = first; d <= last; d++) RoutineSetMark(&moved, d, RoutineMarkOf(r, d));
+    memcpy(r->marks, moved.marks, sizeof r->marks);
+    r->start = start;
+    version++;
+    return true;
+}
+
+long RoutineEarliestStart(long today) {
+    int y, m, d;
+    HistoryDate(today, &y, &m, &d);
+    if (m == 2 && d == 29) d = 28; // no 29 February forty years before a leap year's
+    return HistoryDayNumber(y - ROUTINE_YEARS_BACK, m, d);
+}
+
 // N times a week: what the week of `weekStart` asks for; fewer in a first week that began late.
 static int WeekQuota(const Routine *r, long weekStart) {
     long from = weekStart > r->start ? weekStart : r->start;

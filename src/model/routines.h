@@ -17,9 +17,10 @@
 #define PATH_ROUTINES "saves/routines.txt"
 
 constexpr int MAX_ROUTINES = 64;
-constexpr int ROUTINE_NAME_CAP = 64;  // 63 bytes of UTF-8 and the terminator
-constexpr int ROUTINE_NOTE_CAP = 128; // 127 bytes
-constexpr int ROUTINE_SPAN = 14640;   // days a routine keeps marks for from its first day: 40 years
+constexpr int ROUTINE_NAME_CAP = 64;   // 63 bytes of UTF-8 and the terminator
+constexpr int ROUTINE_NOTE_CAP = 128;  // 127 bytes
+constexpr int ROUTINE_SPAN = 14640;    // days a routine keeps marks for from its first day: 40 years
+constexpr int ROUTINE_YEARS_BACK = 40; // how far back a first day may be set, today still in the span
 constexpr int ROUTINE_EVERY_MIN = 2, ROUTINE_EVERY_MAX = 365;
 constexpr int ROUTINE_REWARD_MAX = 1000000; // XP and CP of one done day
 constexpr int ROUTINE_LINE_CAP = 512;
@@ -99,6 +100,13 @@ bool RoutineDue(const Routine *r, long day);
 DayMark RoutineMarkOf(const Routine *r, long day);
 // False, with nothing changed, for a day before its first or past its span.
 bool RoutineSetMark(Routine *r, long day, DayMark m);
+// The first and the last day that hold a mark; false when none does.
+bool RoutineMarkedDays(const Routine *r, long *first, long *last);
+// A new first day, every mark staying on its day. False, with nothing changed, when a mark would fall
+// before it or past its span.
+bool RoutineMoveStart(Routine *r, long start);
+// The earliest first day a routine may be given today: the same date ROUTINE_YEARS_BACK years ago.
+long RoutineEarliestStart(long today);
 // The day as the grid shows it, today being `today`.
 DayState RoutineDayState(const Routine *r, long day, long today);
 // Days marked done in the week of `day`, and the days skipped in it.

@@ -17,7 +17,9 @@ FolderLock FolderLockTake(void) {
     bool sameFolder = stat(".", &here) == 0 && here.st_dev == lockDev && here.st_ino == lockIno;
     if (lockFd >= 0 && sameFolder) return LOCK_HELD;
     FolderLockRelease();
-    int fd = StorageOpenLockFile(PATH_FOLDER_LOCK);
+    // Where there is no saves/ nothing is kept, and nothing is made: a lock file already there (another
+    // window's) is taken all the same.
+    int fd = StorageOpenLockFile(PATH_FOLDER_LOCK, FolderExists("saves"));
     if (fd < 0) return LOCK_UNAVAILABLE;
     int r;
     while ((r = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {

@@ -2,7 +2,8 @@
 //
 // Owns: the lock on the data folder, an flock on ".kestovar.lock" in it. The file is never deleted, so
 // two windows can never each lock a file of their own, and the kernel lets go of the lock when the
-// process ends however it ends (no stale lock after a crash or kill -9). Depends on: storage (which
+// process ends however it ends (no stale lock after a crash or kill -9). It is made only in a data
+// folder (one with saves/ in it): a folder that is not one gets nothing. Depends on: storage (which
 // opens the lock file).
 #pragma once
 
@@ -11,7 +12,8 @@
 enum FolderLock {
     LOCK_HELD,        // this process holds the folder
     LOCK_BUSY,        // another process holds it
-    LOCK_UNAVAILABLE, // no lock file can be made here (a read-only folder): nothing could be written anyway
+    LOCK_UNAVAILABLE, // no lock file can be made here (a read-only folder, or no saves/ in it and no lock
+                      // file yet): nothing could be written anyway
 };
 
 // Takes the lock of the working folder without waiting (a lock held before, on another folder, is let

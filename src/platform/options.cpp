@@ -1,13 +1,15 @@
 // options: argv into an action, and the help text.
 #include "options.h"
 
+#include "key_list.h"
+
 #include <cstdio>
 #include <cstring>
 
 const char *const OPTIONS_USAGE =
     "Usage: kestovar [--data DIR] [--verbose] [--import FILE | --export OUT | --remind] | --help | --version\n";
 
-const char *const OPTIONS_HELP_TEXT =
+static const char *const HELP_HEAD =
     "Usage: kestovar [--data DIR] [--verbose] [--import FILE | --export OUT | --remind] | --help | --version\n"
     "Keep your progress as an RPG character sheet in one window.\n"
     "\n"
@@ -30,27 +32,60 @@ const char *const OPTIONS_HELP_TEXT =
     "uses $XDG_DATA_HOME/kestovar, normally ~/.local/share/kestovar, and makes it ready. The program\n"
     "never creates folders: the files of a missing one are not saved.\n"
     "\n"
-    "Keys:\n"
-    "  Up / Down     previous / next tab\n"
-    "  O             player edit: Up / Down choose level, XP or CP; Left / Right change it\n"
-    "                (hold to speed up; Shift steps 100, Control 10000)\n"
-    "  P             tab edit on Stats, Attributes and Skills: Up / Down choose a row;\n"
-    "                Left / Right change it (Shift steps 10; Control 100 on skills)\n"
-    "  H             the History view (also the History button in the header): the net XP of\n"
-    "                each of the last 30 days, the level over them and the latest changes; not\n"
-    "                while a text box has the keyboard or a dialog is open\n"
-    "  R             the Routines view (also the Routines button in the header), and R again\n"
-    "                closes it; not while a text box has the keyboard or a dialog is open\n"
-    "  S             Settings (also the Settings button under the character's name), and S again\n"
-    "                closes it; not while a text box has the keyboard or a dialog is open\n"
-    "  Escape        closes the open dialog or page; never the window\n"
-    "  F11           full screen on and off\n"
-    "  Ctrl+Z        undoes the last change of this run, and again, step by step back to the\n"
-    "                start of the run, on any tab or page\n"
-    "  Ctrl+Shift+Z, Ctrl+Y\n"
-    "                does an undone change again (a new change forgets what was undone)\n"
-    "  Enter         in an import's preview: imports it (Escape cancels; Up / Down and\n"
-    "                Page Up / Page Down scroll its lines)\n";
+    "Keys:\n";
+
+// The keys' column: two blanks, the keys, blanks to the words' column; longer keys stand on a line
+// of their own.
+constexpr int KEYS_AT = 2, WORDS_AT = 16, HELP_WIDTH = 92;
+
+void OptionsHelpText(char *out, size_t cap) {
+    if (cap == 0) return;
+    size_t len = 0;
+    auto put = [&](const char *s, size_t n) {
+        for (size_t i = 0; i < n && len + 1 < cap; i++) out[len++] = s[i];
+        out[len] = 0;
+    };
+    auto blanks = [&](int n) {
+        for (int i = 0; i < n; i++) put(" ", 1);
+    };
+    out[0] = 0;
+    put(HELP_HEAD, strlen(HELP_HEAD));
+    for (int k = 0; k < KEY_LIST_COUNT; k++) {
+        const KeyHelp &key = KEY_LIST[k];
+        const int keysLen = (int)strlen(key.keys);
+        blanks(KEYS_AT);
+        put(key.keys, (size_t)keysLen);
+        int column = KEYS_AT + keysLen;
+        if (column + 1 > WORDS_AT) {
+            put("\n", 1);
+            column = 0;
+        }
+        // Word by word, a new line where the next would pass the width.
+        bool lineStart = true;
+        for (const char *w = key.does; *w;) {
+            const char *end = strchr(w, ' ');
+            size_t n = end ? (size_t)(end - w) : strlen(w);
+            if (!lineStart && column + 1 + (int)n > HELP_WIDTH) {
+                put("\n", 1);
+                column = 0;
+                lineStart = true;
+            }
+            if (lineStart) {
+                blanks(WORDS_AT - column);
+                column = WORDS_AT;
+            } else {
+                put(" ", 1);
+                column++;
+            }
+            put(w, n);
+            column += (int)n;
+            lineStart = false;
+            w += n;
+            while (*w == ' ') w++;
+        }
+        put("\n", 1);
+    }
+}
 
 static Options Refuse(Options o, const char *what, const char *arg) {
     o.action = OPTIONS_USAGE_ERROR;

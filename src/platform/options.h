@@ -1,8 +1,11 @@
 // options: the command line.
 //
 // Owns: the rules that turn argv into what the program does (run, print help or the version, or
-// refuse with usage) and the help text. Depends on nothing; main acts on the result.
+// refuse with usage) and the help text. Depends on key_list (the keys the help lists); main acts on
+// the result.
 #pragma once
+
+#include <cstddef>
 
 enum OptionsAction {
     OPTIONS_RUN,
@@ -30,6 +33,8 @@ struct Options {
 // remind) wins over the others; --help wins over --version, and both over the rest.
 Options ParseOptions(int argc, const char *const *argv);
 
-// The one-line usage, and the full help (usage, the data folder rule, the keys).
+// The one-line usage.
 extern const char *const OPTIONS_USAGE;
-extern const char *const OPTIONS_HELP_TEXT;
+// The full help into out: usage, the options, the data folder rule, and the keys of key_list, each
+// one's words wrapped beside it. Cut short only where cap is too small for it.
+void OptionsHelpText(char *out, size_t cap);

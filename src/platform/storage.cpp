@@ -688,9 +688,9 @@ bool AppendToFile(const char *path, const void *data, size_t len) {
     return ok;
 }
 
-int StorageOpenLockFile(const char *path) {
+int StorageOpenLockFile(const char *path, bool make) {
     const int how = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
-    int fd = open(path, O_RDWR | O_CREAT | how, 0644);
+    int fd = open(path, O_RDWR | (make ? O_CREAT : 0) | how, 0644);
     if (fd < 0) fd = open(path, O_RDONLY | how);
     if (fd < 0) return -1;
     struct stat st;

@@ -157,10 +157,10 @@ bool SaveWith(const char *path, void (*write)(SafeWriter *w), OutsideCheck check
 // log that is only ever added to. False when not all of it was written.
 bool AppendToFile(const char *path, const void *data, size_t len);
 
-// Opens a file that is only ever locked, never read or written (made when missing; read-only where the
-// folder may not be written, since another's lock file locks all the same): never through a link,
-// never a special file, never blocking. Its descriptor, or -1.
-int StorageOpenLockFile(const char *path);
+// Opens a file that is only ever locked, never read or written (made when missing and `make` is set;
+// read-only where the folder may not be written, since another's lock file locks all the same): never
+// through a link, never a special file, never blocking. Its descriptor, or -1.
+int StorageOpenLockFile(const char *path, bool make);
 
 // ---------------------------------------------------------------------------------------------
 // Read-only mappings
@@ -171,4 +171,3 @@ int StorageOpenLockFile(const char *path);
 // unreadable, empty or not a regular file.
 bool StorageMapFile(const char *path, const void **data, size_t *size);
 void StorageUnmapFile(const void *data, size_t size);
-

@@ -2,6 +2,7 @@
 #include "routines_view.h"
 
 #include "clock.h"
+#include "history.h"
 #include "remind_actions.h"
 #include "reminders.h"
 #include "report.h"
@@ -20,19 +21,23 @@ constexpr Rectangle BAND = {60, 24, 780, 44};
 constexpr Rectangle CLOSE = {800, 31, 30, 30};
 constexpr Rectangle NEW_BUTTON = {684, 76, 140, 26};
 constexpr Rectangle LIST = ROUTINES_LIST;
-constexpr int CARD_W = 736, CARD_H = 96;
+constexpr int CARD_W = 736, CARD_H = 100;
 constexpr int HINT_Y = 556;
 // Inside a card, from its left edge.
 constexpr int CHECK_X = 12, TEXT_X = 46, TEXT_W = 270, REWARD_X = 330, LETTERS_X = 430, GRID_X = 444;
 constexpr int BUTTONS_X = 620, BUTTONS_W = 100;
-constexpr int GRID_TOP = 10;
+constexpr int GRID_TOP = 8;
+constexpr int GRID_H = ROUTINE_ROW_PITCH * 7 - (ROUTINE_ROW_PITCH - ROUTINE_CELL_H);
+constexpr int GRID_DAYS = ROUTINE_GRID_WEEKS * 7;
+constexpr int GRID_RUNS = GRID_DAYS / ROUTINE_ABSENCE_RUN + 1;
 
 // The form.
 constexpr Rectangle FORM = {220, 66, 460, 468};
 constexpr Rectangle FORM_BAND = {220, 66, 460, 44};
 constexpr Rectangle FORM_CLOSE = {640, 73, 30, 30};
 constexpr Rectangle NAME_BOX = {240, 142, 420, 34};
-constexpr Rectangle NOTE_BOX = {240, 204, 420, 34};
+constexpr Rectangle NOTE_BOX = {240, 204, 290, 34};
+constexpr Rectangle START_BOX = {544, 204, 116, 34};
 constexpr int RULE_Y = 266, DETAIL_Y = 304, REWARD_Y = 364;
 constexpr Rectangle XP_BOX = {240, 364, 120, 34};
 constexpr Rectangle CP_BOX = {420, 364, 120, 34};
@@ -44,21 +49,40 @@ constexpr Color MISSED_FILL = {70, 22, 22, 255};
 
 static const char *const RULE_NAMES[RULE_COUNT] = {"Every day", "Weekdays", "Every N days", "N a week"};
 static const char *const DAY_LETTERS[7] = {"M", "T", "W", "T", "F", "S", "S"};
+static const char *const MONTH_NAMES[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // ---------------------------------------------------------------------------------------------
 // State
 // ---------------------------------------------------------------------------------------------
+
+// A long absence: missed days in a row, the days not due between them included.
+struct AbsenceRun {
+    int lastCell;  // its last day, as days after the grid's first
+    int missed;    // its missed days, those before the grid included
+    long firstDay; // its first missed day, also before the grid
+};
+
+// A card's grid as it is drawn: each day's state and the absences drawn as one run.
+struct CardGrid {
+    DayState state[GRID_DAYS];
+    signed char run[GRID_DAYS]; // the run a cell is part of, -1 for none
+    int runCount;
+    AbsenceRun runs[GRID_RUNS];
+};
 
 static struct {
     bool open;
     float scroll;
     int confirmDelete; // the routine whose deletion is asked about, -1 for none
     RoutineFormState form;
-    // The streaks, worked out again when the register or the day changes.
+    // The streaks and grids, worked out again when the register or the day changes.
     unsigned version;
     long day;
     bool cached;
     RoutineStreak streaks[MAX_ROUTINES];
+    CardGrid grids[MAX_ROUTINES];
+    signed char monthOf[ROUTINE_GRID_WEEKS]; // the month that begins in a week's column, -1 none
 } rv;
 
 RoutineFormState *RoutinesFormState(void) { return &rv.form; }
@@ -87,7 +111,7 @@ bool RoutinesFormOpen(void) { return rv.open && rv.form.open; }
 void RoutinesViewEscape(void) {
     RoutineFormState *f = &rv.form;
     if (f->open) {
-        TextBox *boxes[] = {&f->name, &f->note, &f->xp, &f->cp, &f->remind};
+        TextBox *boxes[] = {&f->name, &f->note, &f->start, &f->xp, &f->cp, &f->remind};
         bool typing = false;
         for (TextBox *b : boxes) typing = typing || b->active, b->active = false;
         if (!typing) f->open = false;
@@ -114,9 +138,68 @@ double RoutinesViewNextDayIn(void) {
     return (double)(NextLocalMidnight(now) - now);
 }
 
-static void RefreshStreaks(long today) {
+// ---------------------------------------------------------------------------------------------
+// The grid's calendar
+// ---------------------------------------------------------------------------------------------
+
+// The grid's weeks begin here, and only here: a setting may move them.
+int RoutineGridFirstWeekday(void) { return RoutinesWeekStart(); }
+
+static int GridRow(long day) { return (Weekday(day) - RoutineGridFirstWeekday() + 7) % 7; }
+static long GridWeekStart(long day) { return day - GridRow(day); }
+// The grid's first day: twelve weeks, this week last.
+static long GridFirstDay(long today) { return GridWeekStart(today) - 7L * (ROUTINE_GRID_WEEKS - 1); }
+
+// A day of a long absence: missed, or not due between missed days.
+static bool InAbsence(const Routine *r, long day, DayState s) {
+    return s == DAY_MISSED || (s == DAY_NOT_DUE && day >= r->start);
+}
+
+static void WorkOutGrid(const Routine *r, long today, CardGrid *g) {
+    const long first = GridFirstDay(today);
+    for (int i = 0; i < GRID_DAYS; i++) {
+        g->state[i] = RoutineDayState(r, first + i, today);
+        g->run[i] = -1;
+    }
+    g->runCount = 0;
+    for (int i = 0; i < GRID_DAYS;) {
+        if (g->state[i] != DAY_MISSED) {
+            i++;
+            continue;
+        }
+        int last = i, missed = 0;
+        for (int k = i; k < GRID_DAYS && InAbsence(r, first + k, g->state[k]); k++)
+            if (g->state[k] == DAY_MISSED) last = k, missed++;
+        long from = first + i;
+        // One that began before the grid counts its days from its beginning.
+        for (long d = first - 1; i == 0 && d >= r->start; d--) {
+            DayState s = RoutineDayState(r, d, today);
+            if (!InAbsence(r, d, s)) break;
+            if (s == DAY_MISSED) missed++, from = d;
+        }
+        if (missed >= ROUTINE_ABSENCE_RUN && g->runCount < GRID_RUNS) {
+            for (int k = i; k <= last; k++) g->run[k] = (signed char)g->runCount;
+            g->runs[g->runCount++] = AbsenceRun{last, missed, from};
+        }
+        i = last + 1;
+    }
+}
+
+static void Refresh(long today) {
     if (rv.cached && rv.version == RoutinesVersion() && rv.day == today) return;
-    for (int i = 0; i < routineCount; i++) rv.streaks[i] = RoutineStreaks(&routines[i], today);
+    for (int i = 0; i < routineCount; i++) {
+        rv.streaks[i] = RoutineStreaks(&routines[i], today);
+        WorkOutGrid(&routines[i], today, &rv.grids[i]);
+    }
+    const long first = GridFirstDay(today);
+    for (int w = 0; w < ROUTINE_GRID_WEEKS; w++) {
+        rv.monthOf[w] = -1;
+        for (long d = first + 7L * w; d < first + 7L * (w + 1); d++) {
+            int y, m, md;
+            HistoryDate(d, &y, &m, &md);
+            if (md == 1) rv.monthOf[w] = (signed char)(m - 1);
+        }
+    }
     rv.version = RoutinesVersion();
     rv.day = today;
     rv.cached = true;
@@ -128,31 +211,87 @@ static void RefreshStreaks(long today) {
 
 int RoutineCardTop(int i) { return (int)LIST.y + ROUTINE_CARD_PITCH * i - (int)rv.scroll; }
 
+static Rectangle CellAt(int cell, int cardTop) {
+    return Rect((int)LIST.x + GRID_X + ROUTINE_COLUMN_PITCH * (cell / 7),
+                cardTop + GRID_TOP + ROUTINE_ROW_PITCH * (cell % 7), ROUTINE_CELL_W, ROUTINE_CELL_H);
+}
+
+bool RoutineAbsenceOf(int i, long day, int *missed, long *firstDay) {
+    if (!rv.cached || rv.version != RoutinesVersion() || i < 0 || i >= routineCount) return false;
+    long cell = day - GridFirstDay(rv.day);
+    if (cell < 0 || cell >= GRID_DAYS || rv.grids[i].run[cell] < 0) return false;
+    const AbsenceRun &run = rv.grids[i].runs[rv.grids[i].run[cell]];
+    *missed = run.missed;
+    *firstDay = run.firstDay;
+    return true;
+}
+
 bool RoutineCellRect(long day, long today, int cardTop, Rectangle *cell) {
-    long first = WeekStart(today) - 7L * (ROUTINE_GRID_WEEKS - 1);
-    if (day < first || day >= WeekStart(today) + 7) return false;
-    long column = (day - first) / 7;
-    int row = WeekRow(day);
-    *cell = Rect((int)LIST.x + GRID_X + ROUTINE_CELL_PITCH * (int)column, cardTop + GRID_TOP + ROUTINE_CELL_PITCH * row,
-                 ROUTINE_CELL, ROUTINE_CELL);
+    long first = GridFirstDay(today);
+    if (day < first || day >= first + GRID_DAYS) return false;
+    *cell = CellAt((int)(day - first), cardTop);
     return true;
 }
 
 // A day's cell: told apart by shape as well as colour.
 static void DrawCell(Rectangle c, DayState s) {
+    const int x = (int)c.x, y = (int)c.y, w = (int)c.width, h = (int)c.height;
     switch (s) {
     case DAY_DONE: DrawRectangleRec(c, C_GREEN); break; // filled
     case DAY_SKIPPED:                                   // outlined, a bar across
         DrawRectangleLinesEx(c, 1.0f, C_GOLD);
-        DrawRectangle((int)c.x + 2, (int)c.y + 4, (int)c.width - 4, 1, C_GOLD);
+        DrawRectangle(x + 2, y + h / 2 - 1, w - 4, 2, C_GOLD);
         break;
-    case DAY_MISSED: // a cross
+    case DAY_MISSED: // a cross, square in the cell
         DrawRectangleRec(c, MISSED_FILL);
-        DrawXMark(Rectangle{c.x + 1, c.y + 1, c.width - 2, c.height - 2}, 1.0f, C_RED_L);
+        DrawXMark(Rect(x + (w - h) / 2 + 1, y + 1, h - 2, h - 2), 1.0f, C_RED_L);
         break;
-    case DAY_OPEN: DrawRectangleLinesEx(c, 1.0f, C_GOLD_L); break;                      // a bright outline
-    case DAY_TO_COME: DrawRectangleLinesEx(c, 1.0f, C_BORDER); break;                   // a faint outline
-    case DAY_NOT_DUE: DrawRectangle((int)c.x + 3, (int)c.y + 3, 3, 3, C_BORDER); break; // a dot
+    case DAY_OPEN: DrawRectangleLinesEx(c, 1.0f, C_GOLD_L); break;                        // a bright outline
+    case DAY_TO_COME: DrawRectangleLinesEx(c, 1.0f, C_BORDER); break;                     // a faint outline
+    case DAY_NOT_DUE: DrawRectangle(x + w / 2 - 1, y + h / 2 - 1, 3, 3, C_BORDER); break; // a dot
+    }
+}
+
+// A cell of a run: one block without gaps or crosses, outlined where the run ends.
+static void DrawRunCell(const CardGrid &g, int i, Rectangle c) {
+    const int run = g.run[i], row = i % 7;
+    const bool up = row > 0 && g.run[i - 1] == run, down = row < 6 && g.run[i + 1] == run;
+    const bool left = i >= 7 && g.run[i - 7] == run, right = i + 7 < GRID_DAYS && g.run[i + 7] == run;
+    const int x = (int)c.x, y = (int)c.y;
+    const int w = ROUTINE_CELL_W + (right ? ROUTINE_COLUMN_PITCH - ROUTINE_CELL_W : 0);
+    const int h = ROUTINE_CELL_H + (down ? ROUTINE_ROW_PITCH - ROUTINE_CELL_H : 0);
+    DrawRectangle(x, y, w, h, MISSED_FILL);
+    if (!up) DrawRectangle(x, y, w, 1, C_RED_L);
+    if (!down) DrawRectangle(x, y + h - 1, w, 1, C_RED_L);
+    if (!left) DrawRectangle(x, y, 1, h, C_RED_L);
+    if (!right) DrawRectangle(x + w - 1, y, 1, h, C_RED_L);
+}
+
+// A run's count across its longest stretch of whole weeks, on two lines where one does not fit, and
+// not at all where two do not.
+static void DrawRunWords(const CardGrid &g, const AbsenceRun &run, int cardTop) {
+    const int id = (int)(&run - g.runs);
+    int best = 0, bestFrom = 0;
+    for (int col = 0, len = 0; col < ROUTINE_GRID_WEEKS; col++) {
+        bool whole = true;
+        for (int row = 0; row < 7; row++) whole = whole && g.run[col * 7 + row] == id;
+        len = whole ? len + 1 : 0;
+        if (len > best) best = len, bestFrom = col - len + 1;
+    }
+    if (best == 0) return;
+    const int x = (int)LIST.x + GRID_X + ROUTINE_COLUMN_PITCH * bestFrom;
+    const int room = ROUTINE_COLUMN_PITCH * best - (ROUTINE_COLUMN_PITCH - ROUTINE_CELL_W) - 4;
+    const int mid = cardTop + GRID_TOP + GRID_H / 2;
+    char line[32], days[24];
+    snprintf(line, sizeof line, "missed %d days", run.missed);
+    snprintf(days, sizeof days, "%d days", run.missed);
+    const int size = 10;
+    int w = MeasureUiText(line, size);
+    if (w <= room) {
+        DrawUiText(line, x + 2 + (room - w) / 2, mid - size / 2, size, C_TEXT);
+    } else if (MeasureUiText("missed", size) <= room && MeasureUiText(days, size) <= room) {
+        DrawUiText("missed", x + 2 + (room - MeasureUiText("missed", size)) / 2, mid - size - 1, size, C_TEXT);
+        DrawUiText(days, x + 2 + (room - MeasureUiText(days, size)) / 2, mid + 1, size, C_TEXT);
     }
 }
 
@@ -189,14 +328,25 @@ static CardResult DrawCard(int i, int top, long today, char *hint, size_t hintCa
     Rectangle card = Rect(x, top, CARD_W, CARD_H);
     RoundedBox(card, 0.06f, 6, C_PANEL, 1.0f, C_BORDER);
 
-    // Today's box (this week's count beside the rule, for N times a week).
+    // Today's box, marked as the grid marks a day: done filled with a tick (a cross means missed),
+    // skipped a bar across.
     DayMark todayMark = RoutineMarkOf(r, today);
     bool begun = today >= r->start;
     Rectangle box = Rect(x + CHECK_X, top + 12, 22, 22);
     DrawRectangleRec(box, C_FIELD_FILL);
+    if (todayMark == MARK_DONE) {
+        DrawRectangleRec(Rectangle{box.x + 3, box.y + 3, 16, 16}, C_GREEN);
+        DrawLineEx(Vector2{box.x + 6, box.y + 11}, Vector2{box.x + 10, box.y + 15}, 2.5f, C_INK);
+        DrawLineEx(Vector2{box.x + 10, box.y + 15}, Vector2{box.x + 16, box.y + 7}, 2.5f, C_INK);
+    } else if (todayMark == MARK_SKIP) {
+        DrawRectangle(x + CHECK_X + 5, top + 22, 12, 2, C_GOLD);
+    }
     DrawRectangleLinesEx(box, 1.5f, todayMark == MARK_DONE ? C_GREEN : UiHover(box) && begun ? C_GOLD_L : Q_BORDER2);
-    if (todayMark == MARK_DONE) DrawXMark(box, 2.0f, C_GREEN);
-    else if (todayMark == MARK_SKIP) DrawRectangle(x + CHECK_X + 5, top + 22, 12, 2, C_GOLD);
+    if (begun && UiHover(box)) {
+        static const char *const NOW[] = {"open", "done", "skipped"};
+        static const char *const NEXT[] = {"mark it open", "mark it done", "mark it skipped"};
+        snprintf(hint, hintCap, "%s today: %s. Click to %s.", r->name, NOW[todayMark], NEXT[NextMark(todayMark)]);
+    }
     if (begun && UiPressed(box)) res = {CARD_TODAY, today};
 
     DrawFitText(r->name, x + TEXT_X, top + 10, 18, TEXT_W, C_TEXT);
@@ -224,34 +374,50 @@ static CardResult DrawCard(int i, int top, long today, char *hint, size_t hintCa
     snprintf(reward, sizeof reward, "+%s CP", n);
     Badge(x + REWARD_X, top + 40, reward, Q_CP_DIM, Q_CP);
 
-    // Twelve weeks, the week's first day on top, this week last; the last seven days take a click.
+    // Twelve weeks, the week's first day on top, this week last, a month named under the week it
+    // begins in; the last seven days take a click.
     for (int row = 0; row < 7; row++)
-        DrawUiText(DAY_LETTERS[(row + RoutinesWeekStart()) % 7], x + LETTERS_X,
-                   top + GRID_TOP + ROUTINE_CELL_PITCH * row, 10, C_MUTED);
-    long first = WeekStart(today) - 7L * (ROUTINE_GRID_WEEKS - 1);
-    for (long day = first; day < WeekStart(today) + 7; day++) {
-        Rectangle c;
-        RoutineCellRect(day, today, top, &c);
-        DayState st = RoutineDayState(r, day, today);
-        DrawCell(c, st);
+        DrawUiText(DAY_LETTERS[(row + RoutineGridFirstWeekday()) % 7], x + LETTERS_X,
+                   top + GRID_TOP + ROUTINE_ROW_PITCH * row, 10, C_MUTED);
+    for (int w = 0; w < ROUTINE_GRID_WEEKS; w++)
+        if (rv.monthOf[w] >= 0)
+            DrawUiText(MONTH_NAMES[rv.monthOf[w]], x + GRID_X + ROUTINE_COLUMN_PITCH * w, top + GRID_TOP + GRID_H + 2,
+                       10, C_MUTED);
+    const CardGrid &g = rv.grids[i];
+    const long first = GridFirstDay(today);
+    for (int cell = 0; cell < GRID_DAYS; cell++) {
+        const long day = first + cell;
+        const Rectangle c = CellAt(cell, top);
+        const DayState st = g.state[cell];
+        if (g.run[cell] >= 0) DrawRunCell(g, cell, c);
+        else DrawCell(c, st);
         bool markable = day <= today && day > today - 7 && day >= r->start;
         Rectangle hit = {c.x - 1, c.y - 1, c.width + 2, c.height + 2};
         bool hot = markable && UiHover(hit);
         if (day == today || hot)
             DrawRectangleLinesEx(Rectangle{c.x - 2, c.y - 2, c.width + 4, c.height + 4}, 1.0f, hot ? C_TEXT : C_GOLD);
         if (UiHover(hit)) {
-            char date[16];
+            char date[16], state[96];
             FormatDay(day, date, sizeof date);
+            safe_strncpy(state, StateWords(st), sizeof state);
+            if (g.run[cell] >= 0 && st == DAY_MISSED) {
+                const AbsenceRun &run = g.runs[g.run[cell]];
+                char from[16], to[16];
+                FormatDay(run.firstDay, from, sizeof from);
+                FormatDay(first + run.lastCell, to, sizeof to);
+                snprintf(state, sizeof state, "missed, one of %d days missed from %s to %s", run.missed, from, to);
+            }
             if (markable) {
                 static const char *const NEXT[] = {"mark it open", "mark it done", "mark it skipped"};
-                snprintf(hint, hintCap, "%s %s, %s: %s. Click to %s.", r->name, WeekdayName(Weekday(day)), date,
-                         StateWords(st), NEXT[NextMark(RoutineMarkOf(r, day))]);
+                snprintf(hint, hintCap, "%s %s, %s: %s. Click to %s.", r->name, WeekdayName(Weekday(day)), date, state,
+                         NEXT[NextMark(RoutineMarkOf(r, day))]);
             } else {
-                snprintf(hint, hintCap, "%s %s, %s: %s.", r->name, WeekdayName(Weekday(day)), date, StateWords(st));
+                snprintf(hint, hintCap, "%s %s, %s: %s.", r->name, WeekdayName(Weekday(day)), date, state);
             }
         }
         if (hot && UiPressed(hit)) res = {CARD_DAY, day};
     }
+    for (int k = 0; k < g.runCount; k++) DrawRunWords(g, g.runs[k], top);
 
     if (SmallBtn(Rect(x + BUTTONS_X, top + 14, BUTTONS_W, 26), "Edit", C_VIOLET, C_TEXT)) res = {CARD_EDIT, 0};
     if (rv.confirmDelete == i) {
@@ -279,12 +445,16 @@ static void OpenForm(int index) {
     f->xp = TextBox{};
     f->cp = TextBox{};
     f->remind = TextBox{};
+    f->start = TextBox{};
     safe_strncpy(f->name.text, from.name, sizeof f->name.text);
     safe_strncpy(f->note.text, from.note, sizeof f->note.text);
     safe_strncpy(f->xp.text, index >= 0 ? from.xp : "10", sizeof f->xp.text);
     safe_strncpy(f->cp.text, index >= 0 ? from.cp : "0", sizeof f->cp.text);
     safe_strncpy(f->remind.text, from.remind, sizeof f->remind.text);
-    f->name.active = index < 0; // a new routine starts with its name
+    // A new routine begins today unless told, and starts with its name.
+    if (index >= 0) safe_strncpy(f->start.text, from.start, sizeof f->start.text);
+    else FormatDay(LocalDay(ClockWall()), f->start.text, sizeof f->start.text);
+    f->name.active = index < 0;
     f->rule = from.rule;
     f->weekdays = from.weekdays;
     f->every[RULE_EVERY] = from.rule == RULE_EVERY ? from.every : 3;
@@ -320,6 +490,7 @@ static void SaveForm(void) {
     safe_strncpy(out.xp, f->xp.text, sizeof out.xp);
     safe_strncpy(out.cp, f->cp.text, sizeof out.cp);
     safe_strncpy(out.remind, f->remind.text, sizeof out.remind);
+    safe_strncpy(out.start, f->start.text, sizeof out.start);
     out.rule = f->rule;
     out.weekdays = f->weekdays;
     out.every = f->rule == RULE_EVERY || f->rule == RULE_WEEKLY ? f->every[f->rule] : 0;
@@ -330,6 +501,16 @@ static void SaveForm(void) {
     f->open = false;
     if (f->index < 0 && ActionChanged(o))
         rv.scroll = (float)(ROUTINE_CARD_PITCH * MAX_ROUTINES); // the list's clamp brings it to the new card
+}
+
+// The form's rule differs from the routine's it changes.
+static bool FormMovesRule(const RoutineFormState *f) {
+    if (f->index < 0 || f->index >= routineCount) return false;
+    const Routine *r = &routines[f->index];
+    if (f->rule != r->rule) return true;
+    if (f->rule == RULE_WEEKDAYS) return (f->weekdays & 127u) != r->weekdays;
+    if (f->rule == RULE_EVERY || f->rule == RULE_WEEKLY) return f->every[f->rule] != r->every;
+    return false;
 }
 
 static void DrawForm(void) {
@@ -344,6 +525,8 @@ static void DrawForm(void) {
     TBoxField(&f->name, NAME_BOX, "e.g.  Morning run,  Read before bed ...", ROUTINE_NAME_CAP - 1);
     DrawUiText("NOTE (optional)", 240, 188, 12, C_MUTED);
     TBoxField(&f->note, NOTE_BOX, "Where, how long, why ...", ROUTINE_NOTE_CAP - 1);
+    DrawUiText("FIRST DAY", (int)START_BOX.x, 188, 12, C_MUTED);
+    TBoxField(&f->start, START_BOX, "YYYY-MM-DD", 10);
 
     DrawUiText("HOW OFTEN", 240, 250, 12, C_MUTED);
     for (int k = 0; k < RULE_COUNT; k++) {
@@ -353,7 +536,7 @@ static void DrawForm(void) {
             f->rule = (RoutineRule)k;
     }
     switch (f->rule) {
-    case RULE_DAILY: DrawUiText("Every day, from today on.", 240, DETAIL_Y + 6, 14, C_TEXT); break;
+    case RULE_DAILY: DrawUiText("Every day, from the first day on.", 240, DETAIL_Y + 6, 14, C_TEXT); break;
     case RULE_WEEKDAYS:
         for (int d = 0; d < 7; d++) {
             bool on = (f->weekdays >> d) & 1u;
@@ -378,8 +561,16 @@ static void DrawForm(void) {
     DrawUiText("CP", (int)(CP_BOX.x + CP_BOX.width) + 10, REWARD_Y + 9, 16, Q_CP);
     DrawUiText("REMIND AT", (int)REMIND_BOX.x, REWARD_Y - 16, 12, C_MUTED);
     TBoxField(&f->remind, REMIND_BOX, "HH:MM", REMIND_TEXT_CAP - 1);
-    DrawUiText("Marking a day done adds these to the character;", 240, REWARD_Y + 48, 12, C_MUTED);
-    DrawUiText("taking the mark back takes them back.", 240, REWARD_Y + 64, 12, C_MUTED);
+    DrawUiText("Marking a day done adds these to the character;", 240, REWARD_Y + 44, 12, C_MUTED);
+    DrawUiText("taking the mark back takes them back.", 240, REWARD_Y + 58, 12, C_MUTED);
+    // What a new rule changes, on two lines split at its colon (the toast says it again after the save).
+    if (FormMovesRule(f)) {
+        const char *colon = strchr(ROUTINE_RULE_MOVED, ':');
+        char first[64];
+        safe_strncpy(first, ROUTINE_RULE_MOVED, (size_t)(colon - ROUTINE_RULE_MOVED) + 2);
+        DrawUiText(first, 240, REWARD_Y + 76, 12, C_GOLD_L);
+        DrawUiText(colon + 2, 240, REWARD_Y + 90, 12, C_GOLD_L);
+    }
 
     bool save = Btn(SAVE_BUTTON, f->index < 0 ? "Add Routine" : "Save", C_GOLD, C_INK);
     bool cancel = Btn(CANCEL_BUTTON, "Cancel", C_VIOLET, C_TEXT);
@@ -395,21 +586,17 @@ static void DrawForm(void) {
 static void DrawLegend(int x, int y) {
     static const DayState STATES[] = {DAY_DONE, DAY_SKIPPED, DAY_MISSED, DAY_OPEN, DAY_NOT_DUE};
     for (DayState s : STATES) {
-        DrawCell(Rect(x, y + 2, ROUTINE_CELL, ROUTINE_CELL), s);
+        DrawCell(Rect(x, y + 2, ROUTINE_CELL_W, ROUTINE_CELL_H), s);
         const char *w = StateWords(s);
-        DrawUiText(w, x + 14, y, 12, C_MUTED);
-        x += 14 + MeasureUiText(w, 12) + 14;
+        DrawUiText(w, x + ROUTINE_CELL_W + 4, y, 12, C_MUTED);
+        x += ROUTINE_CELL_W + 4 + MeasureUiText(w, 12) + 12;
     }
 }
 
 static void ActOnCard(int i, CardResult res, long today) {
     const Routine *r = &routines[i];
     switch (res.action) {
-    case CARD_TODAY: {
-        DayMark m = RoutineMarkOf(r, today);
-        ShowOutcome(ActRoutineMark(i, today, m == MARK_DONE ? MARK_NONE : MARK_DONE, today));
-        break;
-    }
+    case CARD_TODAY:
     case CARD_DAY: ShowOutcome(ActRoutineMark(i, res.day, NextMark(RoutineMarkOf(r, res.day)), today)); break;
     case CARD_EDIT: OpenForm(i); break;
     case CARD_DELETE_ASK: rv.confirmDelete = i; break;
@@ -425,7 +612,7 @@ static void ActOnCard(int i, CardResult res, long today) {
 void DrawRoutinesView(void) {
     if (!rv.open) return;
     const long today = LocalDay(ClockWall());
-    RefreshStreaks(today);
+    Refresh(today);
     if (rv.confirmDelete >= routineCount) rv.confirmDelete = -1;
     if (rv.form.open && rv.form.index >= routineCount) rv.form.open = false;
 

@@ -58,7 +58,8 @@ struct ScreenRow {
 
     // Views.
     int key = 0;                                 // the letter that opens it (when no dialog is open)
-    bool (*headerButton)(Rectangle r) = nullptr; // its button on the header's right: true when pressed
+    int typed = 0;                               // a character typed that opens it too, whatever the layout
+    bool (*headerButton)(Rectangle r) = nullptr; // its button on the header's right, if any: true when pressed
     bool (*isOpen)(void) = nullptr;
     void (*open)(const ScreenFrame *f) = nullptr;
     void (*ownKeys)(void) = nullptr;                   // its keys other than Escape while open

@@ -5,6 +5,7 @@
 #include "actions.h"
 #include "history_view.h"
 #include "import_view.h"
+#include "keys_view.h"
 #include "routines_view.h"
 #include "settings_view.h"
 #include "tab_attributes.h"
@@ -91,6 +92,8 @@ static void RoutinesReread(unsigned) { RoutinesViewOnReload(); }
 static void DrawSettings(const ScreenFrame *) { DrawSettingsView(); }
 static void OpenSettings(const ScreenFrame *) { SettingsViewOpen(); }
 static void SettingsReread(unsigned) { SettingsViewOnReload(); }
+static void DrawKeys(const ScreenFrame *) { DrawKeysView(); }
+static void OpenKeys(const ScreenFrame *) { KeysViewOpen(); }
 
 // ---------------------------------------------------------------------------------------------
 // The table
@@ -142,6 +145,9 @@ constexpr ScreenRow SCREENS[] = {
      .escape = ImportViewClose, .reset = ImportViewReset,
      .rereadFiles = FileBit(TF_ROUTINES) | FileBit(TF_QUESTS) | FileBit(TF_CHAINS), .afterReread = ImportReread,
      .isOpen = ImportViewIsOpen, .ownKeys = ImportViewKeys, .afterUndo = ImportAfterUndo},
+    {.kind = SCREEN_VIEW, .name = "Keys", .draw = DrawKeys,
+     .escape = KeysViewClose, .reset = KeysViewReset,
+     .key = KEY_F1, .typed = '?', .isOpen = KeysViewIsOpen, .open = OpenKeys, .ownKeys = KeysViewKeys},
 };
 // clang-format on
 const int SCREEN_COUNT = (int)(sizeof SCREENS / sizeof SCREENS[0]);

@@ -56,13 +56,27 @@ static int clipsPastDepth = 0; // clips opened beyond CLIP_DEPTH: each keeps the
 // ---------------------------------------------------------------------------------------------
 
 static bool textFocusNow = false, textFocusLast = false;
+// raylib's queue holds 16 a frame; what a frame does not take is gone with it, as in raylib's own.
+constexpr int TYPED_CAP = 64;
+static int typed[TYPED_CAP];
+static int typedCount = 0, typedTaken = 0;
 
 bool UiTextFocused(void) { return textFocusLast; }
 void UiTakeTextFocus(void) { textFocusNow = true; }
 
+int UiTakeTyped(void) { return typedTaken < typedCount ? typed[typedTaken++] : 0; }
+
+bool UiTyped(int c) {
+    for (int i = typedTaken; i < typedCount; i++)
+        if (typed[i] == c) return true;
+    return false;
+}
+
 void UiBeginFrame(void) {
     textFocusLast = textFocusNow;
     textFocusNow = false;
+    typedCount = typedTaken = 0;
+    for (int c; typedCount < TYPED_CAP && (c = GetCharPressed()) != 0;) typed[typedCount++] = c;
     uiLevel = UI_LIVE;
     uiClipped = false;
     clipDepth = clipsPastDepth = 0;

@@ -4,8 +4,8 @@
 // text field has the keyboard), the immediate-mode widgets (panel, badges, buttons,
 // progress bar, divider, X mark, modal frame, close box), clips, fitted text, the scroll clamp and
 // thumb, the notification toast, and the frame's wanted next frame. Depends on: raylib, ui_text,
-// text, clock (the frame clock), frame_loop (its time constants). The toast's timeline and layout are plain functions so that
-// tests can check them without a window; the text field is text_field's.
+// text, clock (the frame clock), frame_loop (its time constants). The toast's timeline and layout are plain functions
+// so that tests can check them without a window; the text field is text_field's.
 //
 // A control is written with the kit's calls alone: UiHover(r) for its look, UiPressed(r) for its
 // action. Whatever a modal covers is drawn at UI_DISABLED, so it neither lights up nor acts, and a
@@ -73,10 +73,9 @@ Color SignColor(int value);
 // Input gate
 // ---------------------------------------------------------------------------------------------
 
-// Whether the controls drawn next take the pointer: live; locked (they light up under the pointer
-// but take no press: the sidebar while an edit mode or a modal holds the keyboard); disabled (neither:
-// a page under its open modal).
-enum UiLevel { UI_LIVE, UI_LOCKED, UI_DISABLED };
+// Whether the controls drawn next take the pointer: live, or disabled (they neither light up nor take
+// a press: a page under its open modal). A control lights up only where a press would act.
+enum UiLevel { UI_LIVE, UI_DISABLED };
 
 // Starts a frame: everything live, and a press swallowed earlier forgotten once the button is up.
 // What a held key repeats by, the caret's blink and the toast's time come from the frame clock.
@@ -107,6 +106,10 @@ void UiTakeTextFocus(void);
 // Whether a text field took the keyboard in the last frame: keys that are also letters (H, Ctrl+Z)
 // are then the field's.
 bool UiTextFocused(void);
+// This frame's typed characters, taken from raylib's queue as the frame begins: the next one not yet
+// taken (0 when none is left), and whether one of them is c (a look that takes nothing).
+int UiTakeTyped(void);
+bool UiTyped(int c);
 // Narrows the clip the pointer is tested against, up to EndClip, where a list's pointer area is
 // smaller than its drawing.
 void UiNarrowClip(Rectangle r);

@@ -54,7 +54,7 @@ void FieldBackspace(char *text, float *timer, bool pressed, bool down, float dt,
 
 static void TakeTyping(char *text, int capacity, const FieldSpec &spec) {
     UiTakeTextFocus();
-    for (int c = GetCharPressed(); c != 0; c = GetCharPressed()) FieldTypeChar(text, capacity, spec.filter, c);
+    for (int c = UiTakeTyped(); c != 0; c = UiTakeTyped()) FieldTypeChar(text, capacity, spec.filter, c);
     FieldBackspace(text, &backspaceHeld, IsKeyPressed(KEY_BACKSPACE), IsKeyDown(KEY_BACKSPACE), ClockFrameDelta(),
                    spec.backspaceRepeats);
 }

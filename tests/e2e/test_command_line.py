@@ -20,15 +20,20 @@ class CommandLineTest(E2ETest):
         for text in ("Usage: kestovar", "--data DIR", "--verbose", "--version", "XDG_DATA_HOME",
                      "never creates folders"):
             self.assertIn(text, r.stdout)
-        # Every key of the README's key table.
+        # The README's key table, row for row: the same keys in the same words, wrapped.
         with open(os.path.join(os.path.dirname(__file__), "..", "..", "README.md")) as f:
             readme = f.read()
         table = readme.split("\n## Keys\n", 1)[1].split("\n\n", 1)[0]
-        keys = [row.split("|")[1].strip() for row in table.splitlines()[3:]]
-        self.assertGreater(len(keys), 8)
-        for key in keys:
-            for name in key.split(", "):
-                self.assertRegex(r.stdout, r"\n  (\S.*[ ,])?" + re.escape(name) + r"\b", name)
+        rows = [tuple(cell.strip() for cell in row.split("|")[1:3]) for row in table.splitlines()[3:]]
+        self.assertGreater(len(rows), 8)
+        listed, key = [], None
+        for line in r.stdout.split("\nKeys:\n", 1)[1].splitlines():
+            if line[2:3] != " ":  # a key at column 2, its words after two blanks or on the next lines
+                key = list(re.match(r"  (\S.*?)(?: {2,}(\S.*))?$", line).groups(""))
+                listed.append(key)
+            else:
+                key[1] = (key[1] + " " + line.strip()).strip()
+        self.assertEqual([tuple(k) for k in listed], rows)
 
     def log_of_a_run(self, *args):
         self.k.start(cmd=[os.path.abspath(self.k.bin), *args])

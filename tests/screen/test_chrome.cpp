@@ -221,20 +221,39 @@ TEST_F(Chrome, ChangesReachTheGearColumnInTheNextFrame) {
 // Sidebar
 // ---------------------------------------------------------------------------------------------
 
-TEST_F(Chrome, PlayerEditLocksTheSidebarButKeepsTheHover) {
+// The sidebar lights up under the pointer exactly where a click on it would change the tab: in player
+// edit, under a dialog or a page that holds the keyboard it does neither.
+TEST_F(Chrome, TheSidebarLightsUpOnlyWhereItTakesAClick) {
+    const struct {
+        const char *what;
+        int tab, key; // the tab shown, a key tapped on it (0 none)
+        void (*open)(void);
+        bool takes;
+    } cases[] = {
+        {"nothing open", TAB_STATS, 0, [] {}, true},
+        {"tab edit", TAB_STATS, KEY_P, [] {}, true},
+        {"player edit", TAB_STATS, KEY_O, [] {}, false},
+        {"the class dialog", TAB_CLASSES, 0, [] { showModal = true; }, false},
+        {"a Guild page", TAB_GUILD, 0, [] { guild_view = GUILD_JOIN; }, false},
+        {"a guild's requirements over the menu, which leave the keys", TAB_GUILD, 0, [] { guild_req_modal = 0; }, true},
+    };
     Start();
-    Tap(KEY_O);
-    MoveMouse(SidebarRow(2));
-    Frames(1);
-    EXPECT_COLOR(Pixel(150, SidebarRowTop(2) + 30), C_LIFT) << "hover shows in a frame without clicks";
-    Click(SidebarRow(2));
-    Frames(1);
-    EXPECT_EQ(activeTab, 0);
-
-    Tap(KEY_O);
-    Click(SidebarRow(2));
-    EXPECT_EQ(activeTab, 2);
-    EXPECT_FALSE(AppKeys()->playerEdit || AppKeys()->tabEdit) << "a click changes no mode";
+    for (const auto &c : cases) {
+        AppResetScreens();
+        ShowTab(c.tab);
+        if (c.key) Tap(c.key);
+        c.open();
+        // Under a dialog's veil too: the row's look with the pointer away and over it.
+        MoveMouse(5, 595);
+        Frames(1);
+        const Color away = Pixel(150, SidebarRowTop(2) + 30);
+        MoveMouse(SidebarRow(2));
+        Frames(1);
+        EXPECT_EQ(!SameColor(Pixel(150, SidebarRowTop(2) + 30), away), c.takes) << c.what;
+        Click(SidebarRow(2));
+        Frames(1);
+        EXPECT_EQ(activeTab, c.takes ? 2 : c.tab) << c.what;
+    }
 }
 
 // The arrows move the tab round the sidebar; each move onto a tab other than Quests closes the quest

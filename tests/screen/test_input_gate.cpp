@@ -20,8 +20,6 @@ const GateCase CASES[] = {
     {"live_press_beside", UI_LIVE, false, true, false, false, false, false},
     {"live_swallowed_press", UI_LIVE, true, true, true, false, true, false},
     {"live_clipped_away", UI_LIVE, true, true, false, true, false, false},
-    {"locked_lights_up_but_takes_no_press", UI_LOCKED, true, true, false, false, true, false},
-    {"locked_clipped_away", UI_LOCKED, true, false, false, true, false, false},
     {"disabled_neither", UI_DISABLED, true, true, false, false, false, false},
     {"disabled_hover_only", UI_DISABLED, true, false, false, false, false, false},
 };

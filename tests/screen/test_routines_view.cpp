@@ -68,10 +68,19 @@ class RoutinesViewTest : public ScreenTest {
         Tap(KEY_R);
         ASSERT_TRUE(RoutinesViewIsOpen());
     }
-    Vector2 CellOf(int i, const char *date) {
-        Rectangle c;
+    Rectangle CellRect(int i, const char *date) {
+        Rectangle c = {};
         EXPECT_TRUE(RoutineCellRect(Day(date), LocalDay(fakeTime), RoutineCardTop(i), &c)) << date;
+        return c;
+    }
+    Vector2 CellOf(int i, const char *date) {
+        Rectangle c = CellRect(i, date);
         return Vector2{c.x + c.width / 2, c.y + c.height / 2};
+    }
+    // The middle of a cell's left edge, where its outline is.
+    Color EdgeOf(int i, const char *date) {
+        Rectangle c = CellRect(i, date);
+        return Pixel((int)c.x, (int)(c.y + c.height / 2));
     }
     // A click and the frame after it, so that the next click is a press of its own.
     void ClickAt(Vector2 p) {
@@ -113,8 +122,25 @@ TEST_F(RoutinesViewTest, TodaysBoxAndTheLastSevenDaysMarkWithTheReward) {
     StartWith(FILE_TEXT);
     OpenView();
     const int top = RoutineCardTop(0);
-    ClickAt(88 + 11, top + 12 + 11); // today's box
-    EXPECT_EQ(RoutineMarkOf(&routines[0], Day("2026-12-14")), MARK_DONE);
+    // Today's box goes round as a day of the grid does: done (filled, never a cross, which means
+    // missed), skipped (a bar across), open again.
+    const Vector2 box = {88, (float)top + 12};
+    const Vector2 offDiagonals = {box.x + 11, box.y + 5}, bar = {box.x + 11, box.y + 10};
+    const struct {
+        DayMark mark;
+        int xp;
+        Color off, atBar;
+    } today[] = {{MARK_DONE, 140, C_GREEN, C_GREEN},
+                 {MARK_SKIP, 100, C_FIELD_FILL, C_GOLD},
+                 {MARK_NONE, 100, C_FIELD_FILL, C_FIELD_FILL}};
+    for (const auto &t : today) {
+        ClickAt(box.x + 11, box.y + 11);
+        EXPECT_EQ(RoutineMarkOf(&routines[0], Day("2026-12-14")), t.mark);
+        EXPECT_EQ(AppSheet()->xp, t.xp);
+        EXPECT_COLOR_NEAR(Pixel((int)offDiagonals.x, (int)offDiagonals.y), t.off) << t.mark;
+        EXPECT_COLOR_NEAR(Pixel((int)bar.x, (int)bar.y), t.atBar) << t.mark;
+    }
+    ClickAt(box.x + 11, box.y + 11);
     EXPECT_EQ(AppSheet()->xp, 140);
     EXPECT_EQ(AppSheet()->cp, 25);
     EXPECT_EQ(ReadFile("saves/player_stats.txt"), "3 140 25");
@@ -146,25 +172,23 @@ TEST_F(RoutinesViewTest, TodaysBoxAndTheLastSevenDaysMarkWithTheReward) {
 TEST_F(RoutinesViewTest, EachDaysStateHasItsShape) {
     StartWith(FILE_TEXT);
     OpenView();
-    auto centre = [&](const char *date) {
-        Vector2 c = CellOf(0, date);
-        return Pixel((int)c.x, (int)c.y);
+    const struct {
+        const char *what, *date;
+        Color centre, edge;
+    } cases[] = {
+        {"done: filled", "2026-12-08", C_GREEN, C_GREEN},
+        {"skipped: a bar in an outline", "2026-12-09", C_GOLD, C_GOLD},
+        {"before its first day: a dot and nothing around it", "2026-12-06", C_BORDER, C_PANEL},
+        {"today, still open: an outline", "2026-12-14", C_PANEL, C_GOLD_L},
+        {"to come: a faint outline", "2026-12-15", C_PANEL, C_BORDER},
     };
-    auto corner = [&](const char *date) {
-        Vector2 c = CellOf(0, date);
-        return Pixel((int)c.x - 4, (int)c.y - 4);
-    };
-    EXPECT_COLOR_NEAR(centre("2026-12-08"), C_GREEN) << "done: filled";
-    EXPECT_COLOR_NEAR(corner("2026-12-08"), C_GREEN);
-    EXPECT_COLOR_NEAR(centre("2026-12-09"), C_GOLD) << "skipped: a bar";
-    EXPECT_COLOR_NEAR(corner("2026-12-09"), C_GOLD) << "in an outline";
+    for (const auto &c : cases) {
+        Vector2 mid = CellOf(0, c.date);
+        EXPECT_COLOR_NEAR(Pixel((int)mid.x, (int)mid.y), c.centre) << c.what;
+        EXPECT_COLOR_NEAR(EdgeOf(0, c.date), c.edge) << c.what;
+    }
     Vector2 missed = CellOf(0, "2026-12-11");
     EXPECT_TRUE(AnyPixel((int)missed.x - 1, (int)missed.y - 1, 3, 3, C_RED_L, 40)) << "missed: a cross";
-    EXPECT_COLOR_NEAR(centre("2026-12-06"), C_BORDER) << "before its first day: a dot";
-    EXPECT_COLOR_NEAR(corner("2026-12-06"), C_PANEL) << "and nothing around it";
-    EXPECT_COLOR_NEAR(corner("2026-12-14"), C_GOLD_L) << "today, still open: an outline";
-    EXPECT_COLOR_NEAR(centre("2026-12-14"), C_PANEL);
-    EXPECT_COLOR_NEAR(corner("2026-12-15"), C_BORDER) << "to come: a faint outline";
 }
 
 TEST_F(RoutinesViewTest, TheFormMakesARoutineOrSaysWhatToMend) {
@@ -231,7 +255,7 @@ TEST_F(RoutinesViewTest, TheDayTurnsAtMidnight) {
     EXPECT_NEAR(RoutinesViewNextDayIn(), 30.0, 1.0);
     EXPECT_LE(AppNextChange(), ClockNow() + 31.0);
     Vector2 todayCell = CellOf(0, "2026-12-14");
-    EXPECT_COLOR_NEAR(Pixel((int)todayCell.x - 4, (int)todayCell.y - 4), C_GOLD_L) << "still open";
+    EXPECT_COLOR_NEAR(EdgeOf(0, "2026-12-14"), C_GOLD_L) << "still open";
     fakeTime = At(2026, 12, 15, 0, 0, 5);
     Frames(1);
     EXPECT_TRUE(AnyPixel((int)todayCell.x - 1, (int)todayCell.y - 1, 3, 3, C_RED_L, 40)) << "Monday, over, missed";
@@ -294,6 +318,109 @@ TEST_F(RoutinesViewTest, TheFormSetsAReminderTimeAndTheViewSaysWhenNoServiceShow
     OpenView();
     Frames(2);
     EXPECT_STREQ(NotifText(), "") << "said once";
+}
+
+// The grid names its weeks: a month under the week it begins in, and nothing under the others. From
+// Mon 28 September: October begins in the first week, November in the fifth, December in the tenth.
+TEST_F(RoutinesViewTest, TheGridNamesTheMonthUnderTheWeekItBeginsIn) {
+    StartWith(FILE_TEXT);
+    OpenView();
+    const struct {
+        const char *sunday; // the week's last day, on the grid's bottom row
+        bool named;
+    } weeks[] = {{"2026-10-04", true},  {"2026-10-18", false}, {"2026-11-01", true},
+                 {"2026-11-15", false}, {"2026-12-06", true},  {"2026-12-20", false}};
+    for (const auto &w : weeks) {
+        Rectangle c = CellRect(0, w.sunday);
+        bool text = AnyPixel((int)c.x, (int)(c.y + c.height) + 2, (int)c.width, 10, C_MUTED, 40);
+        EXPECT_EQ(text, w.named) << w.sunday;
+    }
+}
+
+// A day's cell is 12 units wide, and a click anywhere across it marks that day.
+TEST_F(RoutinesViewTest, ADayIsClickedAnywhereAcrossItsCell) {
+    StartWith(FILE_TEXT);
+    OpenView();
+    const Rectangle c = CellRect(0, "2026-12-11");
+    EXPECT_GE(c.width, 12.0f);
+    const struct {
+        float dx;
+        DayMark mark;
+    } clicks[] = {{0, MARK_DONE}, {c.width / 2, MARK_SKIP}, {c.width - 1, MARK_NONE}};
+    for (const auto &k : clicks) {
+        ClickAt(c.x + k.dx, c.y + c.height / 2);
+        EXPECT_EQ(RoutineMarkOf(&routines[0], Day("2026-12-11")), k.mark) << k.dx;
+    }
+}
+
+// A long absence is one run with its count, not a cross a day: its cells joined without gaps or
+// crosses, the count written across it; the days not due between its missed days are in it, and one
+// begun before the grid counts from its beginning. A few missed days stay crosses.
+TEST_F(RoutinesViewTest, ALongAbsenceIsOneRunWithItsCount) {
+    StartWith("# Kestovar Routines\n\n"
+              "ROUTINE\nname=Away since July\nrule=every day\nstart=2026-06-01\ndone=2026-06-01..2026-06-30\n---\n"
+              "ROUTINE\nname=A few days off\nrule=every day\nstart=2026-12-01\ndone=2026-12-01..2026-12-07\n---\n"
+              "ROUTINE\nname=Run\nrule=Mon Wed Fri\nstart=2026-10-05\ndone=2026-10-05..2026-10-30\n---\n");
+    OpenView();
+    const struct {
+        int routine;
+        const char *day;
+        int missed; // 0: in no run
+        const char *from;
+    } days[] = {
+        {0, "2026-10-05", 166, "2026-07-01"},
+        {0, "2026-12-13", 166, "2026-07-01"},
+        {0, "2026-12-14", 0, ""},
+        {1, "2026-12-10", 0, ""},
+        {2, "2026-11-03", 18, "2026-11-02"},
+        {2, "2026-10-30", 0, ""},
+    };
+    for (const auto &d : days) {
+        int missed = 0;
+        long from = 0;
+        bool inRun = RoutineAbsenceOf(d.routine, Day(d.day), &missed, &from);
+        EXPECT_EQ(inRun, d.missed > 0) << d.routine << " " << d.day;
+        if (!inRun) continue;
+        EXPECT_EQ(missed, d.missed) << d.routine << " " << d.day;
+        EXPECT_EQ(from, Day(d.from)) << d.routine << " " << d.day;
+    }
+
+    // Drawn as one: no cross in a cell of it, the gap between two of its cells filled, the count across.
+    const Rectangle a = CellRect(0, "2026-10-05"), b = CellRect(0, "2026-10-12");
+    const Vector2 mid = CellOf(0, "2026-10-05");
+    EXPECT_FALSE(AnyPixel((int)mid.x - 1, (int)mid.y - 1, 3, 3, C_RED_L, 40)) << "no cross";
+    const Color gap = Pixel((int)(a.x + a.width), (int)mid.y);
+    EXPECT_FALSE(SameColor(gap, C_PANEL, 3)) << "joined: " << ColorText(gap);
+    EXPECT_COLOR(gap, Pixel((int)mid.x, (int)mid.y));
+    const Rectangle thursday = CellRect(0, "2026-10-29");
+    EXPECT_TRUE(AnyPixel((int)b.x, (int)thursday.y - 4, 100, 16, C_TEXT, 40)) << "its count across it";
+    // A few missed days: each its own cross, the gap between them the panel's.
+    const Vector2 few = CellOf(1, "2026-12-10");
+    EXPECT_TRUE(AnyPixel((int)few.x - 1, (int)few.y - 1, 3, 3, C_RED_L, 40)) << "a cross";
+    const Rectangle f = CellRect(1, "2026-12-08");
+    EXPECT_COLOR_NEAR(Pixel((int)(f.x + f.width), (int)(f.y + f.height / 2)), C_PANEL);
+}
+
+// The form's first day: today unless changed, any day back to 40 years, so that a routine made today
+// takes last week's marks.
+TEST_F(RoutinesViewTest, TheFormsFirstDayLetsANewRoutineTakeLastWeek) {
+    StartWith(nullptr);
+    OpenView();
+    ClickAt(NEW_ROUTINE);
+    RoutineFormState *f = RoutinesFormState();
+    EXPECT_STREQ(f->start.text, "2026-12-14") << "today";
+    safe_strncpy(f->name.text, "Stretch", TEXTBOX_CAP);
+    safe_strncpy(f->start.text, "2026-12-20", TEXTBOX_CAP);
+    ClickAt(SAVE);
+    EXPECT_EQ(std::string(NotifText()).rfind("The first day is a date from 1986-12-14 to today", 0), 0u) << NotifText();
+    ASSERT_TRUE(RoutinesFormOpen()) << "the form stays";
+    safe_strncpy(f->start.text, "2026-12-07", TEXTBOX_CAP);
+    ClickAt(SAVE);
+    ASSERT_EQ(routineCount, 1);
+    EXPECT_EQ(routines[0].start, Day("2026-12-07"));
+    ClickAt(CellOf(0, "2026-12-08"));
+    EXPECT_EQ(RoutineMarkOf(&routines[0], Day("2026-12-08")), MARK_DONE);
+    EXPECT_NE(ReadFile(PATH_ROUTINES).find("start=2026-12-07\ndone=2026-12-08\n"), std::string::npos);
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include "tab_quests_chains.h"
 
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <map>
 #include <string>
 #include <sys/mount.h>
@@ -272,6 +274,22 @@ TEST_P(StartToast, NamesTheGravestProblemFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartToast, ::testing::ValuesIn(START_CASES),
                          [](const auto &tc) { return std::string(tc.param.name); });
+
+// A folder that is not a data folder gets nothing: no lock file, no file at all, through a run and
+// its close.
+TEST_F(SaveFaultTest, AFolderWithoutItsFoldersGetsNothing) {
+    for (const char *d : {"saves", "levels", "quests", "data"}) ASSERT_EQ(rmdir(d), 0) << d;
+    Start();
+    Frames(3);
+    Stop();
+    DIR *here = opendir(".");
+    ASSERT_NE(here, nullptr);
+    std::string names;
+    while (dirent *e = readdir(here))
+        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names += std::string(e->d_name) + " ";
+    closedir(here);
+    EXPECT_EQ(names, "");
+}
 
 // A conflict copy is never read as data nor changed: the other device's changes wait in it for the user.
 TEST_F(SaveFaultTest, AConflictCopyIsLeftAlone) {

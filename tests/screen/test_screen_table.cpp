@@ -10,6 +10,7 @@
 #include "guild_register.h"
 #include "history_view.h"
 #include "import_view.h"
+#include "keys_view.h"
 #include "quest_actions.h"
 #include "quest_builder.h"
 #include "quest_journal.h"
@@ -142,6 +143,7 @@ const RowCase CASES[] = {
      false},
     // A file that cannot be imported: the refusal, with only Close.
     {"Import", [] { ImportViewOpenFile("/nonexistent/backup.db"); }, {}, false},
+    {"Keys", [] { KeysViewOpen(); }, {}, false},
 };
 
 bool Is(bool (*f)(void)) { return f && f(); }

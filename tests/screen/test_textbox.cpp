@@ -23,6 +23,7 @@ class TextBoxScreen : public ScreenTest {
     // One frame of a screen owning two boxes: input first, then drawing.
     void Frame() {
         ClockFrame(1.0f / 60.0f);
+        UiBeginFrame(); // as the shell's frame begins: this frame's typing taken from raylib
         BeginDrawing();
         ClearBackground(BACKGROUND);
         TBoxField(&a, ra, "Name...");

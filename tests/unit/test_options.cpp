@@ -1,4 +1,5 @@
 // The command line as a table: each option, their combinations, and every way to get it wrong.
+#include "key_list.h"
 #include "options.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,44 @@ TEST(OptionsMessage, CutToItsBufferForAHugeArgument) {
     Options o = ParseOptions(2, argv);
     EXPECT_EQ(o.action, OPTIONS_USAGE_ERROR);
     EXPECT_EQ(strlen(o.error), (size_t)OPTIONS_ERROR_CAP - 1);
+}
+
+// The help lists every key with its words, wrapped beside it within the width; a key too long for
+// its column stands on a line of its own.
+TEST(OptionsHelp, ListsEveryKeyWithItsWordsWrappedBesideIt) {
+    static char help[8192];
+    OptionsHelpText(help, sizeof help);
+    std::string text = help;
+    size_t keys = text.find("\nKeys:\n");
+    ASSERT_NE(keys, std::string::npos);
+    std::vector<std::string> lines;
+    for (size_t at = keys + 7, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        ASSERT_NE(end, std::string::npos) << "the help ends with a line's end";
+        lines.push_back(text.substr(at, end - at));
+    }
+    // Each key's lines joined again: its keys at column 2, its words from column 16.
+    size_t l = 0;
+    for (int k = 0; k < KEY_LIST_COUNT; k++) {
+        ASSERT_LT(l, lines.size());
+        const std::string head = "  " + std::string(KEY_LIST[k].keys);
+        ASSERT_EQ(lines[l].rfind(head, 0), 0u) << lines[l];
+        const bool ownLine = head.size() + 1 > 16;
+        EXPECT_TRUE(!ownLine || lines[l] == head) << "a line of its own: " << lines[l];
+        std::string words = ownLine ? "" : lines[l].substr(16);
+        for (l++; l < lines.size() && lines[l].rfind(std::string(16, ' '), 0) == 0; l++)
+            words += (words.empty() ? "" : " ") + lines[l].substr(16);
+        EXPECT_EQ(words, KEY_LIST[k].does) << KEY_LIST[k].keys;
+    }
+    EXPECT_EQ(l, lines.size()) << "nothing after the keys";
+    for (const std::string &line : lines) EXPECT_LE(line.size(), 92u) << line;
+}
+
+TEST(OptionsHelp, CutToItsBuffer) {
+    char small[40];
+    OptionsHelpText(small, sizeof small);
+    EXPECT_EQ(strlen(small), sizeof small - 1);
+    EXPECT_EQ(std::string(small), std::string(OPTIONS_USAGE).substr(0, sizeof small - 1));
 }
 
 } // namespace

@@ -302,6 +302,21 @@ TEST(FolderLock, OnlyAPlainFileIsTakenAsTheLock) {
     }
 }
 
+// A folder that is not a data folder (no saves/ in it) gets no lock file, from the window or from
+// --remind's look; one already there (another window's) is taken as ever.
+TEST(FolderLock, AFolderWithoutSavesGetsNoLockFile) {
+    {
+        TempDir dir(false);
+        EXPECT_FALSE(FolderLockHeldElsewhere());
+        EXPECT_EQ(FolderLockTake(), LOCK_UNAVAILABLE);
+        EXPECT_FALSE(FileExists(PATH_FOLDER_LOCK));
+    }
+    TempDir dir(false);
+    WriteFile(PATH_FOLDER_LOCK, "");
+    EXPECT_EQ(FolderLockTake(), LOCK_HELD);
+    FolderLockRelease();
+}
+
 // Conflict copies of the sync tools are found (the first by folder and name), whatever the tool.
 TEST(ConflictCopies, TheFirstOneIsNamed) {
     TempDir dir;

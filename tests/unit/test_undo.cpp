@@ -498,6 +498,11 @@ TEST_F(Undoing, ARoutineMarkMovesXpAndCpAndItsUndoMovesThemBack) {
 
 TEST_F(Undoing, ARoutineFormIsCheckedBeforeAnythingChanges) {
     const std::string before = ReadFile(PATH_ROUTINES);
+    static char ahead[16], tooEarly[16], earliest[16], firstDayWords[96];
+    FormatDay(Today() + 1, ahead, sizeof ahead);
+    FormatDay(RoutineEarliestStart(Today()) - 1, tooEarly, sizeof tooEarly);
+    FormatDay(RoutineEarliestStart(Today()), earliest, sizeof earliest);
+    snprintf(firstDayWords, sizeof firstDayWords, "The first day is a date from %s to today, as YYYY-MM-DD.", earliest);
     const struct {
         const char *what;
         std::function<void(RoutineForm *)> fill;
@@ -514,6 +519,11 @@ TEST_F(Undoing, ARoutineFormIsCheckedBeforeAnythingChanges) {
          "XP and CP are whole numbers from 0 to 1000000."},
         {"no such time", [](RoutineForm *f) { safe_strncpy(f->remind, "24:00", sizeof f->remind); },
          "A reminder time is HH:MM, from 00:00 to 23:59, or blank for none."},
+        {"a first day ahead", [](RoutineForm *f) { safe_strncpy(f->start, ahead, sizeof f->start); }, firstDayWords},
+        {"a first day more than 40 years back",
+         [](RoutineForm *f) { safe_strncpy(f->start, tooEarly, sizeof f->start); }, firstDayWords},
+        {"a first day in other words", [](RoutineForm *f) { safe_strncpy(f->start, "7/12/2026", sizeof f->start); },
+         firstDayWords},
     };
     for (const auto &c : cases) {
         RoutineForm f = Form("Read", RULE_DAILY);
@@ -523,6 +533,65 @@ TEST_F(Undoing, ARoutineFormIsCheckedBeforeAnythingChanges) {
     }
     EXPECT_EQ(routineCount, 1);
     EXPECT_EQ(ReadFile(PATH_ROUTINES), before);
+}
+
+// A first day is today unless told, any day back to 40 years, so that a routine made today can take
+// last week's marks.
+TEST_F(Undoing, ANewRoutinesFirstDayIsTodayOrTheDayGiven) {
+    char day[16], weekAgo[24], earliest[16];
+    FormatDay(Today() - 7, day, sizeof day);
+    snprintf(weekAgo, sizeof weekAgo, "  %s ", day); // blanks around it are fine
+    FormatDay(RoutineEarliestStart(Today()), earliest, sizeof earliest);
+    const struct {
+        const char *what, *text;
+        long start;
+    } cases[] = {{"blank", "", Today()},
+                 {"a week ago", weekAgo, Today() - 7},
+                 {"40 years ago", earliest, RoutineEarliestStart(Today())}};
+    for (const auto &c : cases) {
+        RoutineForm f = Form("Read", RULE_DAILY);
+        safe_strncpy(f.start, c.text, sizeof f.start);
+        ActionOutcome o = ActRoutineCreate(&f, Today());
+        ASSERT_EQ(o.result, ACTION_DONE) << c.what << ": " << o.words;
+        EXPECT_EQ(routines[routineCount - 1].start, c.start) << c.what;
+    }
+    EXPECT_EQ(ActRoutineMark(2, Today() - 6, MARK_DONE, Today()).result, ACTION_DONE) << "last week, marked";
+}
+
+// Changed, the first day moves with every mark staying on its day, but never past the first mark; the
+// words say what a change does to the streaks.
+TEST_F(Undoing, AChangedFirstDayOrRuleSaysWhatItChanges) {
+    char monthAgo[16], yesterday[16];
+    FormatDay(Today() - 30, monthAgo, sizeof monthAgo);
+    FormatDay(Today() - 1, yesterday, sizeof yesterday);
+    static char markedWords[96];
+    char skippedDay[16];
+    FormatDay(Today() - 2, skippedDay, sizeof skippedDay);
+    snprintf(markedWords, sizeof markedWords, "%s is marked: the first day can be that day at the latest.", skippedDay);
+    const struct {
+        const char *what;
+        std::function<void(RoutineForm *)> fill;
+        const char *words;
+        long start;
+    } steps[] = {
+        {"the first day back a month", [&](RoutineForm *f) { safe_strncpy(f->start, monthAgo, sizeof f->start); },
+         "Routine saved. Its streaks are worked out again from the new first day.", Today() - 30},
+        {"the first day after a mark", [&](RoutineForm *f) { safe_strncpy(f->start, yesterday, sizeof f->start); },
+         markedWords, Today() - 30},
+        {"a new rule", [](RoutineForm *f) { f->rule = RULE_WEEKLY, f->every = 3; },
+         "Routine saved. The new rule counts from the first day: streaks are worked out again.", Today() - 30},
+        {"only the name", [](RoutineForm *f) { safe_strncpy(f->name, "Run far", sizeof f->name); }, "Routine saved.",
+         Today() - 30},
+    };
+    for (const auto &s : steps) {
+        RoutineForm f;
+        RoutineFormFrom(0, &f);
+        s.fill(&f);
+        EXPECT_STREQ(ActRoutineChange(0, &f).words, s.words) << s.what;
+        EXPECT_EQ(routines[0].start, s.start) << s.what;
+        EXPECT_EQ(RoutineMarkOf(&routines[0], Today() - 1), MARK_DONE) << s.what;
+        EXPECT_EQ(RoutineMarkOf(&routines[0], Today() - 2), MARK_SKIP) << s.what;
+    }
 }
 
 // A reminder time is one more field of the form: set, kept in the file, undone with its change.

@@ -1,0 +1,91 @@
+// keys_view: the list of keys, drawn from key_list.
+#include "keys_view.h"
+
+#include "key_list.h"
+#include "tab_quests.h"
+#include "text.h"
+
+#include <cstring>
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+// ---------------------------------------------------------------------------------------------
+
+constexpr Rectangle PANEL = KEYS_PANEL;
+constexpr Rectangle BAND = {PANEL.x, PANEL.y, PANEL.width, 44};
+constexpr Rectangle CLOSE = {PANEL.x + PANEL.width - 40, PANEL.y + 7, 30, 30};
+constexpr int KEYS_X = (int)PANEL.x + 24, WORDS_X = (int)PANEL.x + 212;
+constexpr int WORDS_W = (int)(PANEL.x + PANEL.width) - 24 - WORDS_X;
+constexpr int TOP = (int)PANEL.y + 64;
+constexpr int KEY_SIZE = 14, WORD_SIZE = 13, LINE_PITCH = 17, ROW_GAP = 9;
+
+// Lines of all the rows, wrapped: a row rarely needs more than three.
+constexpr int KEY_ROWS_MAX = 24, LINES_MAX = KEY_ROWS_MAX * 4, LINE_CAP = 160;
+
+// ---------------------------------------------------------------------------------------------
+// State
+// ---------------------------------------------------------------------------------------------
+
+static struct {
+    bool open;
+    bool wrapped;
+    int lineCount;
+    char lines[LINES_MAX][LINE_CAP];
+    int firstLine[KEY_ROWS_MAX + 1]; // row k's lines are firstLine[k] .. firstLine[k + 1] - 1
+} kv;
+
+void KeysViewReset(void) { kv.open = false; }
+void KeysViewOpen(void) { kv.open = true; }
+void KeysViewClose(void) { kv.open = false; }
+bool KeysViewIsOpen(void) { return kv.open; }
+
+void KeysViewKeys(void) {
+    if (IsKeyPressed(KEY_F1) || UiTyped('?')) KeysViewClose();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+// ---------------------------------------------------------------------------------------------
+
+static int MeasureWords(const char *text, int size) { return MeasureUiText(text, size); }
+
+static void KeepLine(const char *line, void *) {
+    if (kv.lineCount < LINES_MAX) safe_strncpy(kv.lines[kv.lineCount++], line, LINE_CAP);
+}
+
+static void Wrap(void) {
+    kv.lineCount = 0;
+    const int rows = KEY_LIST_COUNT < KEY_ROWS_MAX ? KEY_LIST_COUNT : KEY_ROWS_MAX;
+    for (int k = 0; k < rows; k++) {
+        kv.firstLine[k] = kv.lineCount;
+        WrapDescription(KEY_LIST[k].does, WORDS_W, WORD_SIZE, MeasureWords, KeepLine, nullptr);
+    }
+    kv.firstLine[rows] = kv.lineCount;
+    kv.wrapped = true;
+}
+
+void DrawKeysView(void) {
+    if (!kv.open) return;
+    if (!kv.wrapped) Wrap();
+    bool closed = ModalFrame(PANEL, {.glow = 40,
+                                     .band = BAND,
+                                     .title = "Keys",
+                                     .titleX = (int)PANEL.x + 20,
+                                     .titleY = (int)BAND.y + 13,
+                                     .close = CLOSE});
+    const int rows = KEY_LIST_COUNT < KEY_ROWS_MAX ? KEY_LIST_COUNT : KEY_ROWS_MAX;
+    int y = TOP;
+    for (int k = 0; k < rows; k++) {
+        DrawFitText(KEY_LIST[k].keys, KEYS_X, y, KEY_SIZE, WORDS_X - KEYS_X - 12, C_GOLD_L);
+        for (int l = kv.firstLine[k]; l < kv.firstLine[k + 1]; l++, y += LINE_PITCH)
+            DrawUiText(kv.lines[l], WORDS_X, y + 1, WORD_SIZE, C_TEXT);
+        if (kv.firstLine[k + 1] == kv.firstLine[k]) y += LINE_PITCH;
+        y += ROW_GAP;
+    }
+    DrawUiText("The same list: kestovar --help. F1 or Escape closes it.", KEYS_X, (int)(PANEL.y + PANEL.height) - 30,
+               12, C_MUTED);
+    if (closed) {
+        KeysViewClose();
+        UiSwallowPress();
+    }
+}
