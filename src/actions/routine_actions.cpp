@@ -112,6 +112,7 @@ ActionOutcome ActRoutineCreate(const RoutineForm *f, long today) {
         Routine *r = RoutineAppend(today);
         tried.start = r->start;
         *r = tried;
+        RecordIdNew(r->id);
         RoutineLine(c, CK_ROUTINE_CREATED, routineCount - 1, r);
         return ActionDoneF("Routine added.");
     });

@@ -295,7 +295,6 @@ void AppDrawStretched(bool on) { stretched = on; }
 // One toast at start-up for what the user must know about their files, the gravest first.
 static void ReportFiles(void) {
     const char *path;
-    char conflict[512];
     if ((path = StorageFirstUnreadable())) {
         ShowErrorF("ERROR: Could not read %s; it will not be changed.", path);
     } else if (!FolderExists("saves")) {
@@ -309,8 +308,6 @@ static void ReportFiles(void) {
             ShowErrorF("Some of %s and %d more file%s could not be read; the originals are kept beside them (%s, ...).",
                        path, more, more > 1 ? "s" : "", name);
         else ShowErrorF("Some of %s could not be read; the original is kept as %s.", path, name);
-    } else if (StorageFindConflictCopy(DATA_FOLDERS, DATA_FOLDER_COUNT, conflict, sizeof conflict)) {
-        ShowErrorF("%s holds changes made elsewhere (a sync conflict copy): Kestovar does not read it.", conflict);
     }
 }
 
@@ -518,7 +515,7 @@ void AppFrame(float dt) {
     // A failed save's own message goes first; the log's waits until it has been read.
     if (ActionsHistoryUntold() && !(NotifIsError() && NotifTimeLeft() > 0)) {
         ActionsHistoryTold();
-        ShowErrorF("ERROR: Could not write %s!", PATH_HISTORY);
+        ShowErrorF("ERROR: Could not write %s!", HistoryOwnPath());
     }
     DrawNotifToast();
     EndCanvas(fit);

@@ -11,6 +11,7 @@
 #include "history.h"
 #include "import_actions.h"
 #include "import_source.h"
+#include "log_lines.h"
 #include "quest_journal.h"
 #include "routines.h"
 #include "storage.h"
@@ -98,14 +99,17 @@ int RunImport(const char *dataDir, const char *path) {
     return fflush(stdout) == 0 ? 0 : 1;
 }
 
-// The log as it is on disk, whole (it is only ever appended to, so a read sees whole lines).
-static bool ReadLog(std::string *log) {
-    FileReader r;
-    if (!ReaderPeek(&r, PATH_HISTORY)) return r.state == READ_MISSING;
-    char buf[1 << 16];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, r.f)) > 0) log->append(buf, n);
-    return ReaderClose(&r) == READ_OK;
+// Every machine's log as one, merged by time, whole (logs are only ever appended to, so a read sees
+// whole lines). False, with *unreadable the log, when one cannot be read.
+static bool ReadLog(std::string *log, const char **unreadable) {
+    LogLines src;
+    LogMergedOpen(&src, HISTORY_FOLDER);
+    LogLine l;
+    while (src.next(&src, &l))
+        if (!l.overlong) log->append(l.text, l.len).push_back('\n');
+    bool read = LogMergedClose(&src) != READ_UNREADABLE;
+    *unreadable = read ? nullptr : LogMergedUnreadable();
+    return read;
 }
 
 int RunExport(const char *dataDir, const char *out) {
@@ -121,8 +125,9 @@ int RunExport(const char *dataDir, const char *out) {
     if (!EnterDataFolder(dataDir)) return 1;
     LoadFolder(true);
     std::string log;
-    bool logRead = ReadLog(&log);
-    const char *unreadable = logRead ? StorageFirstUnreadable() : PATH_HISTORY;
+    const char *badLog = nullptr;
+    bool logRead = ReadLog(&log, &badLog);
+    const char *unreadable = logRead ? StorageFirstUnreadable() : badLog ? badLog : PATH_HISTORY;
     if (unreadable) {
         fprintf(stderr, "kestovar: %s cannot be read, so the export would miss what it holds. Nothing was exported.\n",
                 unreadable);

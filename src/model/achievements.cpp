@@ -264,11 +264,11 @@ void AchievementLogScan(AchievementLog *a, LogLines *log) {
     }
 }
 
-ReadState AchievementLogRead(AchievementLog *a, const char *path) {
+ReadState AchievementLogRead(AchievementLog *a, const char *folder) {
     LogLines log;
-    LogFileOpen(&log, path);
+    LogMergedOpen(&log, folder);
     AchievementLogScan(a, &log);
-    return LogFileClose(&log);
+    return LogMergedClose(&log);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -177,7 +177,7 @@ static void GenerateObjective(QuestObjective *o, int diff) {
 }
 
 Quest *GenerateQuest(int playerLevel) {
-    Quest *q = QuestAppend();
+    Quest *q = QuestAppendNew();
     if (!q) return nullptr;
     q->gen = true;
     q->type = QUEST_TYPE_ORDINARY;

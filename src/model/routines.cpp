@@ -412,6 +412,8 @@ bool RoutinesRead(const char *data, size_t size) {
             cur = nullptr;
         } else if ((v = After(line, "name="))) {
             whole = CopyWhole(cur->name, v, sizeof cur->name);
+        } else if ((v = After(line, "id="))) {
+            whole = RecordIdTake(v, cur->id);
         } else if ((v = After(line, "note="))) {
             whole = CopyWhole(cur->note, v, sizeof cur->note);
         } else if ((v = After(line, "rule="))) {
@@ -479,7 +481,9 @@ void RoutinesWrite(SafeWriter *w) {
         char rule[64], start[16];
         RoutineRuleText(r, rule, sizeof rule);
         FormatDay(r->start, start, sizeof start);
-        SafeWriterPrintf(w, "ROUTINE\nname=%s\nnote=%s\nrule=%s\n", r->name, r->note, rule);
+        SafeWriterPrintf(w, "ROUTINE\n");
+        RecordIdWrite(w, r->id);
+        SafeWriterPrintf(w, "name=%s\nnote=%s\nrule=%s\n", r->name, r->note, rule);
         // Only a routine that has a reminder time says so: a file without one stays as it was.
         if (r->remind != REMIND_NONE) {
             char remind[REMIND_TEXT_CAP];

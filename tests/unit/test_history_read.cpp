@@ -49,14 +49,14 @@ std::string Change(int daysAgo, const char *kind, long long from, long long to) 
 HistoryStats *Read(const std::string &log, int currentLevel = 7) {
     static HistoryStats s;
     WriteFile(PATH_HISTORY, log);
-    HistoryStatsRead(&s, PATH_HISTORY, TODAY_Y, TODAY_M, TODAY_D, currentLevel);
+    HistoryStatsRead(&s, HISTORY_FOLDER, TODAY_Y, TODAY_M, TODAY_D, currentLevel);
     return &s;
 }
 
 HistoryStats *ReadRange(const std::string &log, HistoryRange range, long lastDay, int currentLevel = 7) {
     static HistoryStats s;
     WriteFile(PATH_HISTORY, log);
-    HistoryStatsReadRange(&s, PATH_HISTORY, range, lastDay, currentLevel);
+    HistoryStatsReadRange(&s, HISTORY_FOLDER, range, lastDay, currentLevel);
     return &s;
 }
 
@@ -181,14 +181,14 @@ TEST(HistoryRead, KeepsTheGoodLinesOfALogFullOfDamage) {
 TEST(HistoryRead, AMissingOrUnreadableLogShowsNothingAndTheCurrentLevel) {
     TempDir dir;
     HistoryStats s;
-    HistoryStatsRead(&s, PATH_HISTORY, TODAY_Y, TODAY_M, TODAY_D, 9);
+    HistoryStatsRead(&s, HISTORY_FOLDER, TODAY_Y, TODAY_M, TODAY_D, 9);
     EXPECT_EQ(s.state, READ_MISSING);
     EXPECT_EQ(s.changeCount, 0);
     EXPECT_EQ(s.level[0], 9);
     EXPECT_EQ(s.level[HISTORY_DAYS - 1], 9);
 
     mkdir(PATH_HISTORY, 0755);
-    HistoryStatsRead(&s, PATH_HISTORY, TODAY_Y, TODAY_M, TODAY_D, 9);
+    HistoryStatsRead(&s, HISTORY_FOLDER, TODAY_Y, TODAY_M, TODAY_D, 9);
     EXPECT_EQ(s.state, READ_UNREADABLE);
     EXPECT_EQ(s.changeCount, 0);
     EXPECT_EQ(s.xp[HISTORY_DAYS - 1], 0);
