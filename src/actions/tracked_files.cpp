@@ -5,6 +5,7 @@
 #include "classes.h"
 #include "gen_lists.h"
 #include "guild_register.h"
+#include "name_pool.h"
 #include "quest_journal.h"
 #include "routines.h"
 #include "storage.h"
@@ -50,6 +51,10 @@ static bool ReadQuests(const char *, const char *data, size_t len) { return Ques
 static bool ReadGuilds(const char *, const char *data, size_t len) { return GuildRead(data, len); }
 static bool ReadRoutines(const char *, const char *data, size_t len) { return RoutinesRead(data, len); }
 static bool ReadChains(const char *, const char *data, size_t len) { return ChainRead(data, len); }
+// A word list of the generator's or a name pool: an undo or a merge puts either back.
+static bool ReadList(const char *path, const char *data, size_t len) {
+    return GenListRead(path, data, len) && NamePoolRead(path, data, len);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The table, in the enum's order
@@ -65,7 +70,7 @@ static constexpr TrackedFileRow FILES[] = {
     {TF_CHAINS, PATH_CHAINS, ChainWrite, ReadChains, "ERROR: Could not save chain quests!"},
     {TF_GUILDS, PATH_GUILDS, GuildWrite, ReadGuilds, "ERROR: Could not save guilds!"},
     {TF_ROUTINES, PATH_ROUTINES, RoutinesWrite, ReadRoutines, "ERROR: Could not save routines!"},
-    {TF_LIST, nullptr, nullptr, GenListRead, nullptr},
+    {TF_LIST, nullptr, nullptr, ReadList, nullptr},
 };
 
 static_assert(sizeof FILES / sizeof FILES[0] == TF_COUNT, "one row for every file");

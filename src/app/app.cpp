@@ -7,6 +7,7 @@
 #include "classes.h"
 #include "clock.h"
 #include "common.h"
+#include "copy_merge.h"
 #include "folder_lock.h"
 #include "folder_watch.h"
 #include "history.h"
@@ -292,8 +293,9 @@ void AppCloseWindow(void) {
 
 void AppDrawStretched(bool on) { stretched = on; }
 
-// One toast at start-up for what the user must know about their files, the gravest first.
-static void ReportFiles(void) {
+// One toast at start-up for what the user must know about their files, the gravest first; the last
+// is what merging the sync tools' conflict copies brought in.
+static void ReportFiles(const ActionOutcome &merged) {
     const char *path;
     if ((path = StorageFirstUnreadable())) {
         ShowErrorF("ERROR: Could not read %s; it will not be changed.", path);
@@ -308,6 +310,8 @@ static void ReportFiles(void) {
             ShowErrorF("Some of %s and %d more file%s could not be read; the originals are kept beside them (%s, ...).",
                        path, more, more > 1 ? "s" : "", name);
         else ShowErrorF("Some of %s could not be read; the original is kept as %s.", path, name);
+    } else {
+        ShowOutcome(merged);
     }
 }
 
@@ -324,7 +328,8 @@ static void LoadFolder(void) {
     ActionsLoadFolder(&sheet);
     RemindersReset();
     AppResetScreens();
-    ReportFiles();
+    CopyMergeReset();
+    ReportFiles(ActMergeCopies());
     watching = FolderWatchStart(DATA_FOLDERS, DATA_FOLDER_COUNT);
     nextFileLook = ClockNow() + FILE_LOOK_EVERY;
 }
@@ -358,7 +363,12 @@ static void NoticeOutsideChanges(void) {
         look = true;
         nextFileLook = ClockNow() + FILE_LOOK_EVERY;
     }
-    if (look) ShowOutcome(ActionsNoticeOutside());
+    if (look) {
+        // A sync tool's new file is read again first; a conflict copy it left is merged into that.
+        ActionOutcome reread = ActionsNoticeOutside(), merged = ActMergeCopies();
+        ShowOutcome(reread);
+        ShowOutcome(merged);
+    }
     LetGoOfRewrittenFiles();
     if (!watching) WantFrameAt(nextFileLook);
 }

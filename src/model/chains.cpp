@@ -249,8 +249,9 @@ bool ChainRead(const char *data, size_t size) {
             state = OUTSIDE;
         } else if (state == IN_HEADER) {
             const char *v = After(line, "name="), *id = After(line, "id=");
-            if (id ? !RecordIdTake(id, chain->id)
-                   : v ? !CopyWhole(chain->name, v, sizeof chain->name) : !IsBlankLine(line))
+            if (id  ? !RecordIdTake(id, chain->id)
+                : v ? !CopyWhole(chain->name, v, sizeof chain->name)
+                    : !IsBlankLine(line))
                 dropped = true;
         } else if (state == IN_NODE) {
             int self = chain->nodeCount - 1;

@@ -67,6 +67,7 @@ static constexpr ChangeKindRow KINDS[] = {
      "imported {name}"},
     {CK_FILE_RELOADED, "file_reloaded", "Read {file} again: it was changed outside Kestovar", nullptr, nullptr},
     {CK_FILE_DELETED, "file_deleted", "{file} was deleted outside Kestovar", nullptr, nullptr},
+    {CK_MERGED, "merged", "Merged another device's copy of {file}", nullptr, "merged another device's copy of {name}"},
     {CK_UNDO, "undo", nullptr, nullptr, nullptr},
     {CK_REDO, "redo", nullptr, nullptr, nullptr},
 };

@@ -53,6 +53,7 @@ enum ChangeKind {
     CK_IMPORTED,         // a file of another tracker or an export, joined to the folder
     CK_FILE_RELOADED,    // a file changed outside Kestovar was read again
     CK_FILE_DELETED,     // a file was deleted outside Kestovar (what it held is still shown)
+    CK_MERGED,           // a sync tool's conflict copy of a file merged into it
     CK_UNDO,             // the lines an undo and a redo leave; they name the change they took back or did again
     CK_REDO,
     CK_COUNT

@@ -76,7 +76,8 @@ static std::string Stamp(const HistoryRecord &r) {
 // ---------------------------------------------------------------------------------------------
 
 static void RoutinesCsv(SafeWriter *w, const ExportData *d) {
-    static const char *const HEAD[] = {"name", "note", "rule", "remind", "xp", "cp", "start", "current streak", "best streak"};
+    static const char *const HEAD[] = {"name", "note",  "rule",           "remind",     "xp",
+                                       "cp",   "start", "current streak", "best streak"};
     CsvRecord(w, HEAD, 9);
     for (int i = 0; i < routineCount; i++) {
         const Routine *r = &routines[i];
@@ -572,7 +573,8 @@ static void ReadRoutine(ImportPlan *p, const cJSON *o) {
     const cJSON *remind = Get(o, "remind");
     if (cJSON_IsString(remind) && !ParseRemindTime(remind->valuestring, &r->remind)) {
         r->remind = REMIND_NONE;
-        ImportNoteF(p, NOTE_LEFT_OUT, "The reminder time '%s' of '%s', which is no HH:MM.", remind->valuestring, r->name);
+        ImportNoteF(p, NOTE_LEFT_OUT, "The reminder time '%s' of '%s', which is no HH:MM.", remind->valuestring,
+                    r->name);
     }
     r->xp = IntOf(o, "xp", 0, ROUTINE_REWARD_MAX);
     r->cp = IntOf(o, "cp", 0, ROUTINE_REWARD_MAX);

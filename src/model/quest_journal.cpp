@@ -158,8 +158,8 @@ void QuestWriteBlock(SafeWriter *w, const Quest *q) {
     int items = Clamp(q->rewardItemCount, 0, MAX_QUEST_REWARD_ITEMS);
     SafeWriterPrintf(w, "QUEST\n");
     RecordIdWrite(w, q->id);
-    SafeWriterPrintf(w, "name=%s\ndesc=%s\ncp=%d\nxp=%d\ndone=%d\ntype=%d\ngen=%d\nlvl=%d\ndiff=%d\nobjs=%d\n",
-                     q->name, q->desc, q->cp, q->xp, q->done ? 1 : 0, q->type, q->gen ? 1 : 0, q->lvl, q->diff, objs);
+    SafeWriterPrintf(w, "name=%s\ndesc=%s\ncp=%d\nxp=%d\ndone=%d\ntype=%d\ngen=%d\nlvl=%d\ndiff=%d\nobjs=%d\n", q->name,
+                     q->desc, q->cp, q->xp, q->done ? 1 : 0, q->type, q->gen ? 1 : 0, q->lvl, q->diff, objs);
     for (int i = 0; i < objs; i++) {
         const QuestObjective *o = &q->objectives[i];
         SafeWriterPrintf(w, "o%dt=%s\no%dg=%s\no%da=%d\no%dp=%d\no%dc=%s\n", i, o->typeName, i, o->target, i, o->amount,

@@ -45,7 +45,7 @@ TempDir::TempDir(bool folders) {
     if (chdir(path_.c_str()) != 0) ADD_FAILURE() << "chdir: " << strerror(errno);
     if (folders)
         for (const char *d : {"saves", "levels", "quests", "data"}) mkdir(d, 0755);
-    StorageForget(); // what an earlier case noted about its files is not this one's
+    StorageForget();            // what an earlier case noted about its files is not this one's
     RecordIdCountForTest(true); // ids t1, t2, ... in the order the case makes records
 }
 

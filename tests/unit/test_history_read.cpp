@@ -381,6 +381,9 @@ TEST(HistoryRead, EveryKindReadsAsOneSentencePlainUndoneAndRedone) {
          "skipped routine 'Run' for 2026-12-14"},
         {CK_ROUTINE_UNMARKED, "Run", "2026-12-14", "Took back the mark of routine 'Run' for 2026-12-14",
          "took back the mark of routine 'Run' for 2026-12-14"},
+        {CK_MERGED, "saves/quest_save.txt", "saves/quest_save.txt",
+         "Merged another device's copy of saves/quest_save.txt",
+         "merged another device's copy of saves/quest_save.txt"},
     };
     bool covered[CK_COUNT] = {};
     for (const auto &c : cases) {
