@@ -9,6 +9,7 @@
 #include "history_log.h"
 #include "list_tidy.h"
 #include "name_pool.h"
+#include "quest_gen.h"
 #include "outside.h"
 #include "record_merge.h"
 #include "storage.h"
@@ -68,7 +69,9 @@ static bool ReadGuildsOnly(const char *data, size_t len) {
 }
 
 static bool MergeQuests(const char *d, size_t n, MergeTally *t) {
-    return ReadAndMerge(quests, &questCount, mine.quests, theirs.quests, QuestRead, QuestsMerge, d, n, t);
+    bool whole = ReadAndMerge(quests, &questCount, mine.quests, theirs.quests, QuestRead, QuestsMerge, d, n, t);
+    QuestGenFollowJournal();
+    return whole;
 }
 static bool MergeChains(const char *d, size_t n, MergeTally *t) {
     return ReadAndMerge(chains, &chainCount, mine.chains, theirs.chains, ChainRead, ChainsMerge, d, n, t);
@@ -198,6 +201,9 @@ static ActionOutcome MergedWords(const MergeRow &row, const char *file, const Me
                            what, file, t.keptName, more, t.kept > 1 ? "" : "s",
                            t.kept > 1 ? "their other versions are" : "its other version is", BaseName(backup));
     if (n > 0) return ActionDoneF("Merged %s from another device's copy of %s.", what, file);
+    if (t.kept == 1)
+        return ActionDoneF("Another device's copy of %s holds another version of '%s': it is kept in %s.", file,
+                           t.keptName, BaseName(backup));
     if (t.kept)
         return ActionDoneF("Another device's copy of %s holds other versions of '%s'%s: they are kept in %s.", file,
                            t.keptName, more, BaseName(backup));

@@ -6,6 +6,7 @@
 #include "gen_lists.h"
 #include "guild_register.h"
 #include "name_pool.h"
+#include "quest_gen.h"
 #include "quest_journal.h"
 #include "routines.h"
 #include "storage.h"
@@ -47,7 +48,12 @@ static bool ReadSkills(const char *, const char *data, size_t len) {
 // ---------------------------------------------------------------------------------------------
 
 static bool ReadClasses(const char *, const char *data, size_t len) { return ClassStateRead(data, len); }
-static bool ReadQuests(const char *, const char *data, size_t len) { return QuestRead(data, len); }
+// The automatic names count on after the journal's, whoever made them.
+static bool ReadQuests(const char *, const char *data, size_t len) {
+    bool whole = QuestRead(data, len);
+    QuestGenFollowJournal();
+    return whole;
+}
 static bool ReadGuilds(const char *, const char *data, size_t len) { return GuildRead(data, len); }
 static bool ReadRoutines(const char *, const char *data, size_t len) { return RoutinesRead(data, len); }
 static bool ReadChains(const char *, const char *data, size_t len) { return ChainRead(data, len); }

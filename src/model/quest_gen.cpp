@@ -55,6 +55,17 @@ void QuestGenInit(void) {
         t->pool = d.pool;
     }
     genQuestCounter = questCount;
+    QuestGenFollowJournal();
+}
+
+void QuestGenFollowJournal(void) {
+    for (int k = 0; k < questCount; k++) {
+        const char *p = quests[k].name;
+        if (strncmp(p, "Quest ", 6) != 0) continue;
+        long n = 0;
+        for (p += 6; *p >= '0' && *p <= '9' && n < 1000000000L; p++) n = n * 10 + (*p - '0');
+        if (*p == ':' && n > genQuestCounter) genQuestCounter = (int)n;
+    }
 }
 
 const QuestTypeDef *FindQuestType(const char *name) {
