@@ -219,6 +219,12 @@ static ActionOutcome LeftAlone(const Copy &c, const char *why) {
 // The copy out of the sync tool's count, once what it brought is on disk; backup gets its name.
 static bool PutAside(const Copy &c, char *backup, size_t cap, ActionOutcome *o) {
     if (StorageMoveToBackup(c.path, backup, cap)) return true;
+    // Gone meanwhile: another machine merged the same copy and put it aside, and the sync tool
+    // followed. What it held is in the file all the same.
+    if (!PathExists(c.path)) {
+        snprintf(backup, cap, "%s.bak", c.path);
+        return true;
+    }
     *o = LeftAlone(c, "could not be moved aside");
     return false;
 }

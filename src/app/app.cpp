@@ -8,6 +8,7 @@
 #include "clock.h"
 #include "common.h"
 #include "copy_merge.h"
+#include "device.h"
 #include "folder_lock.h"
 #include "folder_watch.h"
 #include "history.h"
@@ -325,6 +326,8 @@ void AppResetScreens(void) {
 
 // Every file read, in start-up order, and the screens in their start state.
 static void LoadFolder(void) {
+    // The machine's id is made at its first start, so its log's name stands from then on.
+    (void)DeviceId();
     ActionsLoadFolder(&sheet);
     RemindersReset();
     AppResetScreens();

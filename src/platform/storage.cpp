@@ -718,6 +718,10 @@ bool SafeWriterCommit(SafeWriter *w) {
     bool stated = ok && fstat(w->fd, &st) == 0;
     if (close(w->fd) != 0) ok = false;
     w->fd = -1;
+    // Another writer's save may have landed while this one was syncing (a sync tool replacing the
+    // file with another device's): the file is looked at once more just before it is replaced, and
+    // one changed since this run last saw it is left as it is.
+    if (ok && StorageOutsideChange(w->key) != OUTSIDE_NONE) ok = false;
     if (ok && rename(w->tmpPath, w->path) != 0) ok = false;
     if (!ok) {
         unlink(w->tmpPath);

@@ -142,8 +142,9 @@ void SafeWriterWrite(SafeWriter *w, const void *data, size_t len);
 // Formats with %d, %s and %% only (all any file of the program needs, and much cheaper than the
 // C library's printf); any other conversion fails the save rather than write something wrong.
 void SafeWriterPrintf(SafeWriter *w, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
-// Flushes, syncs and closes the temporary file, then renames it over the target. On any failure the
-// temporary file is removed, the old file is untouched and the result is false.
+// Flushes, syncs and closes the temporary file, then renames it over the target, unless the target
+// changed outside meanwhile (StorageOutsideChange, looked at just before the rename). On any failure
+// the temporary file is removed, the old file is untouched and the result is false.
 bool SafeWriterCommit(SafeWriter *w);
 // Gives up a save that was opened: removes the temporary file.
 void SafeWriterAbort(SafeWriter *w);

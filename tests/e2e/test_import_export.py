@@ -75,7 +75,7 @@ class ImportExportTest(E2ETest):
         routines = self.k.read("saves/routines.txt")
         self.assertIn("name=Meditate\nnote=Did you meditate?\nrule=every day\nremind=07:30\nxp=0\ncp=0\nstart=2022-01-08\n"
                       "done=2022-01-08..2022-01-09 2022-01-13..2022-01-14\nskipped=2022-01-10 2022-01-15\n", routines)
-        log = self.k.read("saves/history.txt").splitlines()
+        log = self.k.read_log().splitlines()
         self.assertEqual(len(log), 1)
         self.assertIn("\timported\tfile=Loop Habits Backup 2024-01-01.db\tformat=loop_backup\troutines=2\t", log[0])
         before = self.saves()

@@ -363,4 +363,20 @@ TEST(Temporaries, TwoWritersNeverShareOne) {
     EXPECT_EQ(TempLeftovers("saves"), "");
 }
 
+// A sync tool's replace that lands while a save is being written (after the check before the change)
+// is not written over: the save gives up, and theirs stays.
+TEST(Temporaries, ASaveOvertakenByAnotherWritersReplaceLeavesTheirs) {
+    TempDir dir;
+    WriteFile(PATH_QUESTS, "mine");
+    ASSERT_EQ(StorageRead(PATH_QUESTS).state, READ_OK);
+    SafeWriter w;
+    ASSERT_TRUE(SafeWriterOpen(&w, PATH_QUESTS));
+    SafeWriterWrite(&w, "ours", 4);
+    WriteFile("saves/theirs.part", "theirs");
+    ASSERT_EQ(rename("saves/theirs.part", PATH_QUESTS), 0);
+    EXPECT_FALSE(SafeWriterCommit(&w));
+    EXPECT_EQ(ReadFile(PATH_QUESTS), "theirs");
+    EXPECT_EQ(TempLeftovers("saves"), "");
+}
+
 } // namespace
