@@ -53,7 +53,8 @@ class ImportExportTest(E2ETest):
     def run_bin(self, *args):
         return subprocess.run([os.path.abspath(self.k.bin), *args], cwd=self.k.dir, capture_output=True, text=True,
                               stdin=subprocess.DEVNULL, timeout=60,
-                              env={k: v for k, v in os.environ.items() if k != "DISPLAY"})
+                              env=dict({k: v for k, v in os.environ.items() if k != "DISPLAY"},
+                                       XDG_STATE_HOME=self.k.state))
 
     def saves(self, folder=None):
         folder = folder or self.k.path("saves")

@@ -1,5 +1,6 @@
 """The quest journal end to end: a story quest typed into the create modal, completed from the list,
 and still there after a restart."""
+import re
 import time
 import unittest
 
@@ -14,8 +15,8 @@ FIRST_CHECK_BOX = (222, 223)
 FIRST_CARD = (600, 242)
 
 
-def block(done):
-    return ("QUEST\nname=Slay the dragon\ndesc=Before the harvest festival\ncp=120\nxp=45\n"
+def block(done, quest_id):
+    return (f"QUEST\nid={quest_id}\nname=Slay the dragon\ndesc=Before the harvest festival\ncp=120\nxp=45\n"
             f"done={done}\ntype=1\ngen=0\nlvl=0\ndiff=0\nobjs=0\nritems=0\n---\n")
 
 
@@ -40,12 +41,14 @@ class StoryQuestTest(E2ETest):
         self.k.key("Tab")
         self.k.type("45")
         self.k.key("Return")
-        self.wait_for(HEADER + block(0))
+        made = self.k.wait_for_file(JOURNAL, lambda t: "\nid=" in t) or ""
+        quest_id = re.search(r"\nid=([0-9a-z]+)\n", made).group(1)  # made once, kept from then on
+        self.wait_for(HEADER + block(0, quest_id))
 
         self.k.click(*FIRST_CHECK_BOX)
-        self.wait_for(HEADER + block(1))
+        self.wait_for(HEADER + block(1, quest_id))
         self.assertEqual(self.k.close(), 0)
-        self.assertEqual(self.k.read(JOURNAL), HEADER + block(1), "nothing more written at exit")
+        self.assertEqual(self.k.read(JOURNAL), HEADER + block(1, quest_id), "nothing more written at exit")
 
         self.k.start()
         self.open_story_quests()
@@ -53,11 +56,11 @@ class StoryQuestTest(E2ETest):
         r, g, b = self.k.pixel(*FIRST_CARD)
         self.assertLessEqual(abs(r - 10) + abs(g - 35) + abs(b - 18), 6, "the completed card is listed")
         self.k.click(*FIRST_CHECK_BOX)
-        self.wait_for(HEADER + block(0))
+        self.wait_for(HEADER + block(0, quest_id))
         self.assertEqual(self.k.close(), 0)
 
     def test_toast_is_blended_over_the_page_not_darkened(self):
-        self.k.write(JOURNAL, HEADER + block(0))
+        self.k.write(JOURNAL, HEADER + block(0, "q1"))
         self.k.start()
         self.open_story_quests()
         time.sleep(0.3)
@@ -65,7 +68,7 @@ class StoryQuestTest(E2ETest):
         spot = (880, 531)
         before = self.k.pixel(*spot)
         self.k.click(*FIRST_CHECK_BOX)
-        self.wait_for(HEADER + block(1))
+        self.wait_for(HEADER + block(1, "q1"))
         time.sleep(0.5)
         after = self.k.pixel(*spot)
         a = 165 / 255
