@@ -277,8 +277,8 @@ static void BenchHistoryView(int reps) {
     struct tm t;
     localtime_r(&now, &t);
     static HistoryStats stats;
-    double ms =
-        TimeMedian(reps, [&] { HistoryStatsRead(&stats, HISTORY_FOLDER, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, 1); });
+    double ms = TimeMedian(
+        reps, [&] { HistoryStatsRead(&stats, HISTORY_FOLDER, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, 1); });
     bool whole = stats.lines == LINES && stats.skipped == 0 && stats.changeCount == HISTORY_CHANGES_MAX;
     char figure[160], value[128];
     snprintf(figure, sizeof figure, "the History view opening on a log of %d changes (%.1f MB)", LINES,
