@@ -277,8 +277,8 @@ static void BenchHistoryView(int reps) {
     struct tm t;
     localtime_r(&now, &t);
     static HistoryStats stats;
-    double ms =
-        TimeMedian(reps, [&] { HistoryStatsRead(&stats, PATH_HISTORY, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, 1); });
+    double ms = TimeMedian(
+        reps, [&] { HistoryStatsRead(&stats, HISTORY_FOLDER, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, 1); });
     bool whole = stats.lines == LINES && stats.skipped == 0 && stats.changeCount == HISTORY_CHANGES_MAX;
     char figure[160], value[128];
     snprintf(figure, sizeof figure, "the History view opening on a log of %d changes (%.1f MB)", LINES,
@@ -411,7 +411,7 @@ static void BenchTenYears(int reps) {
     static const char *const RANGES[HISTORY_RANGE_COUNT] = {"the last 30 days", "the last 12 months", "all years"};
     for (int range = 0; range < HISTORY_RANGE_COUNT; range++) {
         double ms = TimeMedian(
-            reps, [&] { HistoryStatsReadRange(&stats, PATH_HISTORY, (HistoryRange)range, today, sheet.level); });
+            reps, [&] { HistoryStatsReadRange(&stats, HISTORY_FOLDER, (HistoryRange)range, today, sheet.level); });
         bool whole = stats.lines == LINES && stats.skipped == 0 && stats.changeCount == HISTORY_CHANGES_MAX;
         snprintf(figure, sizeof figure, "the History view opening on ten years of daily use (%d changes, %.1f MB): %s",
                  LINES, (double)log.size() / 1e6, RANGES[range]);
@@ -441,7 +441,7 @@ static void BenchTenYears(int reps) {
     static Achievement judged[ACH_COUNT];
     UpdateTotalXP(sheet.level, sheet.xp, sheet.levelTable);
     double ms = TimeMedian(reps, [&] {
-        AchievementLogRead(&achieved, PATH_HISTORY);
+        AchievementLogRead(&achieved, HISTORY_FOLDER);
         AchievementsJudge(&achieved, sheet.level, cls_totalXP, today, judged);
     });
     int earned = 0;

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size > sizeof after) return 0;
     FuzzEnterFolder();
     FuzzWriteFile(PATH_HISTORY, data, size);
-    if (AchievementLogRead(&fromFile, PATH_HISTORY) != READ_OK) abort();
+    if (AchievementLogRead(&fromFile, HISTORY_FOLDER) != READ_OK) abort();
     AchievementsJudge(&fromFile, 7, 0, TODAY, first);
     CheckLimits(&fromFile, first, size);
 

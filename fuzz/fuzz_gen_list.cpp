@@ -30,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (n > 0) {
         if (seeded != n || got != size || memcmp(back, data, size) != 0) abort();
     } else {
+        // Seeded as the tidy-up leaves it, the list in memory in the defaults' order.
         static const char fresh[] = "# Kestovar Quest Generator - Test\n"
-                                    "# One entry per line. Lines starting with # are ignored.\n#\nZombie\nSkeleton\n";
+                                    "# One entry per line. Lines starting with # are ignored.\n#\nSkeleton\nZombie\n";
         if (seeded != 2 || got != sizeof fresh - 1 || memcmp(back, fresh, got) != 0) abort();
     }
     FuzzLeaveFolder();

@@ -12,7 +12,7 @@
 static HistoryStats first, second;
 
 static void Read(HistoryStats *s, HistoryRange range) {
-    HistoryStatsReadRange(s, PATH_HISTORY, range, HistoryDayNumber(2026, 12, 15), 7);
+    HistoryStatsReadRange(s, HISTORY_FOLDER, range, HistoryDayNumber(2026, 12, 15), 7);
 }
 
 static void CheckLimits(const HistoryStats *s, size_t size) {

@@ -1,8 +1,10 @@
 // The name list reader and the start-up step that uses it: any file content. Every name read is
 // trimmed, non-empty, no comment, and fits its buffer; both pools end up holding names, each pool is
-// what its file holds afterwards, and a file that held a name is never replaced by the built-in
+// what its file holds afterwards (a file seeded afresh holds the built-in names as the tidy-up leaves
+// them, the pool the table as it is), and a file that held a name is never replaced by the built-in
 // names. (That the tidy-up keeps every name is fuzz_list_tidy's check.)
 #include "fuzz_support.h"
+#include "list_tidy.h"
 #include "name_pool.h"
 
 #include <cstdlib>
@@ -37,6 +39,12 @@ static char before[NAME_POOL_CAP][NAME_CAP];
 static void CheckFile(const char *path, char (*names)[NAME_CAP], int count, int beforeCount, const char *const *table,
                       int tableCount) {
     CheckPool(names, count);
+    if (beforeCount == 0) {
+        static char bytes[1 << 16];
+        size_t len = FuzzReadFile(path, bytes, sizeof bytes);
+        if (!IsBuiltIn(names, count, table, tableCount) || TidyListRead(bytes, len) != TIDY_UNCHANGED) abort();
+        return;
+    }
     int n = ReadNameList(path, pool);
     if (n != count) abort();
     for (int i = 0; i < n; i++)

@@ -136,5 +136,9 @@ ActionOutcome CommitWith(unsigned files, ActionOutcome (*change)(Change &c, void
     // No step: a held key's run on these files ends here, since their copies move on without one.
     LogRunEnd();
     UndoSkip(saved);
+    // A save refused because its file changed outside while it was being written (another device's
+    // version arriving): that version is read, as when the change is checked before it is made.
+    ActionOutcome stale;
+    if (o.result == ACTION_FAILED && ActionsStale(c.files, &stale)) return stale;
     return o;
 }

@@ -7,6 +7,7 @@
 #include "clock.h"
 #include "export_format.h"
 #include "history.h"
+#include "log_lines.h"
 #include "quest_journal.h"
 #include "routines.h"
 #include "storage.h"
@@ -20,21 +21,25 @@
 constexpr const char *EXPORTS_FOLDER = "exports";
 constexpr int EXPORT_NAME_TRIES = 99; // exports within one minute
 
-// The log as it is on disk, whole (it is only ever appended to, so a read sees whole lines).
-static bool ReadLog(std::string *log) {
-    FileReader r;
-    if (!ReaderPeek(&r, PATH_HISTORY)) return r.state == READ_MISSING;
-    char buf[1 << 16];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, r.f)) > 0) log->append(buf, n);
-    return ReaderClose(&r) == READ_OK;
+// Every machine's log as one, merged by time, whole (logs are only ever appended to, so a read sees
+// whole lines). False, with *unreadable the log, when one cannot be read.
+static bool ReadLog(std::string *log, const char **unreadable) {
+    LogLines src;
+    LogMergedOpen(&src, HISTORY_FOLDER);
+    LogLine l;
+    while (src.next(&src, &l))
+        if (!l.overlong) log->append(l.text, l.len).push_back('\n');
+    bool read = LogMergedClose(&src) != READ_UNREADABLE;
+    *unreadable = read ? nullptr : LogMergedUnreadable();
+    return read;
 }
 
 bool ExportIntoFolder(const char *folder, const char *shownAs, const CharacterSheet *sheet, time_t when, char *words,
                       size_t cap) {
     std::string log;
-    bool logRead = ReadLog(&log);
-    const char *unreadable = logRead ? StorageFirstUnreadable() : PATH_HISTORY;
+    const char *badLog = nullptr;
+    bool logRead = ReadLog(&log, &badLog);
+    const char *unreadable = logRead ? StorageFirstUnreadable() : badLog ? badLog : PATH_HISTORY;
     if (unreadable) {
         snprintf(words, cap, "%s cannot be read, so the export would miss what it holds. Nothing was exported.",
                  unreadable);

@@ -37,16 +37,6 @@ static void Line(ChangeKind kind, const char *path) {
     LogWrite();
 }
 
-// The name pools keep what they held when their file yields no name.
-static void ReloadNames(const char *path) {
-    static char pool[NAME_POOL_CAP][NAME_CAP];
-    bool first = strcmp(path, PATH_FIRST_NAMES) == 0;
-    int n = ReadNameList(path, pool);
-    if (n <= 0) return;
-    memcpy(first ? firstNames : lastNames, pool, sizeof pool);
-    (first ? firstNameCount : lastNameCount) = n;
-}
-
 static void ReloadLevels(const char *) {
     if (CharacterSheet *s = TrackedSheet()) LoadLevelTable(s);
 }
@@ -108,8 +98,8 @@ ActionOutcome ActionsNoticeOutside(void) {
         if (const char *path = GenListPath(pool)) Check(path, TF_LIST, nullptr, &found);
     Check(PATH_GEN_TITLES, TF_LIST, nullptr, &found);
     Check(PATH_LEVELS, TF_COUNT, ReloadLevels, &found);
-    Check(PATH_FIRST_NAMES, TF_COUNT, ReloadNames, &found);
-    Check(PATH_LAST_NAMES, TF_COUNT, ReloadNames, &found);
+    Check(PATH_FIRST_NAMES, TF_LIST, nullptr, &found);
+    Check(PATH_LAST_NAMES, TF_LIST, nullptr, &found);
     for (int i = 0; i < classCount; i++) {
         char path[CLASS_PATH_CAP];
         ClassLevelPath(classes[i].name, path, sizeof path);

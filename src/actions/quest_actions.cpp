@@ -32,7 +32,7 @@ static HistoryLine *QuestLine(Change &c, ChangeKind kind, int index, const Quest
 ActionOutcome ActQuestCreate(const char *name, const char *desc, const char *cp, const char *xp, int type) {
     return Commit(FileBit(TF_QUESTS), [&](Change &c) {
         if (name[0] == 0) return ActionRefused("Please enter a quest name!");
-        Quest *q = QuestAppend();
+        Quest *q = QuestAppendNew();
         if (!q) return ActionIgnored(); // a full journal: the modal stays open
         safe_strncpy(q->name, name, sizeof q->name);
         safe_strncpy(q->desc, desc, sizeof q->desc);

@@ -132,6 +132,7 @@ ActionOutcome ActRoutineCreate(const RoutineForm *f, long today) {
         Routine *r = RoutineAppend(start);
         tried.start = r->start;
         *r = tried;
+        RecordIdNew(r->id);
         RoutineLine(c, CK_ROUTINE_CREATED, routineCount - 1, r);
         return ActionDoneF("Routine added.");
     });

@@ -5,6 +5,8 @@
 #include "classes.h"
 #include "gen_lists.h"
 #include "guild_register.h"
+#include "name_pool.h"
+#include "quest_gen.h"
 #include "quest_journal.h"
 #include "rewards.h"
 #include "routines.h"
@@ -48,7 +50,12 @@ static bool ReadSkills(const char *, const char *data, size_t len) {
 // ---------------------------------------------------------------------------------------------
 
 static bool ReadClasses(const char *, const char *data, size_t len) { return ClassStateRead(data, len); }
-static bool ReadQuests(const char *, const char *data, size_t len) { return QuestRead(data, len); }
+// The automatic names count on after the journal's, whoever made them.
+static bool ReadQuests(const char *, const char *data, size_t len) {
+    bool whole = QuestRead(data, len);
+    QuestGenFollowJournal();
+    return whole;
+}
 static bool ReadGuilds(const char *, const char *data, size_t len) { return GuildRead(data, len); }
 static bool ReadRoutines(const char *, const char *data, size_t len) { return RoutinesRead(data, len); }
 static bool ReadChains(const char *, const char *data, size_t len) { return ChainRead(data, len); }
@@ -58,6 +65,11 @@ static bool ReadSettings(const char *, const char *data, size_t len) {
     bool whole = SettingsRead(data, len);
     RoutinesSetWeekStart(settings.weekFirst);
     return whole;
+}
+
+// A word list of the generator's or a name pool: an undo or a merge puts either back.
+static bool ReadList(const char *path, const char *data, size_t len) {
+    return GenListRead(path, data, len) && NamePoolRead(path, data, len);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -76,7 +88,7 @@ static constexpr TrackedFileRow FILES[] = {
     {TF_ROUTINES, PATH_ROUTINES, RoutinesWrite, ReadRoutines, "ERROR: Could not save routines!"},
     {TF_SETTINGS, PATH_SETTINGS, SettingsWrite, ReadSettings, "ERROR: Could not save settings!"},
     {TF_REWARDS, PATH_REWARDS, RewardsWrite, ReadRewards, "ERROR: Could not save rewards!"},
-    {TF_LIST, nullptr, nullptr, GenListRead, nullptr},
+    {TF_LIST, nullptr, nullptr, ReadList, nullptr},
 };
 
 static_assert(sizeof FILES / sizeof FILES[0] == TF_COUNT, "one row for every file");

@@ -7,6 +7,8 @@
 #include "classes.h"
 #include "clock.h"
 #include "common.h"
+#include "copy_merge.h"
+#include "device.h"
 #include "folder_lock.h"
 #include "folder_watch.h"
 #include "history.h"
@@ -329,10 +331,10 @@ void AppCloseWindow(void) {
 
 void AppDrawStretched(bool on) { stretched = on; }
 
-// One toast at start-up for what the user must know about their files, the gravest first.
-static void ReportFiles(void) {
+// One toast at start-up for what the user must know about their files, the gravest first; the last
+// is what merging the sync tools' conflict copies brought in.
+static void ReportFiles(const ActionOutcome &merged) {
     const char *path;
-    char conflict[512];
     if ((path = StorageFirstUnreadable())) {
         ShowErrorF("ERROR: Could not read %s; it will not be changed.", path);
     } else if (!FolderExists("saves")) {
@@ -349,8 +351,8 @@ static void ReportFiles(void) {
                 "Some of %s%s and %d more file%s could not be read; the originals are kept beside them (%s, ...).",
                 path, what, more, more > 1 ? "s" : "", name);
         else ShowErrorF("Some of %s could not be read%s; the original is kept as %s.", path, what, name);
-    } else if (StorageFindConflictCopy(DATA_FOLDERS, DATA_FOLDER_COUNT, conflict, sizeof conflict)) {
-        ShowErrorF("%s holds changes made elsewhere (a sync conflict copy): Kestovar does not read it.", conflict);
+    } else {
+        ShowOutcome(merged);
     }
 }
 
@@ -366,10 +368,13 @@ void AppResetScreens(void) {
 
 // Every file read, in start-up order, and the screens in their start state.
 static void LoadFolder(void) {
+    // The machine's id is made at its first start, so its log's name stands from then on.
+    (void)DeviceId();
     ActionsLoadFolder(&sheet);
     RemindersReset();
     AppResetScreens();
-    ReportFiles();
+    CopyMergeReset();
+    ReportFiles(ActMergeCopies());
     watching = FolderWatchStart(DATA_FOLDERS, DATA_FOLDER_COUNT);
     nextFileLook = ClockNow() + FILE_LOOK_EVERY;
 }
@@ -435,7 +440,12 @@ static void NoticeOutsideChanges(void) {
         look = true;
         nextFileLook = ClockNow() + FILE_LOOK_EVERY;
     }
-    if (look) ShowOutcome(ActionsNoticeOutside());
+    if (look) {
+        // A sync tool's new file is read again first; a conflict copy it left is merged into that.
+        ActionOutcome reread = ActionsNoticeOutside(), merged = ActMergeCopies();
+        ShowOutcome(reread);
+        ShowOutcome(merged);
+    }
     LetGoOfRewrittenFiles();
     if (!watching) WantFrameAt(nextFileLook);
 }
@@ -593,7 +603,7 @@ void AppFrame(float dt) {
     // A failed save's own message goes first; the log's waits until it has been read.
     if (ActionsHistoryUntold() && !(NotifIsError() && NotifTimeLeft() > 0)) {
         ActionsHistoryTold();
-        ShowErrorF("ERROR: Could not write %s!", PATH_HISTORY);
+        ShowErrorF("ERROR: Could not write %s!", HistoryOwnPath());
     }
     DrawNotifToast();
     EndCanvas(fit);

@@ -11,6 +11,7 @@
 #include "history.h"
 #include "import_actions.h"
 #include "import_source.h"
+#include "log_lines.h"
 #include "quest_journal.h"
 #include "routines.h"
 #include "storage.h"

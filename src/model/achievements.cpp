@@ -250,7 +250,8 @@ void AchievementLogTake(AchievementLog *a, const char *line, size_t len) {
             ChangeTrailUndo(&a->trail, undone->kind, at, kind == CK_REDO);
         return;
     }
-    if (kind == CK_FILE_RELOADED || kind == CK_FILE_DELETED) return; // not the player's doing
+    // Not the player's doing: what a merge brought in is in the other device's own lines.
+    if (kind == CK_FILE_RELOADED || kind == CK_FILE_DELETED || kind == CK_MERGED) return;
     // Once no undo can reach a change, it is tallied for good.
     if (a->trail.count == CHANGE_TRAIL_MAX) {
         int oldest = ChangeTrailOldest(&a->trail);
@@ -273,11 +274,11 @@ void AchievementLogScan(AchievementLog *a, LogLines *log) {
     }
 }
 
-ReadState AchievementLogRead(AchievementLog *a, const char *path) {
+ReadState AchievementLogRead(AchievementLog *a, const char *folder) {
     LogLines log;
-    LogFileOpen(&log, path);
+    LogMergedOpen(&log, folder);
     AchievementLogScan(a, &log);
-    return LogFileClose(&log);
+    return LogMergedClose(&log);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -126,8 +126,9 @@ void AchievementLogClear(AchievementLog *a);
 void AchievementLogTake(AchievementLog *a, const char *line, size_t len);
 // Clears, then folds in every line of the source.
 void AchievementLogScan(AchievementLog *a, LogLines *log);
-// AchievementLogScan of the log at path; its state (a missing log is no change at all).
-ReadState AchievementLogRead(AchievementLog *a, const char *path);
+// AchievementLogScan of the logs of folder (every machine's, merged by time); their state (no log is
+// no change at all).
+ReadState AchievementLogRead(AchievementLog *a, const char *folder);
 
 // ---------------------------------------------------------------------------------------------
 // Judging

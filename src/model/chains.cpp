@@ -68,6 +68,7 @@ ChainQuest *ChainAppendLinear(const char *name, const StagedStep *steps, int cou
     if (count <= 0) return nullptr;
     ChainQuest *c = ChainAppend();
     if (!c) return nullptr;
+    RecordIdNew(c->id); // only the user's new chains come this way
     CopyName(c->name, name);
     if (count > MAX_CHAIN_NODES) count = MAX_CHAIN_NODES;
     for (int i = 0; i < count; i++) {
@@ -247,8 +248,11 @@ bool ChainRead(const char *data, size_t size) {
         } else if (strcmp(line, "ENDCHAIN") == 0) {
             state = OUTSIDE;
         } else if (state == IN_HEADER) {
-            const char *v = After(line, "name=");
-            if (v ? !CopyWhole(chain->name, v, sizeof chain->name) : !IsBlankLine(line)) dropped = true;
+            const char *v = After(line, "name="), *id = After(line, "id=");
+            if (id  ? !RecordIdTake(id, chain->id)
+                : v ? !CopyWhole(chain->name, v, sizeof chain->name)
+                    : !IsBlankLine(line))
+                dropped = true;
         } else if (state == IN_NODE) {
             int self = chain->nodeCount - 1;
             if (!ApplyNodeLine(&chain->nodes[self], self, line)) dropped = true;
@@ -275,7 +279,9 @@ void ChainWriteNode(SafeWriter *w, const ChainNode *n) {
 }
 
 void ChainWriteBlock(SafeWriter *w, const ChainQuest *chain) {
-    SafeWriterPrintf(w, "CHAIN\nname=%s\n", chain->name);
+    SafeWriterPrintf(w, "CHAIN\n");
+    RecordIdWrite(w, chain->id);
+    SafeWriterPrintf(w, "name=%s\n", chain->name);
     for (int i = 0; i < chain->nodeCount; i++) ChainWriteNode(w, &chain->nodes[i]);
     SafeWriterPrintf(w, "ENDCHAIN\n");
 }

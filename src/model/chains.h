@@ -10,6 +10,8 @@
 // drops any other parent index, so the layout, the deletes and the branch walk can trust them.
 #pragma once
 
+#include "record_id.h"
+
 #include <cstddef>
 
 constexpr int MAX_CHAINS = 30;
@@ -38,6 +40,7 @@ struct ChainQuest {
     char name[CHAIN_NAME_CAP];
     ChainNode nodes[MAX_CHAIN_NODES];
     int nodeCount;
+    char id[RECORD_ID_CAP]; // its identity (record_id); empty in a chain of an older file
 };
 
 // One step collected by the chain creation modal before the chain exists.
@@ -65,7 +68,7 @@ void ChainRebuildChildren(ChainQuest *chain);
 
 // A cleared chain appended to the register, or nullptr when 30 are held. Does not save.
 ChainQuest *ChainAppend(void);
-// Appends a chain named `name` whose node i is step i and requires step i - 1. nullptr when the
+// Appends a chain named `name` (with a new id) whose node i is step i and requires step i - 1. nullptr when the
 // register is full or there is no step. Does not save.
 ChainQuest *ChainAppendLinear(const char *name, const StagedStep *steps, int count);
 // Appends a cleared node with these parents (indices of existing nodes; any other is left out) and

@@ -73,6 +73,7 @@ static constexpr ChangeKindRow KINDS[] = {
     {CK_REWARD_CHANGED, "reward_changed", "Changed reward '{name}'", nullptr, "changed reward '{name}'"},
     {CK_REWARD_DELETED, "reward_deleted", "Deleted reward '{name}'", nullptr, "deleted reward '{name}'"},
     {CK_REWARD_BOUGHT, "reward_bought", "Bought '{name}' for {#price} CP", nullptr, "bought '{name}'"},
+    {CK_MERGED, "merged", "Merged another device's copy of {file}", nullptr, "merged another device's copy of {name}"},
     {CK_UNDO, "undo", nullptr, nullptr, nullptr},
     {CK_REDO, "redo", nullptr, nullptr, nullptr},
 };

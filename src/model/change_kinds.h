@@ -58,7 +58,8 @@ enum ChangeKind {
     CK_REWARD_CHANGED,
     CK_REWARD_DELETED,
     CK_REWARD_BOUGHT, // from and to are the character's CP
-    CK_UNDO,          // the lines an undo and a redo leave; they name the change they took back or did again
+    CK_MERGED,           // a sync tool's conflict copy of a file merged into it
+    CK_UNDO,             // the lines an undo and a redo leave; they name the change they took back or did again
     CK_REDO,
     CK_COUNT
 };

@@ -375,6 +375,7 @@ static void JsonFile(SafeWriter *w, const ExportData *d) {
         FormatDay(r->start, start, sizeof start);
         FormatRemindTime(r->remind, remind, sizeof remind);
         Open(j, nullptr, "{");
+        if (r->id[0]) Str(j, "id", r->id);
         Str(j, "name", r->name);
         Str(j, "note", r->note);
         Str(j, "rule", rule);
@@ -392,6 +393,7 @@ static void JsonFile(SafeWriter *w, const ExportData *d) {
     for (int k = 0; k < questCount; k++) {
         const Quest *q = &quests[k];
         Open(j, nullptr, "{");
+        if (q->id[0]) Str(j, "id", q->id);
         Str(j, "name", q->name);
         Str(j, "description", q->desc);
         Int(j, "type", q->type);
@@ -423,6 +425,7 @@ static void JsonFile(SafeWriter *w, const ExportData *d) {
     Open(j, "chains", "[");
     for (int c = 0; c < chainCount; c++) {
         Open(j, nullptr, "{");
+        if (chains[c].id[0]) Str(j, "id", chains[c].id);
         Str(j, "name", chains[c].name);
         Open(j, "steps", "[");
         for (int i = 0; i < chains[c].nodeCount; i++) {
@@ -555,12 +558,20 @@ static bool TooMany(ImportPlan *p, const cJSON *list, const char *what, int cap)
     return true;
 }
 
+// A record's id as its own file keeps it; one that is no id leaves the record without (matched by
+// its content, as an older file's).
+static void TakeId(const cJSON *o, char *id) {
+    const cJSON *v = Get(o, "id");
+    if (cJSON_IsString(v) && v->valuestring) RecordIdTake(v->valuestring, id);
+}
+
 static void ReadRoutine(ImportPlan *p, const cJSON *o) {
     const cJSON *nv = Get(o, "name");
     const char *name = cJSON_IsString(nv) && nv->valuestring ? nv->valuestring : "";
     ImportedRoutine *ir = ImportAddRoutine(p, name, strlen(name), "routine");
     if (!ir) return;
     Routine *r = &ir->routine;
+    TakeId(o, r->id);
     TextInto(p, o, "note", r->note, sizeof r->note, r->name);
     const cJSON *rule = Get(o, "rule");
     if (!cJSON_IsString(rule) || !RoutineParseRule(rule->valuestring, r)) {
@@ -606,6 +617,7 @@ static void ReadQuest(ImportPlan *p, const cJSON *o) {
     const char *name = cJSON_IsString(nv) && nv->valuestring ? nv->valuestring : "";
     Quest *q = ImportAddQuest(p, name, strlen(name), "quest");
     if (!q) return;
+    TakeId(o, q->id);
     TextInto(p, o, "description", q->desc, sizeof q->desc, q->name);
     q->type = IntOf(o, "type", INT_MIN, INT_MAX);
     q->done = cJSON_IsTrue(Get(o, "done"));
@@ -639,6 +651,7 @@ static void ReadChain(ImportPlan *p, const cJSON *o) {
     memset(c, 0, sizeof *c);
     TextInto(p, o, "name", c->name, sizeof c->name, "a chain");
     if (!c->name[0]) safe_strncpy(c->name, "Chain", sizeof c->name);
+    TakeId(o, c->id);
     const cJSON *e;
     int dropped = 0;
     cJSON_ArrayForEach(e, Get(o, "steps")) {

@@ -69,20 +69,6 @@ static int EnsureListFile(const GenListFile &lf) {
     return EnsureGenList(lf.path, lf.title, lf.list, lf.defaults, lf.defaultCount);
 }
 
-// Rewrites the file whole with entry as a new last line (a line break first when the old content
-// lacks its last one). The old file stays as it was when this fails.
-static bool AppendLineSafely(const char *path, const char *entry) {
-    FileBytes old = StorageRead(path);
-    // There but unreadable, or more than a reading takes: never replace it.
-    if ((old.state != READ_OK && old.state != READ_MISSING) || old.cut) return false;
-    SafeWriter w;
-    if (!SafeWriterOpen(&w, path)) return false;
-    if (old.state == READ_OK) SafeWriterWrite(&w, old.data, old.len);
-    if (old.state == READ_OK && old.len > 0 && old.data[old.len - 1] != '\n') SafeWriterWrite(&w, "\n", 1);
-    SafeWriterPrintf(&w, "%s\n", entry);
-    return SafeWriterCommit(&w);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Public
 // ---------------------------------------------------------------------------------------------
@@ -137,7 +123,7 @@ GenAddResult GenListAdd(int pool, const char *entry) {
     if (entry[0] == '#') return GEN_ADD_REFUSED;
     for (const char *c = entry; *c; c++)
         if ((unsigned char)*c < 32 || *c == 127) return GEN_ADD_REFUSED;
-    if (!AppendLineSafely(lf.path, entry)) return GEN_ADD_REFUSED;
+    if (!ListFileAppend(lf.path, &entry, 1)) return GEN_ADD_REFUSED;
     (void)DedupeSortTextFile(lf.path);
     ReadGenListFile(lf.path, lf.list);
     return GEN_ADDED;

@@ -1,6 +1,7 @@
 // history: writing, appending and parsing history lines.
 #include "history.h"
 
+#include "device.h"
 #include "storage.h"
 #include "text.h"
 
@@ -78,9 +79,20 @@ bool HistoryAppend(const HistoryLine *l) {
     if (l->overflow) return false;
     char *end = (char *)l->text + l->len; // room for the line break was kept
     *end = '\n';
-    bool ok = AppendToFile(PATH_HISTORY, l->text, l->len + 1);
+    bool ok = AppendToFile(HistoryOwnPath(), l->text, l->len + 1);
     *end = 0;
     return ok;
+}
+
+const char *HistoryOwnPath(void) {
+    static char path[HISTORY_PATH_CAP];
+    snprintf(path, sizeof path, HISTORY_FOLDER "/history-%s.txt", DeviceId());
+    return path;
+}
+
+bool HistoryLogName(const char *name) {
+    size_t n = strlen(name);
+    return n >= 11 && strncmp(name, "history", 7) == 0 && strcmp(name + n - 4, ".txt") == 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -101,23 +113,45 @@ static int ParseOffset(const char *s, const char *end, int *minutes) {
     return 6;
 }
 
-bool HistoryParse(const char *line, size_t len, HistoryRecord *out) {
+// The time a line begins with, into out; the length of the time and the tab after it, or 0 when
+// the line begins with no time.
+static size_t ParseStamp(const char *line, size_t len, HistoryRecord *out) {
     // "YYYY-MM-DDTHH:MM:SS", its offset when the line has one, and a tab.
     if (len < 21 || line[4] != '-' || line[7] != '-' || line[10] != 'T' || line[13] != ':' || line[16] != ':')
-        return false;
+        return 0;
     int offsetLen = ParseOffset(line + 19, line + len, &out->offsetMinutes);
     out->hasOffset = offsetLen > 0;
     if (!out->hasOffset) out->offsetMinutes = 0;
     out->stampLen = 19 + offsetLen;
-    if ((size_t)out->stampLen + 2 > len || line[out->stampLen] != '\t') return false;
+    if ((size_t)out->stampLen + 2 > len || line[out->stampLen] != '\t') return 0;
     if (!FixedDigits(line, 4, &out->year) || !FixedDigits(line + 5, 2, &out->month) ||
         !FixedDigits(line + 8, 2, &out->day) || !FixedDigits(line + 11, 2, &out->hour) ||
         !FixedDigits(line + 14, 2, &out->minute) || !FixedDigits(line + 17, 2, &out->second))
-        return false;
+        return 0;
     if (out->month < 1 || out->month > 12 || out->day < 1 || out->day > 31 || out->hour > 23 || out->minute > 59 ||
         out->second > 60)
-        return false;
-    const char *p = line + out->stampLen + 1, *end = line + len;
+        return 0;
+    return (size_t)out->stampLen + 1;
+}
+
+// Lines with an offset are ordered by the moment they name, so that two machines in different zones,
+// or the two 02:30 of a night the clocks go back, fall into place; older lines by their local time.
+long long HistoryTimeOrder(const HistoryRecord *r) {
+    return ((HistoryDayNumber(r->year, r->month, r->day) * 24LL + r->hour) * 60 + r->minute) * 60 + r->second -
+           60LL * r->offsetMinutes;
+}
+
+bool HistoryLineTime(const char *line, size_t len, long long *order) {
+    HistoryRecord r;
+    if (!ParseStamp(line, len, &r)) return false;
+    *order = HistoryTimeOrder(&r);
+    return true;
+}
+
+bool HistoryParse(const char *line, size_t len, HistoryRecord *out) {
+    size_t stamp = ParseStamp(line, len, out);
+    if (!stamp) return false;
+    const char *p = line + stamp, *end = line + len;
     const char *tab = (const char *)memchr(p, '\t', (size_t)(end - p));
     const char *kindEnd = tab ? tab : end;
     size_t kindLen = (size_t)(kindEnd - p);

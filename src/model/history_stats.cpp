@@ -456,16 +456,16 @@ void HistoryStatsScan(HistoryStats *s, LogLines *log, HistoryRange range, long l
     s->state = log->state;
 }
 
-void HistoryStatsReadRange(HistoryStats *s, const char *path, HistoryRange range, long lastDay, int currentLevel) {
+void HistoryStatsReadRange(HistoryStats *s, const char *folder, HistoryRange range, long lastDay, int currentLevel) {
     LogLines log;
-    LogFileOpen(&log, path);
+    LogMergedOpen(&log, folder);
     HistoryStatsScan(s, &log, range, lastDay, currentLevel);
-    s->state = LogFileClose(&log); // a read error on the way shows only now
+    s->state = LogMergedClose(&log); // a read error on the way shows only now
     if (s->state != READ_OK) s->changeCount = s->changeNext = 0;
 }
 
-void HistoryStatsRead(HistoryStats *s, const char *path, int year, int month, int day, int currentLevel) {
-    HistoryStatsReadRange(s, path, HISTORY_RANGE_DAYS, HistoryDayNumber(year, month, day), currentLevel);
+void HistoryStatsRead(HistoryStats *s, const char *folder, int year, int month, int day, int currentLevel) {
+    HistoryStatsReadRange(s, folder, HISTORY_RANGE_DAYS, HistoryDayNumber(year, month, day), currentLevel);
 }
 
 const HistoryChange *HistoryStatsChange(const HistoryStats *s, int i) {

@@ -1,4 +1,4 @@
-// history_stats: what the History view shows, read from the change log saves/history.txt.
+// history_stats: what the History view shows, read from the change logs of saves/.
 //
 // Owns: the reading of the whole log in one streaming pass for one range of days (lines that are no
 // history line, or lack the fields their kind needs, are skipped one by one): the last 30 days a bar
@@ -57,11 +57,12 @@ struct HistoryStats {
     long logFirstDay, logLastDay;
 };
 
-// Reads the log at path for the 30 days ending on the given local date. currentLevel is the level
-// shown where the log says nothing about the level in or after the range.
-void HistoryStatsRead(HistoryStats *s, const char *path, int year, int month, int day, int currentLevel);
-// Reads the log at path for the range ending on lastDay.
-void HistoryStatsReadRange(HistoryStats *s, const char *path, HistoryRange range, long lastDay, int currentLevel);
+// Reads the logs of folder (every machine's, merged by time: LogMergedOpen) for the 30 days ending on
+// the given local date. currentLevel is the level shown where the log says nothing about the level in
+// or after the range.
+void HistoryStatsRead(HistoryStats *s, const char *folder, int year, int month, int day, int currentLevel);
+// Reads the logs of folder for the range ending on lastDay.
+void HistoryStatsReadRange(HistoryStats *s, const char *folder, HistoryRange range, long lastDay, int currentLevel);
 // The same from any source of the log's lines, read to its end (its state is the figures' state).
 void HistoryStatsScan(HistoryStats *s, LogLines *log, HistoryRange range, long lastDay, int currentLevel);
 // The i-th newest change (0: the newest), or null past the last.

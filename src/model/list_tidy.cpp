@@ -157,12 +157,33 @@ int ReadListEntries(const char *path, char (*entries)[LIST_WORD_CAP], int capaci
     return b.state == READ_OK ? ListEntriesRead(b.data, b.len, entries, capacity, lineCap) : 0;
 }
 
-bool WriteDefaultListFile(const char *path, const char *title, const char *what, const char *const *entries,
-                          int count) {
+bool ListFileAppend(const char *path, const char *const *entries, int count) {
+    FileBytes old = StorageRead(path);
+    // There but unreadable, or more than a reading takes: never replace it.
+    if ((old.state != READ_OK && old.state != READ_MISSING) || old.cut) return false;
     SafeWriter w;
     if (!SafeWriterOpen(&w, path)) return false;
-    SafeWriterPrintf(&w, "# Kestovar %s\n# One %s per line. Lines starting with # are ignored.\n#\n", title, what);
+    if (old.state == READ_OK) SafeWriterWrite(&w, old.data, old.len);
+    if (old.state == READ_OK && old.len > 0 && old.data[old.len - 1] != '\n') SafeWriterWrite(&w, "\n", 1);
     for (int i = 0; i < count; i++) SafeWriterPrintf(&w, "%s\n", entries[i]);
+    return SafeWriterCommit(&w);
+}
+
+bool WriteDefaultListFile(const char *path, const char *title, const char *what, const char *const *entries,
+                          int count) {
+    static char bytes[TIDY_HEADER_CAP + TIDY_MAX_ENTRIES * TIDY_ENTRY_CAP];
+    SafeWriter m;
+    SafeWriterOpenMemory(&m, bytes, sizeof bytes);
+    SafeWriterPrintf(&m, "# Kestovar %s\n# One %s per line. Lines starting with # are ignored.\n#\n", title, what);
+    for (int i = 0; i < count; i++) SafeWriterPrintf(&m, "%s\n", entries[i]);
+    size_t n = SafeWriterMemoryEnd(&m);
+    if (n == (size_t)-1) return false;
+    SafeWriter w;
+    if (!SafeWriterOpen(&w, path)) return false;
+    // Written as the tidy-up leaves it, so that no later start (on this machine or another that
+    // shares the folder) has anything to rewrite.
+    if (TidyListRead(bytes, n) == TIDY_REWRITTEN) TidyListWrite(&w);
+    else SafeWriterWrite(&w, bytes, n);
     return SafeWriterCommit(&w);
 }
 

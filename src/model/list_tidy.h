@@ -47,13 +47,19 @@ int ListEntriesRead(const char *data, size_t len, char (*entries)[LIST_WORD_CAP]
 int ReadListEntries(const char *path, char (*entries)[LIST_WORD_CAP], int capacity, size_t lineCap,
                     ListFileState *state);
 
+// Rewrites the file whole with these entries as new last lines (a line break first when the old content
+// lacks its last one); made when missing. The old file stays as it was when this fails, and a file
+// that is there but unreadable, or more than a reading takes, is never replaced.
+bool ListFileAppend(const char *path, const char *const *entries, int count);
+
 // Seeds a list file with its defaults: the comment block "# Kestovar <title>", "# One <what> per line.
-// Lines starting with # are ignored.", "#", then one entry per line. False when it could not be written.
+// Lines starting with # are ignored.", "#", then one entry per line, as the tidy-up would leave them
+// (sorted, repeats gone). False when it could not be written.
 bool WriteDefaultListFile(const char *path, const char *title, const char *what, const char *const *entries, int count);
 
-// Reads a list file; when it yields no entry, entries takes the defaults (at most capacity) and the file
-// is seeded with them, unless it is there but unreadable: it may hold the user's entries, so it is never
-// replaced. A file that cannot be written still leaves the defaults for this run. Returns the count.
+// Reads a list file; when it yields no entry, entries takes the defaults (at most capacity, in their
+// order) and the file is seeded with them, unless it is there but unreadable: it may hold the user's entries, so it is
+// never replaced. A file that cannot be written still leaves the defaults for this run. Returns the count.
 int ReadListOrSeed(const char *path, const char *title, const char *what, char (*entries)[LIST_WORD_CAP], int capacity,
                    size_t lineCap, const char *const *defaults, int count);
 

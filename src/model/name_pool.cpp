@@ -161,6 +161,17 @@ int ReadNameList(const char *path, char (*pool)[NAME_CAP]) {
     return ReadListEntries(path, pool, NAME_POOL_CAP, NAME_LINE_CAP, nullptr);
 }
 
+bool NamePoolRead(const char *path, const char *data, size_t len) {
+    bool first = strcmp(path, PATH_FIRST_NAMES) == 0;
+    if (!first && strcmp(path, PATH_LAST_NAMES) != 0) return true;
+    static char pool[NAME_POOL_CAP][NAME_CAP];
+    int n = ListEntriesRead(data, len, pool, NAME_POOL_CAP, NAME_LINE_CAP);
+    if (n <= 0) return true;
+    memcpy(first ? firstNames : lastNames, pool, sizeof pool);
+    (first ? firstNameCount : lastNameCount) = n;
+    return true;
+}
+
 void EnsureNamePool(void) {
     firstNameCount = FillPool(PATH_FIRST_NAMES, "First Names", firstNames, defaultFirstNames, DEFAULT_FIRST_NAME_COUNT);
     lastNameCount = FillPool(PATH_LAST_NAMES, "Last Names", lastNames, defaultLastNames, DEFAULT_LAST_NAME_COUNT);

@@ -27,6 +27,9 @@ extern const char *const defaultLastNames[DEFAULT_LAST_NAME_COUNT];
 
 // Reads the names of a list file into pool (at most NAME_POOL_CAP); 0 when it cannot be opened.
 int ReadNameList(const char *path, char (*pool)[NAME_CAP]);
+// The pool of the name file at path (first or last names) from the file's bytes; a file that yields
+// no name leaves the pool as it was. Other paths change nothing. True: nothing is lost in memory.
+bool NamePoolRead(const char *path, const char *data, size_t len);
 // Start-up: tidies both files, reads them, and falls back on (and writes) the built-in tables for a
 // file that yields no name. Both pools hold at least one name afterwards.
 void EnsureNamePool(void);

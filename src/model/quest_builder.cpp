@@ -138,7 +138,7 @@ void QBRemoveObjective(QuestBuilder *b, int i) {
 QBCreateResult QBCreateQuest(QuestBuilder *b, Quest **made) {
     *made = nullptr;
     if (b->stagedCount <= 0) return QB_CREATE_NO_OBJECTIVES;
-    Quest *q = QuestAppend();
+    Quest *q = QuestAppendNew();
     if (!q) return QB_CREATE_LOG_FULL;
     q->type = QUEST_TYPE_ORDINARY;
     q->gen = true;

@@ -55,6 +55,17 @@ void QuestGenInit(void) {
         t->pool = d.pool;
     }
     genQuestCounter = questCount;
+    QuestGenFollowJournal();
+}
+
+void QuestGenFollowJournal(void) {
+    for (int k = 0; k < questCount; k++) {
+        const char *p = quests[k].name;
+        if (strncmp(p, "Quest ", 6) != 0) continue;
+        long n = 0;
+        for (p += 6; *p >= '0' && *p <= '9' && n < 1000000000L; p++) n = n * 10 + (*p - '0');
+        if (*p == ':' && n > genQuestCounter) genQuestCounter = (int)n;
+    }
 }
 
 const QuestTypeDef *FindQuestType(const char *name) {
@@ -177,7 +188,7 @@ static void GenerateObjective(QuestObjective *o, int diff) {
 }
 
 Quest *GenerateQuest(int playerLevel) {
-    Quest *q = QuestAppend();
+    Quest *q = QuestAppendNew();
     if (!q) return nullptr;
     q->gen = true;
     q->type = QUEST_TYPE_ORDINARY;

@@ -40,8 +40,11 @@ extern int genQuestTypeDefCount;
 extern int genQuestCounter;
 
 // Start-up, after the journal is loaded: the word lists (GenListsInit), the type table, and the
-// name counter started at questCount.
+// name counter started at questCount (and followed to the journal).
 void QuestGenInit(void);
+// The journal was read (again, or another device's quests came in): the counter goes up to the
+// highest automatic name in it ("Quest <n>: ..."), so the next one is numbered after it. Never down.
+void QuestGenFollowJournal(void);
 
 // The first type whose name equals `name`, or nullptr.
 const QuestTypeDef *FindQuestType(const char *name);

@@ -82,6 +82,7 @@ static bool ApplyRewardLine(Quest *q, const char *line) {
 static bool ApplyLine(Quest *q, const char *line) {
     const char *v;
     if ((v = After(line, "name="))) return CopyWhole(q->name, v, sizeof q->name);
+    if ((v = After(line, "id="))) return RecordIdTake(v, q->id);
     if ((v = After(line, "desc="))) return CopyWhole(q->desc, v, sizeof q->desc);
     if ((v = After(line, "cp="))) return TakeNumber(v, &q->cp, INT_MIN, INT_MAX);
     if ((v = After(line, "xp="))) return TakeNumber(v, &q->xp, INT_MIN, INT_MAX);
@@ -155,8 +156,10 @@ void QuestLoad(void) {
 void QuestWriteBlock(SafeWriter *w, const Quest *q) {
     int objs = Clamp(q->objectiveCount, 0, MAX_QUEST_OBJECTIVES);
     int items = Clamp(q->rewardItemCount, 0, MAX_QUEST_REWARD_ITEMS);
-    SafeWriterPrintf(w, "QUEST\nname=%s\ndesc=%s\ncp=%d\nxp=%d\ndone=%d\ntype=%d\ngen=%d\nlvl=%d\ndiff=%d\nobjs=%d\n",
-                     q->name, q->desc, q->cp, q->xp, q->done ? 1 : 0, q->type, q->gen ? 1 : 0, q->lvl, q->diff, objs);
+    SafeWriterPrintf(w, "QUEST\n");
+    RecordIdWrite(w, q->id);
+    SafeWriterPrintf(w, "name=%s\ndesc=%s\ncp=%d\nxp=%d\ndone=%d\ntype=%d\ngen=%d\nlvl=%d\ndiff=%d\nobjs=%d\n", q->name,
+                     q->desc, q->cp, q->xp, q->done ? 1 : 0, q->type, q->gen ? 1 : 0, q->lvl, q->diff, objs);
     for (int i = 0; i < objs; i++) {
         const QuestObjective *o = &q->objectives[i];
         SafeWriterPrintf(w, "o%dt=%s\no%dg=%s\no%da=%d\no%dp=%d\no%dc=%s\n", i, o->typeName, i, o->target, i, o->amount,
@@ -183,6 +186,12 @@ Quest *QuestAppend(void) {
     if (questCount >= MAX_QUESTS) return nullptr;
     Quest *q = &quests[questCount++];
     memset(q, 0, sizeof *q);
+    return q;
+}
+
+Quest *QuestAppendNew(void) {
+    Quest *q = QuestAppend();
+    if (q) RecordIdNew(q->id);
     return q;
 }
 

@@ -9,6 +9,8 @@
 // 0..4, reward items 0..3, difficulty 0..4), so nothing that walks a quest can pass a table's end.
 #pragma once
 
+#include "record_id.h"
+
 #include <cstddef>
 
 constexpr int MAX_QUESTS = 200;
@@ -49,6 +51,7 @@ struct Quest {
     int objectiveCount;
     char rewardItems[MAX_QUEST_REWARD_ITEMS][QUEST_WORD_CAP];
     int rewardItemCount;
+    char id[RECORD_ID_CAP]; // its identity (record_id); empty in a quest of an older file
 };
 
 extern const char *const difficultyNames[DIFFICULTY_COUNT];
@@ -74,6 +77,8 @@ void QuestWriteBlock(SafeWriter *w, const Quest *q);
 
 // A cleared record appended at the end, or nullptr when 200 are held. Does not save.
 Quest *QuestAppend(void);
+// QuestAppend of a quest the user makes: it gets a new id.
+Quest *QuestAppendNew(void);
 // Removes quest k, moving the later ones forward. False for an index that names no quest. Does not
 // save.
 bool QuestDelete(int k);

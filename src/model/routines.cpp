@@ -534,6 +534,8 @@ bool RoutinesRead(const char *data, size_t size) {
             cur = nullptr;
         } else if ((v = After(line, "name="))) {
             whole = CopyWhole(cur->name, v, sizeof cur->name) && whole;
+        } else if ((v = After(line, "id="))) {
+            whole = RecordIdTake(v, cur->id) && whole;
         } else if ((v = After(line, "note="))) {
             whole = CopyWhole(cur->note, v, sizeof cur->note) && whole;
         } else if ((v = After(line, "rule="))) {
@@ -606,7 +608,9 @@ void RoutinesWrite(SafeWriter *w) {
         char rule[64], start[16];
         RoutineRuleText(r, rule, sizeof rule);
         FormatDay(r->start, start, sizeof start);
-        SafeWriterPrintf(w, "ROUTINE\nname=%s\nnote=%s\nrule=%s\n", r->name, r->note, rule);
+        SafeWriterPrintf(w, "ROUTINE\n");
+        RecordIdWrite(w, r->id);
+        SafeWriterPrintf(w, "name=%s\nnote=%s\nrule=%s\n", r->name, r->note, rule);
         // Only a routine that has a reminder time says so: a file without one stays as it was.
         if (r->remind != REMIND_NONE) {
             char remind[REMIND_TEXT_CAP];

@@ -11,6 +11,8 @@
 // per day, so a clock change or a clock set back never doubles or erases one.
 #pragma once
 
+#include "record_id.h"
+
 #include <cstddef>
 #include <ctime>
 
@@ -57,6 +59,7 @@ struct Routine {
     int remind;                            // its reminder: minutes after local midnight, or REMIND_NONE
     long start;                            // its first day; nothing before it is due or marked
     unsigned char marks[ROUTINE_SPAN / 4]; // two bits a day from start: a DayMark
+    char id[RECORD_ID_CAP];                // its identity (record_id); empty in a routine of an older file
 };
 
 extern Routine routines[MAX_ROUTINES];

@@ -206,20 +206,102 @@ void StorageAcceptGone(const char *path) {
     if (k && (k->flags & NOTE_SEEN)) k->exists = false;
 }
 
-static bool IsConflictCopy(const char *name) {
-    return strstr(name, ".sync-conflict-") || strstr(name, "conflicted copy");
+// ---------------------------------------------------------------------------------------------
+// Sync tools' conflict copies
+// ---------------------------------------------------------------------------------------------
+
+// The last place needle occurs in s, or null.
+static const char *LastOf(const char *s, const char *needle) {
+    const char *last = nullptr;
+    for (const char *p = strstr(s, needle); p; p = strstr(p + 1, needle)) last = p;
+    return last;
 }
 
-bool StorageFindConflictCopy(const char *const *folders, int count, char *out, size_t cap) {
-    for (int i = 0; i < count; i++) {
-        DIR *d = opendir(folders[i]);
-        if (!d) continue;
-        char best[256] = "";
-        while (const dirent *e = readdir(d))
-            if (IsConflictCopy(e->d_name) && (!best[0] || strcmp(e->d_name, best) < 0))
-                safe_strncpy(best, e->d_name, sizeof best);
-        closedir(d);
-        if (best[0] && (size_t)snprintf(out, cap, "%s/%s", folders[i], best) < cap) return true;
+static bool StartsWith(const char *s, const char *end, const char *word) {
+    size_t n = strlen(word);
+    return (size_t)(end - s) >= n && strncmp(s, word, n) == 0;
+}
+
+static bool Holds(const char *s, const char *end, const char *word) {
+    size_t n = strlen(word);
+    for (const char *p = s; p + n <= end; p++)
+        if (strncmp(p, word, n) == 0) return true;
+    return false;
+}
+
+// base[0..baseLen) and ext into out; false when it does not fit or base is empty.
+static bool Join(const char *base, size_t baseLen, const char *ext, char *out, size_t cap) {
+    size_t extLen = strlen(ext);
+    if (baseLen == 0 || baseLen + extLen + 1 > cap) return false;
+    memmove(out, base, baseLen);
+    memmove(out + baseLen, ext, extLen + 1);
+    return true;
+}
+
+// One tool's mark taken off a copy's name (out may be name itself).
+static bool StripConflictMark(const char *name, char *out, size_t cap) {
+    size_t n = strlen(name);
+    // Syncthing puts its mark before the last extension, which it keeps: the mark holds no dot, and
+    // what follows it is one extension or nothing.
+    if (const char *mark = LastOf(name, ".sync-conflict-")) {
+        const char *body = mark + strlen(".sync-conflict-");
+        const char *ext = strchr(body, '.');
+        if (!ext) ext = name + n;
+        if (ext > body && (*ext == 0 || !strchr(ext + 1, '.'))) return Join(name, (size_t)(mark - name), ext, out, cap);
+    }
+    // The others put " (...)" before it: Dropbox "(<who>'s conflicted copy <date>)", Nextcloud
+    // "(conflicted copy <date> <time>)", Unison "(conflict #<n>_on_<date>)".
+    const char *close = strrchr(name, ')');
+    if (!close || (close[1] && (close[1] != '.' || strchr(close + 2, '.')))) return false;
+    for (const char *open = strstr(name, " ("); open && open < close; open = strstr(open + 1, " (")) {
+        const char *body = open + 2;
+        if (Holds(body, close, "conflicted copy") || StartsWith(body, close, "conflict #") ||
+            StartsWith(body, close, "conflict on"))
+            return Join(name, (size_t)(open - name), close + 1, out, cap);
+    }
+    return false;
+}
+
+bool ConflictCopyOriginal(const char *name, char *out, size_t cap) {
+    char was[256];
+    if (strlen(name) >= sizeof was || !StripConflictMark(name, was, sizeof was)) return false;
+    // A copy of a copy: every mark comes off.
+    for (int i = 0; i < 16 && StripConflictMark(was, was, sizeof was); i++) {
+    }
+    if (strlen(was) + 1 > cap) return false;
+    memcpy(out, was, strlen(was) + 1);
+    return true;
+}
+
+bool StorageMoveToBackup(const char *path, char *out, size_t cap) {
+    // The folder first, so that what was just saved beside the file is on disk before it goes.
+    char folder[SAFE_PATH_MAX];
+    const char *slash = strrchr(path, '/');
+    size_t folderLen = slash ? (size_t)(slash - path) : 0;
+    if (folderLen + 2 > sizeof folder) return false;
+    if (slash) memcpy(folder, path, folderLen), folder[folderLen] = 0;
+    else safe_strncpy(folder, ".", sizeof folder);
+    int dir = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    for (int tries = 0; tries < BACKUP_NUMBER_MAX; tries++) {
+        if (!FreeBackupName(path, out, cap)) return false;
+        // A name taken meanwhile is never replaced: the next one is tried.
+        if (renameat2(AT_FDCWD, path, AT_FDCWD, out, RENAME_NOREPLACE) == 0) return true;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return false;
+        // A file system without that rename: a second name, then the first one gone.
+        if (link(path, out) == 0) {
+            if (unlink(path) == 0) return true;
+            unlink(out);
+            return false;
+        }
+        if (errno == EEXIST) continue;
+        struct stat st;
+        if (lstat(out, &st) == 0) continue;
+        return rename(path, out) == 0;
     }
     return false;
 }
@@ -650,6 +732,10 @@ bool SafeWriterCommit(SafeWriter *w) {
     bool stated = ok && fstat(w->fd, &st) == 0;
     if (close(w->fd) != 0) ok = false;
     w->fd = -1;
+    // Another writer's save may have landed while this one was syncing (a sync tool replacing the
+    // file with another device's): the file is looked at once more just before it is replaced, and
+    // one changed since this run last saw it is left as it is.
+    if (ok && StorageOutsideChange(w->key) != OUTSIDE_NONE) ok = false;
     if (ok && rename(w->tmpPath, w->path) != 0) ok = false;
     if (!ok) {
         unlink(w->tmpPath);

@@ -88,12 +88,16 @@ OutsideChange StorageOutsideChange(const char *path);
 // A deletion from outside has been told: from now on the file counts as seen missing, and a save
 // may write it again.
 void StorageAcceptGone(const char *path);
-// The first copy a sync tool kept of a file in conflict (Syncthing's "<name>.sync-conflict-<date>-<time>-
-// <device>.<ext>", Dropbox's "<name> (<who>'s conflicted copy <date>).<ext>", Nextcloud's "<name>
-// (conflicted copy <date>).<ext>") in these folders, in folder order and then name order, as
-// "<folder>/<name>" in out. False when there is none. Such a copy holds another device's changes: it is
-// never read as data.
-bool StorageFindConflictCopy(const char *const *folders, int count, char *out, size_t cap);
+// The name of the file a sync tool kept a conflict copy of, from the copy's (plain names, no
+// folder): Syncthing's "<name>.sync-conflict-<date>-<time>-<device>.<ext>", Dropbox's "<name> (<who>'s
+// conflicted copy <date>).<ext>", Nextcloud's "<name> (conflicted copy <date> <time>).<ext>" and
+// Unison's "<name> (conflict #<n>_on_<date>).<ext>"; a copy of a copy gives the file they were all
+// kept of. False for any other name (a backup of a copy, "<copy>.bak", included).
+bool ConflictCopyOriginal(const char *name, char *out, size_t cap);
+// Moves the file at path out of the way to a backup beside it, named as backups are ("<file>.bak",
+// "<file>.2.bak", ...), never replacing one; its path in out. What was saved in the folder before is
+// made durable first. False, with the file where it was, when it could not be moved.
+bool StorageMoveToBackup(const char *path, char *out, size_t cap);
 // Whether path names a folder (directly or through a link).
 bool FolderExists(const char *path);
 // Whether anything is there (through links).
@@ -142,8 +146,9 @@ void SafeWriterWrite(SafeWriter *w, const void *data, size_t len);
 // Formats with %d, %s and %% only (all any file of the program needs, and much cheaper than the
 // C library's printf); any other conversion fails the save rather than write something wrong.
 void SafeWriterPrintf(SafeWriter *w, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
-// Flushes, syncs and closes the temporary file, then renames it over the target. On any failure the
-// temporary file is removed, the old file is untouched and the result is false.
+// Flushes, syncs and closes the temporary file, then renames it over the target, unless the target
+// changed outside meanwhile (StorageOutsideChange, looked at just before the rename). On any failure
+// the temporary file is removed, the old file is untouched and the result is false.
 bool SafeWriterCommit(SafeWriter *w);
 // Gives up a save that was opened: removes the temporary file.
 void SafeWriterAbort(SafeWriter *w);

@@ -62,7 +62,9 @@ void HistoryViewOpen(int currentLevel) {
     time_t now = ClockWall();
     struct tm t = {};
     if (!localtime_r(&now, &t)) t.tm_mday = 1, t.tm_year = 70;
-    HistoryStatsRead(&hv.stats, PATH_HISTORY, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, currentLevel);
+    HistoryStatsRead(&hv.stats, HISTORY_FOLDER, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, currentLevel);
+    const char *bad = LogMergedUnreadable();
+    safe_strncpy(hv.unreadable, bad ? bad : PATH_HISTORY, sizeof hv.unreadable);
     hv.open = true;
     hv.scroll = 0.0f;
 }
@@ -232,8 +234,9 @@ static void DrawChanges(const HistoryStats *s) {
     float content = (float)(ROW_H * s->changeCount);
     hv.scroll = ScrollBy(hv.scroll, LIST, 2.0f * ROW_H, content, LIST.height);
     if (s->changeCount == 0) {
-        const char *empty =
-            s->state == READ_UNREADABLE ? "saves/history.txt could not be read." : "No changes recorded yet.";
+        char empty[200];
+        if (s->state == READ_UNREADABLE) snprintf(empty, sizeof empty, "%s could not be read.", hv.unreadable);
+        else safe_strncpy(empty, "No changes recorded yet.", sizeof empty);
         DrawUiText(empty, (int)LIST.x + 8, (int)LIST.y + 8, 14, C_MUTED);
         return;
     }

@@ -16,6 +16,7 @@ struct HistoryView {
     bool open;
     float scroll; // the list's offset
     HistoryStats stats;
+    char unreadable[160]; // the log that could not be read, when the stats say so
 };
 
 // The modal's panel, and the XP chart's plot: every bar lies inside it.

@@ -126,6 +126,21 @@ class KestovarSession:
     def exists(self, rel):
         return os.path.exists(self.path(rel))
 
+    def own_log(self, timeout=10):
+        """This machine's change log, saves/history-<device id>.txt: the id is made at the program's first
+        start and kept in the session's state folder."""
+        device = os.path.join(self.state, "kestovar", "device")
+        got = poll(lambda: os.path.exists(device), True, timeout)
+        if not got:
+            raise AssertionError("no device id was made")
+        with open(device) as f:
+            return "saves/history-" + f.read().strip() + ".txt"
+
+    def read_log(self):
+        """What this machine's change log holds ("" before its first line)."""
+        rel = self.own_log()
+        return self.read(rel) if self.exists(rel) else ""
+
     # -- process -----------------------------------------------------------------------------
     def env(self):
         e = dict(os.environ)

@@ -1,5 +1,6 @@
 """Chain quests end to end: a chain of three steps typed into the creation modal, only its first
 step open, completing it opens the second, and the chain file holds the exact blocks."""
+import re
 import time
 import unittest
 
@@ -25,8 +26,8 @@ def node(name, desc, cp, xp, done, parents):
     return f"NODE\nname={name}\ndesc={desc}\ncp={cp}\nxp={xp}\ndone={done}\nparents={parents}\n---\n"
 
 
-def chain_file(first_done):
-    return ("# Kestovar Chain Quests\nCHAIN\nname=The Lost Heir\n"
+def chain_file(first_done, chain_id):
+    return (f"# Kestovar Chain Quests\nCHAIN\nid={chain_id}\nname=The Lost Heir\n"
             + node("Find the letter", "", 20, 40, first_done, "")
             + node("Meet the courier", "At the old mill", 0, 50, 0, "0")
             + node("Return home", "", 0, 0, 0, "1")
@@ -62,7 +63,9 @@ class ChainQuestTest(E2ETest):
         self.add_step(["Meet the courier", "At the old mill", None, "50"])
         self.add_step(["Return home"])
         self.k.click(*CREATE_CHAIN)
-        self.wait_for(chain_file(0))
+        made = self.k.wait_for_file(CHAINS, lambda t: "\nid=" in t) or ""
+        chain_id = re.search(r"\nid=([0-9a-z]+)\n", made).group(1)  # made once, kept from then on
+        self.wait_for(chain_file(0, chain_id))
 
         self.k.click(*FIRST_CARD)
         self.k.xdo("mousemove", "0", "0")
@@ -70,12 +73,12 @@ class ChainQuestTest(E2ETest):
             self.assertNear(self.k.wait_for_pixel(cx, cy, lambda c: near(c, want)), want, f"the {what} step")
 
         self.k.click(*FIRST_DONE_BOX)
-        self.wait_for(chain_file(1))
+        self.wait_for(chain_file(1, chain_id))
         self.k.xdo("mousemove", "0", "0")
         self.assertNear(self.k.wait_for_pixel(*NODE_FILL[1], lambda c: near(c, OPEN)), OPEN, "the second step opens")
         self.assertNear(self.k.pixel(*NODE_FILL[2]), LOCKED, "the third stays locked")
         self.assertEqual(self.k.close(), 0)
-        self.assertEqual(self.k.read(CHAINS), chain_file(1), "nothing more written at exit")
+        self.assertEqual(self.k.read(CHAINS), chain_file(1, chain_id), "nothing more written at exit")
 
 
 if __name__ == "__main__":

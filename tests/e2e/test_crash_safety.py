@@ -23,7 +23,6 @@ from kvdrive import E2ETest, sidebar_tab
 KILLS = int(os.environ.get("KV_CRASH_KILLS", "30"))
 PLAYER = "saves/player_stats.txt"
 JOURNAL = "saves/quest_save.txt"
-HISTORY = "saves/history.txt"
 HISTORY_LINE = re.compile(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d\t(xp|quest_generated)(\t[a-z_]+=[^\t\n]*)+\n")
 QUESTS_TAB = sidebar_tab("Quests")
 GENERATE_QUEST = (697, 547)
@@ -33,7 +32,7 @@ JOURNAL_RESET_AT = 120
 FOLDERS = ("saves", "levels", "quests", "data")
 
 # One quest block exactly as the journal writer lays it out.
-QUEST_HEAD = (r"QUEST\nname=[^\n]*\ndesc=[^\n]*\ncp=-?\d+\nxp=-?\d+\ndone=[01]\ntype=-?\d+\ngen=([01])\n"
+QUEST_HEAD = (r"QUEST\n(?:id=[0-9a-z]+\n)?name=[^\n]*\ndesc=[^\n]*\ncp=-?\d+\nxp=-?\d+\ndone=[01]\ntype=-?\d+\ngen=([01])\n"
               r"lvl=-?\d+\ndiff=[0-4]\nobjs=([0-4])\n")
 
 
@@ -143,7 +142,7 @@ class CrashSafetyTest(E2ETest):
         self.generated += len(new)
 
         now = self.snapshot()
-        log = now.get(HISTORY, b"").decode("utf-8")
+        log = now.get(self.history, b"").decode("utf-8")
         self.assertTrue(log.startswith(self.log), "the change log only grows")
         pos = len(self.log)
         while pos < len(log):
@@ -153,7 +152,7 @@ class CrashSafetyTest(E2ETest):
         self.log = log
         for rel, data in others.items():
             self.assertEqual(now.get(rel), data, f"{rel} changed")
-        leftovers = sorted(set(now) - set(others) - {PLAYER, JOURNAL, HISTORY})
+        leftovers = sorted(set(now) - set(others) - {PLAYER, JOURNAL, self.history})
         temporary = re.compile(rf"({re.escape(PLAYER)}|{re.escape(JOURNAL)})\.\d+\.tmp")
         self.assertTrue(all(temporary.fullmatch(rel) for rel in leftovers), f"unexpected files {leftovers}")
         # A leftover stays until the next run saves its file: count only those this kill made.
@@ -174,8 +173,9 @@ class CrashSafetyTest(E2ETest):
         for _ in range(2):
             self.k.start()
             self.assertEqual(self.k.close(), 0)
-        others = {rel: data for rel, data in self.snapshot().items() if rel not in (PLAYER, JOURNAL, HISTORY)}
-        self.log = self.snapshot().get(HISTORY, b"").decode("utf-8")
+        self.history = self.k.own_log()
+        others = {rel: data for rel, data in self.snapshot().items() if rel not in (PLAYER, JOURNAL, self.history)}
+        self.log = self.snapshot().get(self.history, b"").decode("utf-8")
         self.quests = journal_blocks(self.k.read(JOURNAL))
         self.generated = 0
         self.caught = {PLAYER: 0, JOURNAL: 0}

@@ -47,7 +47,7 @@ class PreparedFolderTest(E2ETest):
         time.sleep(0.3)
         self.assertEqual(self.k.close(), 0)
         self.assertEqual(self.k.read(PLAYER), "4 2399 1650", "as the undo left it")
-        log = self.k.read("saves/history.txt")
+        log = self.k.read_log()
         self.assertRegex(log, r"\tquest_completed\tindex=0\tname=[^\t]+\tfrom=2399\tto=\d+\tcpfrom=1650\tcpto=\d+"
                               r"\tlvfrom=4\tlvto=5\tgained=" + str(xp) + "\n")
         self.assertRegex(log, r"\tundo\tkind=quest_completed\t")

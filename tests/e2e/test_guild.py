@@ -90,8 +90,10 @@ class GuildTest(E2ETest):
                          HEAD % 0 + EMBERGUARD + "GUILD\nname=Bare\nleader=-1\n---\n")
         first = self.k.read("data/first_names.txt").splitlines()
         self.assertEqual(first[0], "# Kestovar First Names")
-        self.assertEqual(len(first), 3 + 409)
-        self.assertEqual(len(self.k.read("data/last_names.txt").splitlines()), 3 + 428)
+        # Written as the tidy-up leaves them (repeats gone, sorted), so no later start rewrites them.
+        self.assertEqual(len(first), 3 + 406)
+        self.assertEqual(first[3:], sorted(first[3:], key=str.lower))
+        self.assertEqual(len(self.k.read("data/last_names.txt").splitlines()), 3 + 421)
 
 
 if __name__ == "__main__":

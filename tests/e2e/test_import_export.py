@@ -54,7 +54,8 @@ class ImportExportTest(E2ETest):
     def run_bin(self, *args):
         return subprocess.run([os.path.abspath(self.k.bin), *args], cwd=self.k.dir, capture_output=True, text=True,
                               stdin=subprocess.DEVNULL, timeout=60,
-                              env={k: v for k, v in os.environ.items() if k != "DISPLAY"})
+                              env=dict({k: v for k, v in os.environ.items() if k != "DISPLAY"},
+                                       XDG_STATE_HOME=self.k.state))
 
     def saves(self, folder=None):
         folder = folder or self.k.path("saves")
@@ -76,7 +77,7 @@ class ImportExportTest(E2ETest):
         routines = self.k.read("saves/routines.txt")
         self.assertIn("name=Meditate\nnote=Did you meditate?\nrule=every day\nremind=07:30\nxp=0\ncp=0\nstart=2022-01-08\n"
                       "done=2022-01-08..2022-01-09 2022-01-13..2022-01-14\nskipped=2022-01-10 2022-01-15\n", routines)
-        log = self.k.read("saves/history.txt").splitlines()
+        log = self.k.read_log().splitlines()
         self.assertEqual(len(log), 1)
         self.assertIn("\timported\tfile=Loop Habits Backup 2024-01-01.db\tformat=loop_backup\troutines=2\t", log[0])
         before = self.saves()
@@ -99,7 +100,7 @@ class ImportExportTest(E2ETest):
         routines = self.k.wait_for_file("saves/routines.txt", lambda t: "name=Run\n" in t)
         self.assertIn("name=Meditate\nnote=Did you meditate?\nrule=every day\nremind=07:30\n", routines or "")
         self.assertEqual(self.k.close(), 0)
-        log = self.k.read("saves/history.txt").splitlines()
+        log = self.k.read_log().splitlines()
         self.assertEqual(len(log), 1)
         self.assertIn("\timported\tfile=Loop Habits Backup 2024-01-01.db\tformat=loop_backup\troutines=2\t", log[0])
 

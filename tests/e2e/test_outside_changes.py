@@ -10,7 +10,6 @@ from kvdrive import E2ETest, TITLE, poll, quest_subtab, sidebar_tab
 
 JOURNAL = "saves/quest_save.txt"
 PLAYER = "saves/player_stats.txt"
-HISTORY = "saves/history.txt"
 HEAD = "# Kestovar Quest Journal\nearned_cp=0\nearned_xp=0\ntotal_cp=0\n\n"
 OUTSIDE_QUEST = ("QUEST\nname=Written in an editor\ndesc=\ncp=1\nxp=2\ndone=0\ntype=1\ngen=0\nlvl=0\ndiff=0\n"
                  "objs=0\nritems=0\n---\n")
@@ -35,7 +34,7 @@ class OutsideChangesTest(E2ETest):
         got = poll(lambda: k.pixel(*FIRST_ROW_STRIPE), C_RED, timeout=5, step=0.05)
         self.assertEqual(got, C_RED, "the quest written outside is listed")
         self.assertLess(time.time() - seen, 1.5, "within a second (and a screenshot's time)")
-        self.assertIn("\tfile_reloaded\tfile=saves/quest_save.txt\n", k.read(HISTORY))
+        self.assertIn("\tfile_reloaded\tfile=saves/quest_save.txt\n", k.read_log())
 
         k.click(*quest_subtab("Quests"))
         k.click(*GENERATE_QUEST)

@@ -14,7 +14,6 @@ from kvdrive import E2ETest, sidebar_tab
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 PLAYER = "saves/player_stats.txt"
-HISTORY = "saves/history.txt"
 JOURNAL = "saves/quest_save.txt"
 QUESTS_TAB = sidebar_tab("Quests")
 GENERATE_QUEST = (697, 547)
@@ -67,7 +66,7 @@ class ProcessLifeTest(E2ETest):
     def test_a_held_keys_line_is_written_while_the_window_sleeps(self):
         self.start_player_edit_on_xp()
         self.k.key("Right", hold=1.0)
-        text = self.k.wait_for_file(HISTORY, lambda t: xp_lines(t), timeout=3)
+        text = self.k.wait_for_file(self.k.own_log(), lambda t: xp_lines(t), timeout=3)
         self.assertTrue(text and xp_lines(text), "the held key's line, within three seconds of its end")
         self.assertEqual(self.k.close(), 0)
 
@@ -82,8 +81,8 @@ class ProcessLifeTest(E2ETest):
                 self.assertLess(time.time() - t0, 1.5, "within a second")
                 self.k.proc = None
                 self.assertEqual(self.k.read(PLAYER), "5 101 7")
-                self.assertEqual(xp_lines(self.k.read(HISTORY))[-1], ("100", "101"), "the waiting line written")
-                os.unlink(self.k.path(HISTORY))
+                self.assertEqual(xp_lines(self.k.read_log())[-1], ("100", "101"), "the waiting line written")
+                os.unlink(self.k.path(self.k.own_log()))
 
     def test_the_x_server_going_away_saves_and_exits_with_1(self):
         self.start_player_edit_on_xp()
@@ -94,7 +93,7 @@ class ProcessLifeTest(E2ETest):
         self.assertEqual(self.k.proc.wait(10), 1)
         self.k.proc = None
         self.assertEqual(self.k.read(PLAYER), "5 101 7")
-        self.assertEqual(xp_lines(self.k.read(HISTORY)), [("100", "101")])
+        self.assertEqual(xp_lines(self.k.read_log()), [("100", "101")])
         self.assertEqual([n for n in os.listdir(self.k.path("saves")) if n.endswith(".tmp")], [])
 
     def test_presses_clicks_and_characters_faster_than_frames_all_act(self):

@@ -1,5 +1,6 @@
 """The quest journal end to end: a story quest typed into the create modal, completed from the list,
 and still there after a restart."""
+import re
 import time
 import unittest
 
@@ -17,8 +18,8 @@ PANEL = (18, 18, 34)
 TOAST_SPOT = (880, 531)  # right of the toast's text, inside its box once it has slid in
 
 
-def block(done):
-    return ("QUEST\nname=Slay the dragon\ndesc=Before the harvest festival\ncp=120\nxp=45\n"
+def block(done, quest_id):
+    return (f"QUEST\nid={quest_id}\nname=Slay the dragon\ndesc=Before the harvest festival\ncp=120\nxp=45\n"
             f"done={done}\ntype=1\ngen=0\nlvl=0\ndiff=0\nobjs=0\nritems=0\n---\n")
 
 
@@ -43,19 +44,21 @@ class StoryQuestTest(E2ETest):
         self.k.key("Tab")
         self.k.type("45")
         self.k.key("Return")
-        self.wait_for(HEADER + block(0))
+        made = self.k.wait_for_file(JOURNAL, lambda t: "\nid=" in t) or ""
+        quest_id = re.search(r"\nid=([0-9a-z]+)\n", made).group(1)  # made once, kept from then on
+        self.wait_for(HEADER + block(0, quest_id))
 
         self.k.click(*FIRST_CHECK_BOX)
-        self.wait_for(HEADER + block(1))
+        self.wait_for(HEADER + block(1, quest_id))
         self.assertEqual(self.k.close(), 0)
-        self.assertEqual(self.k.read(JOURNAL), HEADER + block(1), "nothing more written at exit")
+        self.assertEqual(self.k.read(JOURNAL), HEADER + block(1, quest_id), "nothing more written at exit")
 
         self.k.start()
         self.open_story_quests()
         card = self.k.wait_for_pixel(*FIRST_CARD, lambda c: near(c, DONE_CARD))
         self.assertTrue(near(card, DONE_CARD), f"the completed card is listed: {card}")
         self.k.click(*FIRST_CHECK_BOX)
-        self.wait_for(HEADER + block(0))
+        self.wait_for(HEADER + block(0, quest_id))
         self.assertEqual(self.k.close(), 0)
 
     def test_characters_a_tool_types_through_a_spare_key_arrive(self):
@@ -72,13 +75,13 @@ class StoryQuestTest(E2ETest):
         self.assertEqual(self.k.close(), 0)
 
     def test_toast_is_blended_over_the_page_not_darkened(self):
-        self.k.write(JOURNAL, HEADER + block(0))
+        self.k.write(JOURNAL, HEADER + block(0, "q1"))
         self.k.start()
         self.open_story_quests()
         # The page under the toast's spot, before the toast.
         before = self.k.wait_for_pixel(*TOAST_SPOT, PANEL)
         self.k.click(*FIRST_CHECK_BOX)
-        self.wait_for(HEADER + block(1))
+        self.wait_for(HEADER + block(1, "q1"))
         a = 165 / 255
         want = [round(c * a + b * (1 - a)) for c, b in zip((40, 170, 80), before)]
         after = self.k.wait_for_pixel(*TOAST_SPOT, lambda c: all(abs(g - e) <= 4 for g, e in zip(c, want)))

@@ -189,7 +189,7 @@ class RemindersTest(E2ETest):
         self.assertIn(f"name=Run\nnote=\nrule=every day\nremind=10:00\nxp=50\ncp=2\nstart=2026-01-01\n"
                       f"skipped={self.today}\n---\n", saved)
         self.assertEqual(self.k.read("saves/player_stats.txt"), "3 120 22")
-        history = self.k.read("saves/history.txt").splitlines()
+        history = self.k.read_log().splitlines()
         self.assertEqual([l.split("\t")[1] for l in history], ["routine_done", "routine_skipped"])
         self.assertFalse(os.path.exists(self.k.path(".kestovar.lock.tmp")))
 

@@ -63,7 +63,7 @@ class RoutinesTest(E2ETest):
         self.assertTrue(self.region_has(STREAK_TEXT, GOLD_L), "a streak of one shows in gold")
         self.assertEqual(k.close(), 0)
         self.assertIn(f"done={today}\n", k.read(ROUTINES))
-        kinds = [line.split("\t")[1] for line in k.read("saves/history.txt").splitlines()]
+        kinds = [line.split("\t")[1] for line in k.read_log().splitlines()]
         self.assertEqual(kinds, ["routine_created", "routine_done", "undo", "redo"])
 
 

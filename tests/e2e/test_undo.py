@@ -1,4 +1,4 @@
-"""History and undo end to end: changes leave their lines in saves/history.txt, Ctrl+Z puts a deleted
+"""History and undo end to end: changes leave their lines in the machine's log, Ctrl+Z puts a deleted
 quest back byte for byte, and a held key is one line."""
 import time
 import unittest
@@ -6,7 +6,6 @@ import unittest
 from kvdrive import E2ETest, sidebar_tab
 
 JOURNAL = "saves/quest_save.txt"
-HISTORY = "saves/history.txt"
 QUESTS_TAB = sidebar_tab("Quests")
 GENERATE_QUEST = (697, 547)
 FIRST_DELETE = (200 + 570 + 43, 196 + 30 + 11)
@@ -32,7 +31,7 @@ class UndoTest(E2ETest):
         self.assertEqual(one.count("QUEST\n"), 1)
         self.k.key("z", hold=0.3, mods=("ctrl",))
         self.assertEqual(self.k.wait_for_file(JOURNAL, two), two, "byte for byte as before the delete")
-        self.assertEqual(kinds(self.k.read(HISTORY)), ["quest_generated", "quest_generated", "quest_deleted", "undo"])
+        self.assertEqual(kinds(self.k.read_log()), ["quest_generated", "quest_generated", "quest_deleted", "undo"])
         self.assertEqual(self.k.close(), 0)
         self.assertEqual(self.k.read(JOURNAL), two)
 
@@ -44,7 +43,7 @@ class UndoTest(E2ETest):
         self.k.key("Right", hold=1.0)
         self.k.key("o", hold=0.3)
         self.assertEqual(self.k.close(), 0)
-        lines = [l for l in self.k.read(HISTORY).splitlines() if l]
+        lines = [l for l in self.k.read_log().splitlines() if l]
         self.assertEqual(kinds("\n".join(lines)), ["xp"], lines)
         fields = dict(f.split("=", 1) for f in lines[0].split("\t")[2:])
         self.assertEqual(fields["from"], "100")

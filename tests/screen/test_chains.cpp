@@ -510,7 +510,7 @@ TEST_F(ChainPageTest, CreationRefusalsAndCreatingAChain) {
     EXPECT_EQ(chainView, -1) << "listed, not opened";
     EXPECT_EQ(ReadFile(PATH_CHAINS),
               HEADER + Line("Old", 1) +
-                  "CHAIN\nname=The Lost Heir\n"
+                  "CHAIN\nid=t1\nname=The Lost Heir\n"
                   "NODE\nname=Find the letter\ndesc=\ncp=20\nxp=40\ndone=0\nparents=\n---\n"
                   "NODE\nname=Meet the courier\ndesc=At the old mill\ncp=0\nxp=50\ndone=0\nparents=0\n---\n"
                   "ENDCHAIN\n");

@@ -9,6 +9,7 @@
 #include "clock.h"
 #include "common.h"
 #include "history_view.h"
+#include "history.h"
 #include "import_view.h"
 #include "routines_view.h"
 #include "undo.h"
@@ -124,7 +125,7 @@ TEST_F(ImportViewTest, ThePreviewListsTheImportAndEnterImportsIt) {
     EXPECT_NE(ReadFile("saves/routines.txt").find("name=Meditate\nnote=Did you meditate?\nrule=every day\n"),
               std::string::npos);
     ActionsFlushHistory();
-    std::string log = ReadFile("saves/history.txt");
+    std::string log = ReadFile(HistoryOwnPath());
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_NE(log.find("\timported\tfile=Loop Habits Backup 2024-01-01.db\tformat=loop_backup\t"), std::string::npos);
     EXPECT_EQ(UndoSteps(), 1) << "one undo step";

@@ -374,7 +374,7 @@ TEST_F(QuestsTab, EnterCreatesTheQuestExceptInTheDescription) {
     EXPECT_FALSE(quest_create);
     EXPECT_STREQ(NotifText(), "Quest created!");
     EXPECT_EQ(ReadFile(PATH_QUESTS), "# Kestovar Quest Journal\nearned_cp=0\nearned_xp=0\ntotal_cp=0\n\n"
-                                     "QUEST\nname=Run a marathon\ndesc=Under four hours\ncp=0\nxp=500\ndone=0\n"
+                                     "QUEST\nid=t1\nname=Run a marathon\ndesc=Under four hours\ncp=0\nxp=500\ndone=0\n"
                                      "type=1\ngen=0\nlvl=0\ndiff=0\nobjs=0\nritems=0\n---\n");
     EXPECT_STREQ(f->name, "Run a marathon") << "the form keeps its text until the next opening";
 }

@@ -260,8 +260,10 @@ const StartCase START_CASES[] = {
      "Some of saves/player_stats.txt and 2 more files could not be read; the originals are kept beside them "
      "(player_stats.txt.bak, ...)."},
     {"a_sync_conflict_copy", [] { WriteFile(CONFLICT_COPY, "QUEST\nname=From the laptop\n---\n"); },
-     "saves/quest_save.sync-conflict-20260413-091523-ABC1234.txt holds changes made elsewhere (a sync conflict "
-     "copy): Kestovar does not read it."},
+     "Merged 1 quest from another device's copy of saves/quest_save.txt."},
+    {"a_sync_conflict_copy_cut_short", [] { WriteFile(CONFLICT_COPY, "QUEST\nname=From the laptop\nstray\n"); },
+     "saves/quest_save.sync-conflict-20260413-091523-ABC1234.txt could not be read whole: Kestovar left it as it "
+     "is."},
 };
 
 class StartToast : public ScreenTest, public ::testing::WithParamInterface<StartCase> {};
@@ -291,15 +293,19 @@ TEST_F(SaveFaultTest, AFolderWithoutItsFoldersGetsNothing) {
     EXPECT_EQ(names, "");
 }
 
-// A conflict copy is never read as data nor changed: the other device's changes wait in it for the user.
-TEST_F(SaveFaultTest, AConflictCopyIsLeftAlone) {
+// A conflict copy found at the start is merged into its file, then put aside where the sync tool no
+// longer counts it; the window goes on from the merged journal.
+TEST_F(SaveFaultTest, AConflictCopyIsMergedAtTheStartAndPutAside) {
     const std::string theirs = "QUEST\nname=From the laptop\n---\n";
     WriteFile(CONFLICT_COPY, theirs);
     StartOn(TAB_QUESTS);
+    EXPECT_FALSE(FileExists(CONFLICT_COPY));
+    EXPECT_EQ(ReadFile(std::string(CONFLICT_COPY) + ".bak"), theirs);
     Click(697, 547); // "Generate Quest"
     Stop();
-    EXPECT_EQ(questCount, 1) << "only the generated quest";
-    EXPECT_EQ(ReadFile(CONFLICT_COPY), theirs);
+    ASSERT_EQ(questCount, 2) << "the merged quest and the generated one";
+    EXPECT_STREQ(quests[0].name, "From the laptop");
+    EXPECT_NE(ReadFile(PATH_QUESTS).find("name=From the laptop\n"), std::string::npos);
 }
 
 // The journal could not be read: a new quest stays in memory and the old file is not replaced by it.

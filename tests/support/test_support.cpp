@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "record_id.h"
 #include "storage.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,24 @@
 #include <unistd.h>
 #include <vector>
 
+// Per-machine state (the device id above all) goes to a folder of the test run's own, never to the
+// home of whoever runs the tests; a test that wants another sets its own.
+static struct StateHome {
+    std::string path;
+    StateHome() {
+        char tmpl[] = "/tmp/kvstate.XXXXXX";
+        if (!mkdtemp(tmpl)) return;
+        path = tmpl;
+        setenv("XDG_STATE_HOME", tmpl, 1);
+    }
+    ~StateHome() {
+        if (path.empty()) return;
+        std::string cmd = "rm -rf '" + path + "'";
+        if (system(cmd.c_str()) != 0) {
+        }
+    }
+} stateHome;
+
 TempDir::TempDir(bool folders) {
     char buf[4096];
     if (getcwd(buf, sizeof buf)) oldCwd_ = buf;
@@ -28,7 +47,8 @@ TempDir::TempDir(bool folders) {
     if (chdir(path_.c_str()) != 0) ADD_FAILURE() << "chdir: " << strerror(errno);
     if (folders)
         for (const char *d : {"saves", "levels", "quests", "data"}) mkdir(d, 0755);
-    StorageForget(); // what an earlier case noted about its files is not this one's
+    StorageForget();            // what an earlier case noted about its files is not this one's
+    RecordIdCountForTest(true); // ids t1, t2, ... in the order the case makes records
 }
 
 static std::vector<std::string> mounted;

@@ -6,7 +6,7 @@
 #include <string>
 
 // Makes a fresh folder under /tmp, changes into it, and removes it again at the end of the test. Like a
-// new run, it starts with nothing noted about any file.
+// new run, it starts with nothing noted about any file; the records it makes get the ids t1, t2, ...
 class TempDir {
   public:
     // With folders = true, saves/, levels/, quests/ and data/ are made, as `make run` does.

@@ -372,7 +372,7 @@ TEST_F(Achievements, TheLogIsReadFromItsFile) {
     log += "garbage\n";
     WriteFile(PATH_HISTORY, log);
     static AchievementLog a;
-    EXPECT_EQ(AchievementLogRead(&a, PATH_HISTORY), READ_OK);
+    EXPECT_EQ(AchievementLogRead(&a, HISTORY_FOLDER), READ_OK);
     EXPECT_EQ(a.lines, 11);
     EXPECT_EQ(a.skipped, 1);
     static Achievement out[ACH_COUNT];

@@ -45,7 +45,7 @@ std::map<std::string, std::string> Files() {
 std::vector<std::string> LogLines() {
     ActionsFlushHistory();
     std::vector<std::string> lines;
-    std::string log = FileExists(PATH_HISTORY) ? ReadFile(PATH_HISTORY) : "";
+    std::string log = FileExists(HistoryOwnPath()) ? ReadFile(HistoryOwnPath()) : "";
     for (size_t at = 0, end; (end = log.find('\n', at)) != std::string::npos; at = end + 1)
         lines.push_back(log.substr(at, end - at));
     return lines;

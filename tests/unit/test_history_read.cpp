@@ -49,14 +49,14 @@ std::string Change(int daysAgo, const char *kind, long long from, long long to) 
 HistoryStats *Read(const std::string &log, int currentLevel = 7) {
     static HistoryStats s;
     WriteFile(PATH_HISTORY, log);
-    HistoryStatsRead(&s, PATH_HISTORY, TODAY_Y, TODAY_M, TODAY_D, currentLevel);
+    HistoryStatsRead(&s, HISTORY_FOLDER, TODAY_Y, TODAY_M, TODAY_D, currentLevel);
     return &s;
 }
 
 HistoryStats *ReadRange(const std::string &log, HistoryRange range, long lastDay, int currentLevel = 7) {
     static HistoryStats s;
     WriteFile(PATH_HISTORY, log);
-    HistoryStatsReadRange(&s, PATH_HISTORY, range, lastDay, currentLevel);
+    HistoryStatsReadRange(&s, HISTORY_FOLDER, range, lastDay, currentLevel);
     return &s;
 }
 
@@ -190,14 +190,14 @@ TEST(HistoryRead, KeepsTheGoodLinesOfALogFullOfDamage) {
 TEST(HistoryRead, AMissingOrUnreadableLogShowsNothingAndTheCurrentLevel) {
     TempDir dir;
     HistoryStats s;
-    HistoryStatsRead(&s, PATH_HISTORY, TODAY_Y, TODAY_M, TODAY_D, 9);
+    HistoryStatsRead(&s, HISTORY_FOLDER, TODAY_Y, TODAY_M, TODAY_D, 9);
     EXPECT_EQ(s.state, READ_MISSING);
     EXPECT_EQ(s.changeCount, 0);
     EXPECT_EQ(s.level[0], 9);
     EXPECT_EQ(s.level[HISTORY_DAYS - 1], 9);
 
     mkdir(PATH_HISTORY, 0755);
-    HistoryStatsRead(&s, PATH_HISTORY, TODAY_Y, TODAY_M, TODAY_D, 9);
+    HistoryStatsRead(&s, HISTORY_FOLDER, TODAY_Y, TODAY_M, TODAY_D, 9);
     EXPECT_EQ(s.state, READ_UNREADABLE);
     EXPECT_EQ(s.changeCount, 0);
     EXPECT_EQ(s.xp[HISTORY_DAYS - 1], 0);
@@ -356,7 +356,7 @@ TEST(HistoryRead, TimesSayTheirOffsetAcrossTheAutumnChange) {
                             "2026-10-25T03:10:00\txp\tfrom=110\tto=111\n"; // an older version's line
     static HistoryStats s;
     WriteFile(PATH_HISTORY, log);
-    HistoryStatsRead(&s, PATH_HISTORY, 2026, 10, 26, 1);
+    HistoryStatsRead(&s, HISTORY_FOLDER, 2026, 10, 26, 1);
     EXPECT_EQ(s.xp[HISTORY_DAYS - 2], 101) << "the second 02:59 counts, and the older line";
     std::vector<std::string> when;
     for (int i = 0; const HistoryChange *c = HistoryStatsChange(&s, i); i++) when.push_back(c->when);
@@ -432,6 +432,9 @@ TEST(HistoryRead, EveryKindReadsAsOneSentencePlainUndoneAndRedone) {
          "skipped routine 'Run' for 2026-12-14"},
         {CK_ROUTINE_UNMARKED, "Run", "2026-12-14", "Took back the mark of routine 'Run' for 2026-12-14",
          "took back the mark of routine 'Run' for 2026-12-14"},
+        {CK_MERGED, "saves/quest_save.txt", "saves/quest_save.txt",
+         "Merged another device's copy of saves/quest_save.txt",
+         "merged another device's copy of saves/quest_save.txt"},
     };
     bool covered[CK_COUNT] = {};
     for (const auto &c : cases) {

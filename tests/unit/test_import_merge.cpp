@@ -4,6 +4,7 @@
 #include "actions.h"
 #include "char_sheet.h"
 #include "export_format.h"
+#include "history.h"
 #include "import_actions.h"
 #include "import_json.h"
 #include "import_source.h"
@@ -206,7 +207,7 @@ TEST_F(ImportAction, AnImportIsOneHistoryLineAndTwiceIsNone) {
     EXPECT_EQ(o.result, ACTION_DONE) << o.words;
     EXPECT_NE(ReadFile(PATH_ROUTINES).find("done=2026-01-01..2026-01-02"), std::string::npos);
     EXPECT_FALSE(FileExists(PATH_QUESTS)); // untouched files are not written
-    std::string log = ReadFile("saves/history.txt");
+    std::string log = ReadFile(HistoryOwnPath());
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
     EXPECT_NE(log.find("\timported\tfile=backup.db\tformat=loop_backup\troutines=1\tjoined=0\tmarks=2\t"),
               std::string::npos)
@@ -214,7 +215,7 @@ TEST_F(ImportAction, AnImportIsOneHistoryLineAndTwiceIsNone) {
     o = ActImport(p.get(), "backup.db", r.get());
     EXPECT_EQ(o.result, ACTION_REFUSED);
     EXPECT_NE(strstr(o.words, "Nothing new in backup.db"), nullptr) << o.words;
-    EXPECT_EQ(ReadFile("saves/history.txt"), log);
+    EXPECT_EQ(ReadFile(HistoryOwnPath()), log);
     // One step back takes the whole import back.
     EXPECT_EQ(ActUndo().result, ACTION_DONE);
     EXPECT_EQ(routineCount, 0);

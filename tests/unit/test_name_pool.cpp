@@ -1,5 +1,6 @@
 // Name pools: the built-in tables, seeding and tidying the two files, reading a name list, and the
 // roster generator with scripted draws.
+#include "list_tidy.h"
 #include "name_pool.h"
 #include "rng.h"
 #include "text.h"
@@ -55,16 +56,19 @@ TEST(EnsureNamePool, SeedsMissingFilesThenFindsThemTidiedNextTime) {
     EnsureNamePool();
     EXPECT_EQ(firstNameCount, 409);
     EXPECT_EQ(lastNameCount, 428);
+    // The files as the tidy-up leaves them (unique, sorted without regard to case): no later start
+    // rewrites them.
     auto first = Lines(ReadFile(PATH_FIRST_NAMES));
-    ASSERT_EQ(first.size(), 3u + 409);
+    ASSERT_EQ(first.size(), 3u + 406);
     EXPECT_EQ(first[0], "# Kestovar First Names");
     EXPECT_EQ(first[1], "# One name per line. Lines starting with # are ignored.");
     EXPECT_EQ(first[2], "#");
-    for (int i = 0; i < 409; i++) ASSERT_EQ(first[3 + i], defaultFirstNames[i]) << i;
+    for (size_t i = 4; i < first.size(); i++) ASSERT_LT(Lower(first[i - 1]), Lower(first[i])) << i;
     auto last = Lines(ReadFile(PATH_LAST_NAMES));
-    ASSERT_EQ(last.size(), 3u + 428);
+    ASSERT_EQ(last.size(), 3u + 421);
     EXPECT_EQ(last[0], "# Kestovar Last Names");
-    EXPECT_EQ(last[3], "Ashford");
+    EXPECT_EQ(DedupeSortTextFile(PATH_FIRST_NAMES), TIDY_UNCHANGED);
+    EXPECT_EQ(DedupeSortTextFile(PATH_LAST_NAMES), TIDY_UNCHANGED);
     // The pool of the first run is the table as it is, repeats included.
     EXPECT_STREQ(firstNames[0], "Aeric");
     EXPECT_STREQ(firstNames[408], "Nerys");
@@ -84,7 +88,7 @@ TEST(EnsureNamePool, FileOfOnlyCommentsIsReplacedByTheDefaults) {
     WriteFile(PATH_LAST_NAMES, "Stone\n");
     EnsureNamePool();
     EXPECT_EQ(firstNameCount, 409);
-    EXPECT_EQ(Lines(ReadFile(PATH_FIRST_NAMES)).size(), 3u + 409);
+    EXPECT_EQ(Lines(ReadFile(PATH_FIRST_NAMES)).size(), 3u + 406);
     EXPECT_EQ(lastNameCount, 1);
     EXPECT_STREQ(lastNames[0], "Stone");
     EXPECT_EQ(ReadFile(PATH_LAST_NAMES), "Stone\n");

@@ -210,7 +210,7 @@ TEST_F(Outside, AChangeNoticedWhileIdleIsReadAgainAndTold) {
     EXPECT_EQ(ActionsTakeReloaded(), 0u) << "taken once";
     EXPECT_EQ(UndoSteps(), 1) << "the class step stays";
     ActionsFlushHistory();
-    EXPECT_NE(ReadFile(PATH_HISTORY).find("\tfile_reloaded\tfile=saves/quest_save.txt\n"), std::string::npos);
+    EXPECT_NE(ReadFile(HistoryOwnPath()).find("\tfile_reloaded\tfile=saves/quest_save.txt\n"), std::string::npos);
     EXPECT_EQ(ActionsNoticeOutside().result, ACTION_REFUSED) << "nothing more to tell";
     EXPECT_EQ(ActUndo().result, ACTION_DONE) << "the class step";
 
@@ -317,21 +317,34 @@ TEST(FolderLock, AFolderWithoutSavesGetsNoLockFile) {
     FolderLockRelease();
 }
 
-// Conflict copies of the sync tools are found (the first by folder and name), whatever the tool.
-TEST(ConflictCopies, TheFirstOneIsNamed) {
-    TempDir dir;
-    const char *folders[] = {"saves", "levels", "quests", "data"};
-    char found[512];
-    WriteFile(PATH_QUESTS, "mine");
-    EXPECT_FALSE(StorageFindConflictCopy(folders, 4, found, sizeof found));
-    const char *copies[] = {
-        "quests/mobs (Ada's conflicted copy 2026-04-13).txt",
-        "saves/quest_save.sync-conflict-20260413-091523-ABC1234.txt",
-        "saves/guild_save (conflicted copy 2026-04-13 091523).txt",
+// Each sync tool's copy names the file it was kept of; a copy of a copy names the first file, and
+// names of anything else (a backup of a copy, a user's own file) name none.
+TEST(ConflictCopies, EachToolsNameGivesTheFileItWasKeptOf) {
+    const struct {
+        const char *name, *original; // null: no copy
+    } cases[] = {
+        {"quest_save.sync-conflict-20260413-091523-ABC1234.txt", "quest_save.txt"},
+        {"rpg_save.sync-conflict-20260413-091523-ABC1234.dat", "rpg_save.dat"},
+        {"quest_save.sync-conflict-20260413-091523-ABC1234.sync-conflict-20260413-091530-DEF5678.txt",
+         "quest_save.txt"},
+        {"mobs (Ada's conflicted copy 2026-04-13).txt", "mobs.txt"},
+        {"guild_save (conflicted copy 2026-04-13 091523).txt", "guild_save.txt"},
+        {"quest_save (conflict #1_on_2026-12-19).txt", "quest_save.txt"},
+        {"history-laptop-k3x9qa.sync-conflict-20260413-091523-ABC1234.txt", "history-laptop-k3x9qa.txt"},
+        {"quest_save.sync-conflict-20260413-091523-ABC1234.txt.bak", nullptr},
+        {"quest_save (conflict #1_on_2026-12-19).txt.2.bak", nullptr},
+        {"quest_save.txt", nullptr},
+        {"notes (draft).txt", nullptr},
+        {".sync-conflict-20260413-091523-ABC1234.txt", nullptr},
     };
-    for (const char *c : copies) WriteFile(c, "theirs");
-    ASSERT_TRUE(StorageFindConflictCopy(folders, 4, found, sizeof found));
-    EXPECT_STREQ(found, "saves/guild_save (conflicted copy 2026-04-13 091523).txt");
+    for (const auto &c : cases) {
+        char out[256];
+        bool copy = ConflictCopyOriginal(c.name, out, sizeof out);
+        EXPECT_EQ(copy, c.original != nullptr) << c.name;
+        if (copy && c.original) {
+            EXPECT_STREQ(out, c.original) << c.name;
+        }
+    }
 }
 
 // Two writers saving one file at once each use a temporary of their own: neither renames the other's
@@ -362,6 +375,22 @@ TEST(Temporaries, TwoWritersNeverShareOne) {
         ASSERT_EQ(waitpid(w, &status, 0), w);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
+    EXPECT_EQ(TempLeftovers("saves"), "");
+}
+
+// A sync tool's replace that lands while a save is being written (after the check before the change)
+// is not written over: the save gives up, and theirs stays.
+TEST(Temporaries, ASaveOvertakenByAnotherWritersReplaceLeavesTheirs) {
+    TempDir dir;
+    WriteFile(PATH_QUESTS, "mine");
+    ASSERT_EQ(StorageRead(PATH_QUESTS).state, READ_OK);
+    SafeWriter w;
+    ASSERT_TRUE(SafeWriterOpen(&w, PATH_QUESTS));
+    SafeWriterWrite(&w, "ours", 4);
+    WriteFile("saves/theirs.part", "theirs");
+    ASSERT_EQ(rename("saves/theirs.part", PATH_QUESTS), 0);
+    EXPECT_FALSE(SafeWriterCommit(&w));
+    EXPECT_EQ(ReadFile(PATH_QUESTS), "theirs");
     EXPECT_EQ(TempLeftovers("saves"), "");
 }
 

@@ -32,6 +32,19 @@ std::string Lines(const std::vector<std::string> &v) {
     return s;
 }
 
+// Entries as the tidy-up leaves them: sorted without regard to case, the first of repeats kept.
+std::vector<std::string> Tidied(std::vector<std::string> v) {
+    std::stable_sort(v.begin(), v.end(), [](const std::string &a, const std::string &b) {
+        return DedupeSortStrCmpCI(a.c_str(), b.c_str()) < 0;
+    });
+    v.erase(std::unique(v.begin(), v.end(),
+                        [](const std::string &a, const std::string &b) {
+                            return DedupeSortStrCmpCI(a.c_str(), b.c_str()) == 0;
+                        }),
+            v.end());
+    return v;
+}
+
 std::string Header(const char *title) {
     return std::string("# Kestovar Quest Generator - ") + title +
            "\n# One entry per line. Lines starting with # are ignored.\n#\n";
@@ -136,10 +149,13 @@ const ListFile kFiles[] = {
     {PATH_GEN_NPC_NAMES, "NPC Names", &genNpcNames, 10},
 };
 
+// The files are written as the tidy-up leaves them, so that no later start, here or on another
+// machine sharing the folder, rewrites them; the lists of this first run keep the table's order.
 TEST_F(Gen, FirstStartWritesEveryListWithHeaderAndDefaults) {
     for (const ListFile &f : kFiles) {
         EXPECT_EQ(f.list->entryCount, f.defaults) << f.path;
-        EXPECT_EQ(ReadFile(f.path), Header(f.title) + Lines(Entries(*f.list))) << f.path;
+        EXPECT_EQ(ReadFile(f.path), Header(f.title) + Lines(Tidied(Entries(*f.list)))) << f.path;
+        EXPECT_EQ(DedupeSortTextFile(f.path), TIDY_UNCHANGED) << f.path;
     }
     EXPECT_EQ(Entries(genMobs), kMobs) << "table order on the first start";
     EXPECT_EQ(Entries(genMining), kMining);
@@ -163,7 +179,7 @@ TEST_F(Gen, ListWithOnlyCommentsIsSeededAgain) {
     WriteFile(PATH_GEN_BOSSES, "# my bosses\n\n#\n");
     QuestGenInit();
     EXPECT_EQ(ReadFile(PATH_GEN_BOSSES),
-              Header("Bosses") + "Ancient Dragon\nLich King\nDemon Overlord\nKraken\nStone Titan\n");
+              Header("Bosses") + "Ancient Dragon\nDemon Overlord\nKraken\nLich King\nStone Titan\n");
     EXPECT_EQ(genBosses.entryCount, 5);
 }
 
@@ -786,7 +802,7 @@ TEST_F(Builder, DefendAddsAnNpcNameAndSelectsItInTheCombinedPool) {
     SetType(DEFEND);
     snprintf(b.newTargetName, sizeof b.newTargetName, "Zora");
     EXPECT_EQ(QBAddListEntry(&b), QB_ENTRY_ADDED);
-    EXPECT_EQ(ReadFile(PATH_GEN_LOCATIONS), Header("Locations") + Lines(kLocations)) << "untouched";
+    EXPECT_EQ(ReadFile(PATH_GEN_LOCATIONS), Header("Locations") + Lines(Tidied(kLocations))) << "untouched";
     std::vector<std::string> names = kNpcs;
     std::sort(names.begin(), names.end());
     names.push_back("Zora");

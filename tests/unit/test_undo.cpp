@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind, ::testing::ValuesIn(KIND_CASES),
 
 std::vector<std::string> HistoryLines() {
     std::vector<std::string> lines;
-    std::string text = ReadFile(PATH_HISTORY), cur;
+    std::string text = ReadFile(HistoryOwnPath()), cur;
     for (char c : text) {
         if (c == '\n') lines.push_back(cur), cur.clear();
         else cur += c;
@@ -344,7 +344,7 @@ TEST_F(Undoing, TheLogReadsUndoneXpAndLevelAsNotGained) {
     ASSERT_TRUE(localtime_r(&now, &t));
     auto read = [&] {
         ActionsFlushHistory();
-        HistoryStatsRead(&stats, PATH_HISTORY, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, sheet.level);
+        HistoryStatsRead(&stats, HISTORY_FOLDER, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, sheet.level);
         return std::make_pair(stats.xp[HISTORY_DAYS - 1], stats.level[HISTORY_DAYS - 1]);
     };
     PlayerEdit(FIELD_XP);
@@ -465,7 +465,7 @@ TEST_F(Undoing, ARoutineMarkMovesXpAndCpAndItsUndoMovesThemBack) {
         ActionsFlushHistory();
         int y, m, d;
         HistoryDate(Today(), &y, &m, &d);
-        HistoryStatsRead(&stats, PATH_HISTORY, y, m, d, sheet.level);
+        HistoryStatsRead(&stats, HISTORY_FOLDER, y, m, d, sheet.level);
         return stats.xp[HISTORY_DAYS - 1];
     };
     EXPECT_EQ(ActRoutineMark(0, Today(), MARK_DONE, Today()).result, ACTION_DONE);
