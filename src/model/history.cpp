@@ -117,8 +117,7 @@ static int ParseOffset(const char *s, const char *end, int *minutes) {
 // the line begins with no time.
 static size_t ParseStamp(const char *line, size_t len, HistoryRecord *out) {
     // "YYYY-MM-DDTHH:MM:SS", its offset when the line has one, and a tab.
-    if (len < 21 || line[4] != '-' || line[7] != '-' || line[10] != 'T' || line[13] != ':' || line[16] != ':')
-        return 0;
+    if (len < 21 || line[4] != '-' || line[7] != '-' || line[10] != 'T' || line[13] != ':' || line[16] != ':') return 0;
     int offsetLen = ParseOffset(line + 19, line + len, &out->offsetMinutes);
     out->hasOffset = offsetLen > 0;
     if (!out->hasOffset) out->offsetMinutes = 0;
