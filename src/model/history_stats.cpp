@@ -34,6 +34,7 @@ static Tracked tracked[CHANGE_TRAIL_MAX];
 static long slotDay;     // the first day of column 0
 static int slotMonth;    // the months: year * 12 + month - 1 of column 0
 static long earliestDay; // of the readable changes up to the last day, the earliest
+static bool listLater;   // the lines dated after the last day go into the list too
 // The level changes, folded in as they come: the earliest one's level before it in the range, each
 // column's last level after, and the earliest one after the range's level before it.
 static long firstLevelDay, afterLevelDay;
@@ -335,7 +336,7 @@ static void TakeLine(HistoryStats *s, const LogLine *l) {
     if (day <= s->lastDay && day < earliestDay) earliestDay = day;
     if (day > s->logLastDay) s->logLastDay = day;
     int col = ColumnOf(s, day);
-    if (col >= 0) {
+    if (col >= 0 || (listLater && day > s->lastDay)) {
         changeAt[s->changeNext] = l->at;
         changeLen[s->changeNext] = l->len;
         s->changeNext = (s->changeNext + 1) % HISTORY_CHANGES_MAX;
@@ -425,8 +426,9 @@ static void FillLevels(HistoryStats *s, int currentLevel) {
     }
 }
 
-void HistoryStatsScan(HistoryStats *s, LogLines *log, HistoryRange range, long lastDay, int currentLevel) {
+void HistoryStatsScan(HistoryStats *s, LogLines *log, HistoryRange range, long lastDay, int currentLevel, bool later) {
     Begin(s, range, lastDay);
+    listLater = later;
     LogLine l;
     while (log->state == READ_OK && log->next(log, &l)) TakeLine(s, &l);
     if (range == HISTORY_RANGE_MONTHS) CutEmptyMonths(s);
@@ -435,16 +437,17 @@ void HistoryStatsScan(HistoryStats *s, LogLines *log, HistoryRange range, long l
     s->state = log->state;
 }
 
-void HistoryStatsReadRange(HistoryStats *s, const char *path, HistoryRange range, long lastDay, int currentLevel) {
+void HistoryStatsReadRange(HistoryStats *s, const char *path, HistoryRange range, long lastDay, int currentLevel,
+                           bool later) {
     LogLines log;
     LogFileOpen(&log, path);
-    HistoryStatsScan(s, &log, range, lastDay, currentLevel);
+    HistoryStatsScan(s, &log, range, lastDay, currentLevel, later);
     s->state = LogFileClose(&log); // a read error on the way shows only now
     if (s->state != READ_OK) s->changeCount = s->changeNext = 0;
 }
 
 void HistoryStatsRead(HistoryStats *s, const char *path, int year, int month, int day, int currentLevel) {
-    HistoryStatsReadRange(s, path, HISTORY_RANGE_DAYS, HistoryDayNumber(year, month, day), currentLevel);
+    HistoryStatsReadRange(s, path, HISTORY_RANGE_DAYS, HistoryDayNumber(year, month, day), currentLevel, true);
 }
 
 const HistoryChange *HistoryStatsChange(const HistoryStats *s, int i) {
