@@ -68,6 +68,10 @@ static void OpenHistory(const ScreenFrame *f) {
     ActionsFlushHistory();
     HistoryViewOpen(f->sheet->level);
 }
+static void HistoryAfterUndo(const ScreenFrame *f) {
+    ActionsFlushHistory();
+    HistoryViewReread(f->sheet->level);
+}
 
 static void DrawRoutines(const ScreenFrame *) { DrawRoutinesView(); }
 static void OpenRoutines(const ScreenFrame *) { RoutinesViewOpen(); }
@@ -103,7 +107,7 @@ constexpr ScreenRow SCREENS[] = {
     {.kind = SCREEN_VIEW, .name = "History", .draw = DrawHistory,
      .escape = HistoryViewClose, .reset = HistoryViewReset,
      .key = KEY_H, .headerButton = DrawHistoryButton, .isOpen = HistoryViewIsOpen, .open = OpenHistory,
-     .afterUndo = OpenHistory},
+     .ownKeys = HistoryViewKeys, .afterUndo = HistoryAfterUndo},
     {.kind = SCREEN_VIEW, .name = "Routines", .draw = DrawRoutines,
      .formOpen = RoutinesFormOpen, .undoWaits = UNDO_WAITS_FOR_FORM,
      .escape = RoutinesViewEscape, .reset = RoutinesViewReset,
