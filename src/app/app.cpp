@@ -145,7 +145,7 @@ static bool ViewKeys(const ScreenFrame &f) {
     }
     if (UiTextFocused() || Is(ShownTab().dialogOpen)) return false;
     for (int i = TAB_COUNT; i < SCREEN_COUNT; i++) {
-        if (!IsKeyPressed(SCREENS[i].key)) continue;
+        if (!SCREENS[i].key || !IsKeyPressed(SCREENS[i].key)) continue;
         SCREENS[i].open(&f);
         return true;
     }
@@ -223,8 +223,9 @@ static void DrawHeader(void) {
 // act. Returns the view open after them.
 static const ScreenRow *DrawHeaderButtons(const ScreenFrame &f, const ScreenRow *view) {
     UiLevel was = UiSetLevel(view || Is(ShownTab().dialogOpen) ? UI_DISABLED : UI_LIVE);
-    for (int i = TAB_COUNT; i < SCREEN_COUNT; i++) {
-        Rectangle r = {770.0f, 18.0f + 36.0f * (float)(i - TAB_COUNT), 110.0f, 28.0f};
+    for (int i = TAB_COUNT, slot = 0; i < SCREEN_COUNT; i++) {
+        if (!SCREENS[i].headerButton) continue; // a view another one opens
+        Rectangle r = {770.0f, 18.0f + 36.0f * (float)slot++, 110.0f, 28.0f};
         if (!SCREENS[i].headerButton(r)) continue;
         SCREENS[i].open(&f);
         UiSwallowPress();

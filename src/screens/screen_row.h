@@ -57,10 +57,10 @@ struct ScreenRow {
     void (*hidden)(void) = nullptr; // another tab was shown: what must not stay open behind it closes
 
     // Views.
-    int key = 0;                                 // the letter that opens it (when no dialog is open)
-    bool (*headerButton)(Rectangle r) = nullptr; // its button on the header's right: true when pressed
+    int key = 0;                                 // the letter that opens it (when no dialog is open); 0: none
+    bool (*headerButton)(Rectangle r) = nullptr; // its button on the header's right: true when pressed; null: none
     bool (*isOpen)(void) = nullptr;
-    void (*open)(const ScreenFrame *f) = nullptr;
+    void (*open)(const ScreenFrame *f) = nullptr;      // by its letter or button (a view opened by another has none)
     void (*ownKeys)(void) = nullptr;                   // its keys other than Escape while open
     void (*afterUndo)(const ScreenFrame *f) = nullptr; // while open, after an undo or redo
     double (*nextChangeIn)(void) = nullptr; // while open: seconds until it changes by itself; negative: never

@@ -4,6 +4,7 @@
 
 #include "actions.h"
 #include "history_view.h"
+#include "routine_page.h"
 #include "routines_view.h"
 #include "tab_attributes.h"
 #include "tab_classes.h"
@@ -73,9 +74,19 @@ static void HistoryAfterUndo(const ScreenFrame *f) {
     HistoryViewReread(f->sheet->level);
 }
 
-static void DrawRoutines(const ScreenFrame *) { DrawRoutinesView(); }
+// A click on a card's name asks for its routine's page, which takes the view's place until Escape.
+static void DrawRoutines(const ScreenFrame *) {
+    DrawRoutinesView();
+    int page = RoutinesViewTakePageAsked();
+    if (page < 0) return;
+    RoutinesViewClose();
+    RoutinePageOpen(page);
+}
 static void OpenRoutines(const ScreenFrame *) { RoutinesViewOpen(); }
 static void RoutinesReread(unsigned) { RoutinesViewOnReload(); }
+
+static void DrawPage(const ScreenFrame *) { DrawRoutinePage(); }
+static void PageReread(unsigned) { RoutinePageOnReload(); }
 
 // ---------------------------------------------------------------------------------------------
 // The table
@@ -114,6 +125,11 @@ constexpr ScreenRow SCREENS[] = {
      .rereadFiles = FileBit(TF_ROUTINES), .afterReread = RoutinesReread,
      .key = KEY_R, .headerButton = DrawRoutinesButton, .isOpen = RoutinesViewIsOpen, .open = OpenRoutines,
      .ownKeys = RoutinesViewKeys, .nextChangeIn = RoutinesViewNextDayIn},
+    // Opened from a card of the Routines view: no letter, no button of its own.
+    {.kind = SCREEN_VIEW, .name = "Routine", .draw = DrawPage,
+     .escape = RoutinePageEscape, .reset = RoutinePageReset,
+     .rereadFiles = FileBit(TF_ROUTINES), .afterReread = PageReread,
+     .isOpen = RoutinePageIsOpen, .ownKeys = RoutinePageKeys, .nextChangeIn = RoutinePageNextDayIn},
 };
 // clang-format on
 const int SCREEN_COUNT = (int)(sizeof SCREENS / sizeof SCREENS[0]);

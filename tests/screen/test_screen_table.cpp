@@ -12,14 +12,18 @@
 #include "quest_actions.h"
 #include "quest_builder.h"
 #include "quest_journal.h"
+#include "routine_page.h"
+#include "routines.h"
 #include "routines_view.h"
 #include "tab_classes.h"
 #include "tab_guild.h"
 #include "tab_quests.h"
 #include "tab_quests_builder.h"
 #include "tab_quests_chains.h"
+#include "text.h"
 
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -120,6 +124,14 @@ const RowCase CASES[] = {
      {{"the form, its name box let go", [] { return RoutinesFormOpen() && !RoutinesFormState()->name.active; }},
       {"the view", [] { return RoutinesViewIsOpen() && !RoutinesFormOpen(); }}},
      true},
+    {"Routine",
+     [] {
+         if (routineCount == 0)
+             safe_strncpy(RoutineAppend(LocalDay(time(nullptr)) - 400)->name, "Run", ROUTINE_NAME_CAP);
+         RoutinePageOpen(0);
+     },
+     {{"the Routines view it was opened from", [] { return RoutinesViewIsOpen() && !RoutinePageIsOpen(); }}},
+     false},
 };
 
 bool Is(bool (*f)(void)) { return f && f(); }
