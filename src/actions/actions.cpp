@@ -8,6 +8,7 @@
 #include "quest_journal.h"
 #include "routines.h"
 
+#include "achievement_watch.h"
 #include "clock.h"
 #include "history_log.h"
 #include "outside.h"
@@ -22,6 +23,7 @@ void ActionsStart(CharacterSheet *sheet) {
     UndoStart(sheet);
     LogReset();
     ActionsOutsideReset();
+    AchievementWatchReset();
 }
 
 void ActionsLoadFolder(CharacterSheet *sheet) {

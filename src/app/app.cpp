@@ -17,6 +17,7 @@
 #include "screen_table.h"
 #include "sheet_actions.h"
 #include "storage.h"
+#include "tab_achievements.h"
 
 #include "raylib.h"
 #include "rlgl.h"
@@ -521,6 +522,7 @@ void AppFrame(float dt) {
         ActionsHistoryTold();
         ShowErrorF("ERROR: Could not write %s!", PATH_HISTORY);
     }
+    ShowEarnedAchievements(&sheet);
     DrawNotifToast();
     EndCanvas(fit);
 }

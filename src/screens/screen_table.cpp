@@ -6,6 +6,7 @@
 #include "history_view.h"
 #include "routine_page.h"
 #include "routines_view.h"
+#include "tab_achievements.h"
 #include "tab_attributes.h"
 #include "tab_classes.h"
 #include "tab_comingsoon.h"
@@ -34,6 +35,7 @@ static void DrawSkills(const ScreenFrame *f) {
     DrawTabSkills(f->x, f->y, f->sheet->skills, f->keys->skillSel, f->keys->tabEdit);
 }
 static void DrawRegister(const ScreenFrame *f) { DrawTabRegister(f->x, f->y, f->sheet->skills); }
+static void DrawAchievements(const ScreenFrame *f) { DrawTabAchievements(f->x, f->y, f->sheet); }
 // Only the shown tab draws: its row names the page.
 static void DrawSoon(const ScreenFrame *f) { DrawComingSoon(f->x, f->y, SCREENS[activeTab].name); }
 
@@ -111,7 +113,7 @@ constexpr ScreenRow SCREENS[] = {
      .dialogOpen = GuildReqModalOpen, .holdsKeys = GuildPageOpen, .formOpen = GuildFormOpen,
      .undoWaits = UNDO_WAITS_FOR_FORM, .escape = GuildEscape, .reset = GuildScreenReset,
      .rereadFiles = FileBit(TF_GUILDS), .afterReread = GuildReread},
-    {.kind = SCREEN_TAB, .name = "Abilities", .draw = DrawSoon},
+    {.kind = SCREEN_TAB, .name = "Abilities", .draw = DrawAchievements, .reset = AchievementsTabReset},
     {.kind = SCREEN_TAB, .name = "Gear", .draw = DrawSoon},
     {.kind = SCREEN_TAB, .name = "Enhancements", .draw = DrawSoon},
     {.kind = SCREEN_TAB, .name = "Register", .draw = DrawRegister},
