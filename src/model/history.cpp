@@ -79,36 +79,45 @@ bool HistoryAppend(const HistoryLine *l) {
 // Reading
 // ---------------------------------------------------------------------------------------------
 
+// Two digits' value, or -1 for anything else. The stamp's fields are read here rather than by a
+// call each: a log of half a million lines has three million of them.
+static inline int Two(const char *s) {
+    unsigned a = (unsigned)(s[0] - '0'), b = (unsigned)(s[1] - '0');
+    return a <= 9 && b <= 9 ? (int)(a * 10 + b) : -1;
+}
+
 bool HistoryParse(const char *line, size_t len, HistoryRecord *out) {
     // "YYYY-MM-DDTHH:MM:SS" and a tab.
     if (len < 21 || line[4] != '-' || line[7] != '-' || line[10] != 'T' || line[13] != ':' || line[16] != ':' ||
         line[19] != '\t')
         return false;
-    if (!FixedDigits(line, 4, &out->year) || !FixedDigits(line + 5, 2, &out->month) ||
-        !FixedDigits(line + 8, 2, &out->day) || !FixedDigits(line + 11, 2, &out->hour) ||
-        !FixedDigits(line + 14, 2, &out->minute) || !FixedDigits(line + 17, 2, &out->second))
+    int century = Two(line), year = Two(line + 2);
+    out->month = Two(line + 5), out->day = Two(line + 8);
+    out->hour = Two(line + 11), out->minute = Two(line + 14), out->second = Two(line + 17);
+    if (century < 0 || year < 0 || out->month < 1 || out->month > 12 || out->day < 1 || out->day > 31 ||
+        out->hour < 0 || out->hour > 23 || out->minute < 0 || out->minute > 59 || out->second < 0 || out->second > 60)
         return false;
-    if (out->month < 1 || out->month > 12 || out->day < 1 || out->day > 31 || out->hour > 23 || out->minute > 59 ||
-        out->second > 60)
-        return false;
-    const char *p = line + 20, *end = line + len;
-    const char *tab = (const char *)memchr(p, '\t', (size_t)(end - p));
-    const char *kindEnd = tab ? tab : end;
+    out->year = century * 100 + year;
+    // The kind: lower-case letters and '_', up to the first tab or the end.
+    const char *p = line + 20, *end = line + len, *kindEnd = p;
+    while (kindEnd < end && ((*kindEnd >= 'a' && *kindEnd <= 'z') || *kindEnd == '_')) kindEnd++;
     size_t kindLen = (size_t)(kindEnd - p);
-    if (kindLen == 0 || kindLen >= sizeof out->kind) return false;
-    for (const char *c = p; c < kindEnd; c++)
-        if (!((*c >= 'a' && *c <= 'z') || *c == '_')) return false;
+    if (kindLen == 0 || kindLen >= sizeof out->kind || (kindEnd < end && *kindEnd != '\t')) return false;
     memcpy(out->kind, p, kindLen);
     out->kind[kindLen] = 0;
     out->fieldCount = 0;
     for (p = kindEnd; p < end;) {
         p++; // the tab
-        // Keys are short, values may be whole records: the key byte by byte, the value at once.
+        // Keys are short, and so are most values: both byte by byte, a long value (a record) at once.
         const char *eq = p;
         while (eq < end && *eq != '=' && *eq != '\t') eq++;
         if (eq == end || *eq != '=' || eq == p) return false;
-        tab = (const char *)memchr(eq, '\t', (size_t)(end - eq));
-        const char *fieldEnd = tab ? tab : end;
+        const char *fieldEnd = eq + 1, *shortEnd = end - fieldEnd > 32 ? fieldEnd + 32 : end;
+        while (fieldEnd < shortEnd && *fieldEnd != '\t') fieldEnd++;
+        if (fieldEnd == shortEnd && shortEnd != end) {
+            const char *tab = (const char *)memchr(fieldEnd, '\t', (size_t)(end - fieldEnd));
+            fieldEnd = tab ? tab : end;
+        }
         if (out->fieldCount < HISTORY_FIELDS_MAX)
             out->fields[out->fieldCount++] = HistoryField{p, eq + 1, (size_t)(eq - p), (size_t)(fieldEnd - eq - 1)};
         p = fieldEnd;
