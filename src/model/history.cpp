@@ -4,6 +4,7 @@
 #include "storage.h"
 #include "text.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -86,6 +87,33 @@ static inline int Two(const char *s) {
     return a <= 9 && b <= 9 ? (int)(a * 10 + b) : -1;
 }
 
+// The bytes a kind is made of: lower-case letters and '_'.
+static constexpr struct KindBytes {
+    bool on[256];
+    constexpr KindBytes() : on() {
+        for (int c = 'a'; c <= 'z'; c++) on[c] = true;
+        on['_'] = true;
+    }
+    constexpr bool operator[](unsigned char c) const { return on[c]; }
+} KIND_BYTE;
+
+// The first tab from p on, or end: eight bytes at a time where the machine reads them in order (a
+// byte that is a tab turns its word's lowest high bit on; the bits above it may be wrong, never it).
+static const char *FindTab(const char *p, const char *end) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr uint64_t ONES = 0x0101010101010101ULL, TABS = 0x0909090909090909ULL, HIGH = 0x8080808080808080ULL;
+    for (; end - p >= 8; p += 8) {
+        uint64_t v;
+        memcpy(&v, p, 8);
+        v ^= TABS;
+        uint64_t hit = (v - ONES) & ~v & HIGH;
+        if (hit) return p + (__builtin_ctzll(hit) >> 3);
+    }
+#endif
+    while (p < end && *p != '\t') p++;
+    return p;
+}
+
 bool HistoryParse(const char *line, size_t len, HistoryRecord *out) {
     // "YYYY-MM-DDTHH:MM:SS" and a tab.
     if (len < 21 || line[4] != '-' || line[7] != '-' || line[10] != 'T' || line[13] != ':' || line[16] != ':' ||
@@ -100,7 +128,7 @@ bool HistoryParse(const char *line, size_t len, HistoryRecord *out) {
     out->year = century * 100 + year;
     // The kind: lower-case letters and '_', up to the first tab or the end.
     const char *p = line + 20, *end = line + len, *kindEnd = p;
-    while (kindEnd < end && ((*kindEnd >= 'a' && *kindEnd <= 'z') || *kindEnd == '_')) kindEnd++;
+    while (kindEnd < end && KIND_BYTE[(unsigned char)*kindEnd]) kindEnd++;
     size_t kindLen = (size_t)(kindEnd - p);
     if (kindLen == 0 || kindLen >= sizeof out->kind || (kindEnd < end && *kindEnd != '\t')) return false;
     memcpy(out->kind, p, kindLen);
@@ -108,16 +136,10 @@ bool HistoryParse(const char *line, size_t len, HistoryRecord *out) {
     out->fieldCount = 0;
     for (p = kindEnd; p < end;) {
         p++; // the tab
-        // Keys are short, and so are most values: both byte by byte, a long value (a record) at once.
-        const char *eq = p;
-        while (eq < end && *eq != '=' && *eq != '\t') eq++;
-        if (eq == end || *eq != '=' || eq == p) return false;
-        const char *fieldEnd = eq + 1, *shortEnd = end - fieldEnd > 32 ? fieldEnd + 32 : end;
-        while (fieldEnd < shortEnd && *fieldEnd != '\t') fieldEnd++;
-        if (fieldEnd == shortEnd && shortEnd != end) {
-            const char *tab = (const char *)memchr(fieldEnd, '\t', (size_t)(end - fieldEnd));
-            fieldEnd = tab ? tab : end;
-        }
+        // A field runs to the next tab; its key, a few letters, to its first '='.
+        const char *fieldEnd = FindTab(p, end), *eq = p;
+        while (eq < fieldEnd && *eq != '=') eq++;
+        if (eq == fieldEnd || eq == p) return false;
         if (out->fieldCount < HISTORY_FIELDS_MAX)
             out->fields[out->fieldCount++] = HistoryField{p, eq + 1, (size_t)(eq - p), (size_t)(fieldEnd - eq - 1)};
         p = fieldEnd;
@@ -125,8 +147,7 @@ bool HistoryParse(const char *line, size_t len, HistoryRecord *out) {
     return true;
 }
 
-const HistoryField *HistoryFind(const HistoryRecord *r, const char *key) {
-    size_t n = strlen(key);
+const HistoryField *HistoryFindN(const HistoryRecord *r, const char *key, size_t n) {
     for (int i = 0; i < r->fieldCount; i++) {
         const HistoryField *f = &r->fields[i];
         if (f->keyLen != n) continue;

@@ -95,6 +95,7 @@ struct Needs {
     int count;
     struct {
         char key[24];
+        size_t keyLen;
         bool number;
     } field[NEEDS_MAX];
     int fromAt, toAt; // the needs that are `from` and `to` as numbers, or -1
@@ -109,6 +110,7 @@ static const Needs *NeedsOf(ChangeKind kind, bool undone, const char *t) {
     for (const char *open = strchr(t, '{'); open && n->count < NEEDS_MAX; open = strchr(open + 1, '{')) {
         auto *f = &n->field[n->count];
         Placeholder(open, f->key, sizeof f->key, &f->number);
+        f->keyLen = strlen(f->key);
         if (f->number && strcmp(f->key, "from") == 0) n->fromAt = n->count;
         if (f->number && strcmp(f->key, "to") == 0) n->toAt = n->count;
         n->count++;
@@ -122,7 +124,7 @@ static const Needs *NeedsOf(ChangeKind kind, bool undone, const char *t) {
 static bool HasFields(const Needs *n, const HistoryRecord *r, HistoryFromTo *fromTo) {
     long long number[NEEDS_MAX];
     for (int i = 0; i < n->count; i++) {
-        const HistoryField *f = HistoryFind(r, n->field[i].key);
+        const HistoryField *f = HistoryFindN(r, n->field[i].key, n->field[i].keyLen);
         if (!f || (n->field[i].number && !HistoryFieldInt(f, &number[i]))) return false;
     }
     if (fromTo && n->fromAt >= 0 && n->toAt >= 0) *fromTo = HistoryFromTo{true, number[n->fromAt], number[n->toAt]};
