@@ -119,10 +119,17 @@ void HistoryViewKeys(void) {
 // Drawing
 // ---------------------------------------------------------------------------------------------
 
-// The width the range's columns take, and the left edge of column i of them.
+// The width the range's columns take, and the left edge of column i of them (i == columns: the right
+// edge of the last), laid out once for each number of columns.
 static int PlotSpan(const HistoryStats *s) { return s->columns * COL_PITCH < PLOT_W ? s->columns * COL_PITCH : PLOT_W; }
 static int ColumnLeft(const HistoryStats *s, int i) {
-    return COL_X + (int)((long)i * PlotSpan(s) / (s->columns > 0 ? s->columns : 1));
+    static int left[HISTORY_COLUMNS_MAX + 1], laidFor = -1;
+    if (laidFor != s->columns) {
+        const int n = s->columns > 0 ? s->columns : 1, span = PlotSpan(s);
+        for (int c = 0; c <= HISTORY_COLUMNS_MAX; c++) left[c] = COL_X + (int)((long)(c < n ? c : n) * span / n);
+        laidFor = s->columns;
+    }
+    return left[i];
 }
 static int ColumnWidth(const HistoryStats *s, int i) { return ColumnLeft(s, i + 1) - ColumnLeft(s, i); }
 // Each side of a bar within its column: a gap between bars while they are wide enough for one.
@@ -257,28 +264,29 @@ static void DrawColumnDates(const HistoryStats *s) {
     // The months: every k-th year, k the least that keeps labels 36 units apart.
     int every = 1;
     while (s->range == HISTORY_RANGE_MONTHS && 12 * every * PlotSpan(s) < 36 * s->columns) every++;
-    int free = COL_X; // where the next label may start
+    HistoryDate(s->firstDay, &yy, &mm, &dd);
+    const int firstMonth = yy * 12 + mm - 1; // the months range: column 0's
+    int free = COL_X;                        // where the next label may start
     for (int i = 0; i < s->columns; i++) {
-        long first = HistoryColumnDay(s, i);
-        bool label1st = false;
+        // Only the columns that get a label are worked out further: all years may have 480.
+        bool labelled;
         if (s->range == HISTORY_RANGE_WEEKS) {
-            for (long d = first; d < first + 7 && !label1st; d++) {
-                HistoryDate(d, &yy, &mm, &dd);
-                label1st = dd == 1;
-            }
-            if (label1st && mm == 1) snprintf(label, sizeof label, "%d", yy);
-            else if (label1st) safe_strncpy(label, MONTHS[mm - 1], sizeof label);
+            HistoryDate(s->firstDay + 7L * i + 6, &yy, &mm, &dd);
+            labelled = dd <= 7; // the week holds the 1st of its Sunday's month
         } else {
-            HistoryDate(first, &yy, &mm, &dd);
-            label1st = (mm == 1 && yy % every == 0) || i == 0;
-            if (mm == 1) snprintf(label, sizeof label, "%d", yy);
-            else snprintf(label, sizeof label, "%s %d", MONTHS[mm - 1], yy);
+            yy = (firstMonth + i) / 12, mm = (firstMonth + i) % 12 + 1;
+            labelled = (mm == 1 && yy % every == 0) || i == 0;
         }
-        int x = ColumnLeft(s, i) + 1, w = MeasureUiText(label, 11);
+        const int x = ColumnLeft(s, i) + 1;
+        if (!labelled || x < free) continue;
+        if (mm == 1) snprintf(label, sizeof label, "%d", yy);
+        else if (s->range == HISTORY_RANGE_WEEKS) safe_strncpy(label, MONTHS[mm - 1], sizeof label);
+        else snprintf(label, sizeof label, "%s %d", MONTHS[mm - 1], yy);
+        const int w = MeasureUiText(label, 11);
         // The first month's own label only where it leaves room for the next January's.
         int nextJanuary = s->range == HISTORY_RANGE_MONTHS && i == 0 && mm != 1 ? 13 - mm : 0;
         if (nextJanuary > 0 && nextJanuary < s->columns && x + w + 8 > ColumnLeft(s, nextJanuary) + 1) continue;
-        if (!label1st || x < free || x + w > COL_X + PLOT_W + 16) continue;
+        if (x + w > COL_X + PLOT_W + 16) continue;
         DrawUiText(label, x, y, 11, C_MUTED);
         free = x + w + 8;
     }
