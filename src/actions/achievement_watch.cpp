@@ -11,14 +11,14 @@ static_assert(ACH_COUNT <= 32, "one bit an achievement");
 
 static AchievementLog tally;
 static Achievement table[ACH_COUNT];
-static bool started, read, judged, changed;
+static bool started, haveRead, judged, changed;
 
 // ---------------------------------------------------------------------------------------------
 // Public
 // ---------------------------------------------------------------------------------------------
 
 void AchievementWatchReset(void) {
-    started = read = judged = changed = false;
+    started = haveRead = judged = changed = false;
     for (Achievement &a : table) a = Achievement{false, ACHIEVEMENT_NO_DAY, 0};
 }
 
@@ -26,23 +26,24 @@ void AchievementWatchStart(void) { started = true; }
 bool AchievementWatchStarted(void) { return started; }
 
 void AchievementWatchRead(void) {
-    if (!started || read) return;
+    if (!started || haveRead) return;
     AchievementLogRead(&tally, PATH_HISTORY); // an unreadable log is no change: the files still judge
-    read = changed = true;
+    haveRead = changed = true;
 }
 
-bool AchievementWatchHasRead(void) { return read; }
+bool AchievementWatchHasRead(void) { return haveRead; }
+bool AchievementWatchPending(void) { return haveRead && changed; }
 
 void AchievementWatchBeforeLine(void) { AchievementWatchRead(); }
 
 void AchievementWatchAfterLine(const char *line, size_t len, bool written) {
-    if (!read) return; // read later, with this line in it
+    if (!haveRead) return; // read later, with this line in it
     if (written) AchievementLogTake(&tally, line, len);
     changed = true; // the files changed too, written line or not
 }
 
 unsigned AchievementWatchJudge(int currentLevel, long long lifetimeXp, long today) {
-    if (!read || !changed) return 0;
+    if (!AchievementWatchPending()) return 0;
     Achievement now[ACH_COUNT];
     AchievementsJudge(&tally, currentLevel, lifetimeXp, today, now);
     unsigned earned = 0;

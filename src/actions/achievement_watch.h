@@ -20,6 +20,8 @@ bool AchievementWatchStarted(void);
 // Reads the log now, when started and not read yet.
 void AchievementWatchRead(void);
 bool AchievementWatchHasRead(void);
+// Whether anything changed since the last judging (the log read, a line appended).
+bool AchievementWatchPending(void);
 
 // history_log, around every line it appends: before, so that the log is read as it stood; after,
 // with whether the line was written, so that it is folded in and the achievements judged again.

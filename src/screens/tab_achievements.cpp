@@ -22,6 +22,7 @@ void AchievementsTabReset(void) { untold = 0; }
 // Judged again when anything changed; what that earned waits for its toast.
 static void Judge(const CharacterSheet *sheet) {
     AchievementWatchRead();
+    if (!AchievementWatchPending()) return;
     UpdateTotalXP(sheet->level, sheet->xp, sheet->levelTable);
     untold |= AchievementWatchJudge(sheet->level, cls_totalXP, LocalDay(ClockWall()));
 }
