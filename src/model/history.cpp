@@ -92,7 +92,7 @@ static constexpr struct KindBytes {
     bool on[256];
     constexpr KindBytes() : on() {
         for (int c = 'a'; c <= 'z'; c++) on[c] = true;
-        on['_'] = true;
+        on[(unsigned char)'_'] = true;
     }
     constexpr bool operator[](unsigned char c) const { return on[c]; }
 } KIND_BYTE;
