@@ -1,11 +1,16 @@
 // Frame bench: one screen or modal of the real program, with every list at capacity, for a fixed
 // number of frames. Run under callgrind with --toggle-collect=BenchFrames, so only those frames
-// are counted; scripts/bench.py splits the count into the program's own work and raylib's.
+// are counted; scripts/bench.py splits the count into the program's own work and raylib's. Also the
+// time the views of the long-range figures take to open on ten years of daily use.
 //
 //   kv_bench_frames fixture DIR          writes the capacity data into DIR
 //   kv_bench_frames SCENARIO FRAMES DIR  runs a scenario on that data (a copy: frames may save)
+//   kv_bench_frames open DIR             times the opening of the views on ten years in DIR (a copy),
+//                                        a RESULT line each
+#include "achievement_watch.h"
 #include "app.h"
 #include "chains.h"
+#include "classes.h"
 #include "common.h"
 #include "fixture.h"
 #include "history.h"
@@ -13,8 +18,11 @@
 #include "history_view.h"
 #include "import_view.h"
 #include "keys_view.h"
-#include "routines_view.h"
+#include "routine_page.h"
 #include "routines.h"
+#include "routines_view.h"
+#include "screen_table.h"
+#include "storage.h"
 #include "quest_builder.h"
 #include "quest_journal.h"
 #include "tab_classes.h"
@@ -25,11 +33,14 @@
 
 #include "raylib.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 static RenderTexture2D floorCanvas;
 
@@ -123,6 +134,48 @@ static void History(void) {
     }
     HistoryViewOpen(AppSheet()->level);
 }
+static void HistoryWeeks(void) {
+    History();
+    HistoryViewShowRange(HISTORY_RANGE_WEEKS);
+}
+// All years at their most bars: a log of forty years, a change a week.
+static void HistoryMonths(void) {
+    static HistoryLine l;
+    std::string log;
+    const time_t now = time(nullptr), step = 7 * 86400;
+    for (time_t when = now - (time_t)40 * 365 * 86400; when <= now; when += step) {
+        HistoryBegin(&l, when, "xp");
+        HistoryInt(&l, "from", (long long)(when / step) * 10);
+        HistoryInt(&l, "to", (long long)(when / step) * 10 + 35 + (long long)(when / step) % 40);
+        log.append(l.text, l.len);
+        log += '\n';
+    }
+    if (!SaveFileSafely(PATH_HISTORY, log.data(), log.size())) abort();
+    HistoryViewOpen(AppSheet()->level);
+    HistoryViewShowRange(HISTORY_RANGE_MONTHS);
+}
+
+// The pointer at a canvas point (the window is the canvas's size).
+static void PointAt(int x, int y) {
+    AutomationEvent move = {};
+    move.type = 7; // INPUT_MOUSE_POSITION, which raylib keeps private to rcore.c
+    move.params[0] = x;
+    move.params[1] = y;
+    PlayAutomationEvent(move);
+}
+
+// A daily routine's page after ten years of marks, the pointer on a day of its grid.
+static void RoutinePageOfTenYears(void) {
+    FillTenYearsOfRoutines(LocalDay(time(nullptr)));
+    MixRoutineRules();
+    RoutinePageOpen(0);
+    PointAt(300, 200);
+}
+// The achievements judged from sixty-four routines of ten years each.
+static void Achievements(void) {
+    FillTenYearsOfRoutines(LocalDay(time(nullptr)));
+    MixRoutineRules();
+}
 
 // The Routines view over as many routines as it holds, ten years of marks each, the pointer on a card.
 static void RoutinesAtCapacity(void) {
@@ -184,13 +237,88 @@ static const Scenario scenarios[] = {
     {"guild_join", 5, GuildJoin},
     {"guild_create", 5, GuildCreate},
     {"guild_req_modal", 5, GuildReqModal},
-    {"abilities", 6, Tabs},
+    {"achievements", 6, Achievements},
     {"register", 9, Tabs},
     {"history", 0, History},
+    {"history_weeks", 0, HistoryWeeks},
+    {"history_months", 0, HistoryMonths},
     {"routines", 0, RoutinesAtCapacity},
     {"import_preview", 0, ImportPreview},
     {"keys", 0, Keys},
+    {"routine_page", 0, RoutinePageOfTenYears},
 };
+
+// ---------------------------------------------------------------------------------------------
+// Opening the views on ten years of daily use
+// ---------------------------------------------------------------------------------------------
+
+// The CPU time a call takes, in ms: a busy machine's waits for a core left out.
+static double CpuMs(void) {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec / 1e6;
+}
+
+template <class F> static double MedianMs(int reps, F f) {
+    std::vector<double> ms;
+    for (int i = 0; i < reps; i++) {
+        double t0 = CpuMs();
+        f();
+        ms.push_back(CpuMs() - t0);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+static void Result(const char *figure, double ms) {
+    printf("RESULT\t%s\t%.1f ms of CPU time (median of 5)\tunder 100 ms\t%d\n", figure, ms, ms < 100.0);
+}
+
+// A 500,000-line log and 64 routines marked every day for ten years (of each rule in turn): what the
+// History view in each range, each routine's page and the Achievements page do as they open, up to
+// the frame that shows them (whose own work the frame scenarios count; the headless renderer's
+// rasterising is left out, which a window's GL does).
+static int OpenOnTenYears(void) {
+    const int LINES = 500000;
+    const time_t now = time(nullptr);
+    std::string log = TenYearLog(now, LINES);
+    if (!SaveFileSafely(PATH_HISTORY, log.data(), log.size())) return 1;
+    FillTenYearsOfRoutines(LocalDay(now));
+    MixRoutineRules();
+    if (!RoutinesSave()) return 1;
+    AppStart();
+    const float dt = 1.0f / 60.0f;
+    for (int i = 0; i < 3; i++) AppFrame(dt); // start-up, and the log's first reading behind it
+    const CharacterSheet *sheet = AppSheet();
+    static const char *const RANGES[HISTORY_RANGE_COUNT] = {"the last 30 days", "the last 12 months", "all years"};
+    char figure[200];
+    for (int r = 0; r < HISTORY_RANGE_COUNT; r++) {
+        double ms = MedianMs(5, [&] {
+            if (r == HISTORY_RANGE_DAYS) HistoryViewOpen(sheet->level); // as H opens it
+            else HistoryViewShowRange((HistoryRange)r);                 // as its button shows it
+        });
+        bool whole = HistoryViewState()->stats.lines == LINES && HistoryViewState()->stats.skipped == 0;
+        snprintf(figure, sizeof figure,
+                 "the History view opening in %s on ten years of daily use (%d changes, %.1f MB): the log read%s",
+                 RANGES[r], LINES, (double)log.size() / 1e6, whole ? "" : " (NOT READ WHOLE)");
+        Result(figure, whole ? ms : 1e9);
+    }
+    HistoryViewClose();
+    double worst = 0;
+    for (int i = 0; i < 4; i++) worst = std::max(worst, MedianMs(5, [&] { RoutinePageOpen(i); }));
+    RoutinePageClose();
+    Result("a routine's page opening with ten years of daily marks: worked out, for the slowest of the four rules",
+           worst);
+    double ms = MedianMs(5, [&] {
+        AchievementWatchReset(); // nothing read yet, as after start-up
+        AchievementWatchStart();
+        AchievementWatchRead();
+        UpdateTotalXP(sheet->level, sheet->xp, sheet->levelTable);
+        AchievementWatchJudge(sheet->level, cls_totalXP, LocalDay(now));
+    });
+    Result("the Achievements page opening on ten years of daily use: the log read, every one judged", ms);
+    return 0;
+}
 
 int main(int argc, char **argv) {
     if (argc == 3 && strcmp(argv[1], "fixture") == 0) {
@@ -202,8 +330,17 @@ int main(int argc, char **argv) {
         for (const Scenario &s : scenarios) puts(s.name);
         return 0;
     }
+    if (argc == 3 && strcmp(argv[1], "open") == 0) {
+        if (chdir(argv[2]) != 0) return 2;
+        SetTraceLogLevel(LOG_WARNING);
+        InitWindow(900, 600, "Kestovar bench");
+        SetExitKey(KEY_NULL);
+        int rc = OpenOnTenYears();
+        CloseWindow();
+        return rc;
+    }
     if (argc != 4) {
-        fprintf(stderr, "usage: %s fixture DIR | list | SCENARIO FRAMES DIR\n", argv[0]);
+        fprintf(stderr, "usage: %s fixture DIR | list | open DIR | SCENARIO FRAMES DIR\n", argv[0]);
         return 2;
     }
     int frames = atoi(argv[2]);
@@ -212,11 +349,7 @@ int main(int argc, char **argv) {
     InitWindow(900, 600, "Kestovar bench");
     SetExitKey(KEY_NULL);
     // A pointer over the content, as when the user reads a list.
-    AutomationEvent move = {};
-    move.type = 7; // INPUT_MOUSE_POSITION, which raylib keeps private to rcore.c
-    move.params[0] = 520;
-    move.params[1] = 300;
-    PlayAutomationEvent(move);
+    PointAt(520, 300);
 
     void (*frame)(float) = AppFrame;
     if (strcmp(argv[1], "floor") == 0) {

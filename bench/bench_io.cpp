@@ -19,7 +19,6 @@
 #include "history_stats.h"
 #include "list_tidy.h"
 #include "quest_journal.h"
-#include "routine_stats.h"
 #include "routines.h"
 #include "storage.h"
 #include "text.h"
@@ -313,90 +312,8 @@ static void BenchRoutines(int reps) {
     Result(figure, value, "under 50 ms", whole && ms < 50.0);
 }
 
-// Ten years of daily use, 137 changes a day: the routines' marks (with their XP) most of all, held
-// keys on the character's values, quests with their records, chain steps, and now and then an undo
-// and a redo of the change before.
-static std::string TenYearLog(time_t now, int lines) {
-    static HistoryLine l;
-    std::string record =
-        "QUEST\nname=Quest 2: Crystal Recovery\ndesc=Recover the crystal from the old mine\ntype=0\n"
-        "cp=120\nxp=300\ndone=0\nobjective=Collect|Crystal Shard|5|2|\nobjective=Defeat|Cave Troll|1|0|\n"
-        "reward=Lantern\n---\n";
-    std::string log, previous;
-    long long xp = 0;
-    int level = 1;
-    const time_t first = now - 3652L * 86400;
-    for (int i = 0; i < lines; i++) {
-        time_t when = first + (time_t)((double)i * 3652.0 * 86400.0 / lines);
-        char day[16];
-        FormatDay(LocalDay(when), day, sizeof day);
-        int kind = i % 100;
-        if (kind < 45) {
-            HistoryBegin(&l, when, kind < 40 ? "routine_done" : "routine_skipped");
-            HistoryInt(&l, "index", i % MAX_ROUTINES);
-            HistoryText(&l, "name", "Routine 12");
-            HistoryText(&l, "day", day);
-            HistoryInt(&l, "from", xp);
-            xp += kind < 40 ? 20 : -20;
-            HistoryInt(&l, "to", xp);
-            HistoryInt(&l, "cpfrom", 100);
-            HistoryInt(&l, "cpto", kind < 40 ? 102 : 98);
-        } else if (kind < 60) {
-            HistoryBegin(&l, when, "xp");
-            HistoryInt(&l, "from", xp);
-            xp += 37 + i % 50;
-            HistoryInt(&l, "to", xp);
-        } else if (kind == 60) {
-            HistoryBegin(&l, when, "level");
-            HistoryInt(&l, "from", level);
-            HistoryInt(&l, "to", level < 100 ? ++level : level);
-        } else if (kind < 70) {
-            HistoryBegin(&l, when, "cp");
-            HistoryInt(&l, "from", i);
-            HistoryInt(&l, "to", i + 5);
-        } else if (kind < 80) {
-            HistoryBegin(&l, when, kind < 74 ? "stat" : kind < 77 ? "attribute" : "skill");
-            HistoryInt(&l, "index", kind % 10);
-            HistoryText(&l, "name", "Mining");
-            HistoryInt(&l, "from", 10);
-            HistoryInt(&l, "to", 11);
-        } else if (kind < 89) {
-            const char *word = kind < 85 ? "quest_created" : kind < 88 ? "quest_completed" : "quest_deleted";
-            HistoryBegin(&l, when, word);
-            HistoryInt(&l, "index", i % 200);
-            HistoryText(&l, "name", "Quest 2: Crystal Recovery");
-            if (kind < 85 || kind == 88) HistoryText(&l, "record", record.c_str());
-        } else if (kind < 97) {
-            HistoryBegin(&l, when, kind < 92 ? "chain_step_completed" : "objective_completed");
-            HistoryInt(&l, kind < 92 ? "chain" : "index", i % 30);
-            HistoryText(&l, "name", "The Lost Heir");
-            if (kind < 92) {
-                HistoryInt(&l, "step", i % 24);
-            } else {
-                HistoryText(&l, "objective", "Collect 5 Crystal Shard");
-                HistoryInt(&l, "from", 2);
-                HistoryInt(&l, "to", 3);
-            }
-        } else if (kind < 99) {
-            HistoryRecord r;
-            if (!HistoryParse(previous.data(), previous.size(), &r)) abort();
-            HistoryBegin(&l, when, kind == 97 ? "undo" : "redo");
-            HistoryText(&l, "kind", r.kind);
-            HistoryText(&l, "name", "changed it");
-            HistoryTextN(&l, "at", previous.data(), HISTORY_STAMP_LEN);
-        } else {
-            HistoryBegin(&l, when, "routine_changed");
-            HistoryInt(&l, "index", i % MAX_ROUTINES);
-            HistoryText(&l, "name", "Routine 12");
-            HistoryText(&l, "rule", "Mon Wed Fri");
-        }
-        if (kind < 97) previous.assign(l.text, l.len);
-        log.append(l.text, l.len);
-        log += '\n';
-    }
-    return log;
-}
-
+// The achievements after one more change on ten years of daily use: its line taken in, every one
+// judged again. (Opening the views on those ten years is the frame bench's: kv_bench_frames open.)
 static void BenchTenYears(int reps) {
     const int LINES = 500000;
     time_t now = time(nullptr);
@@ -406,64 +323,24 @@ static void BenchTenYears(int reps) {
         printf("INFO\tthe history log could not be written\n");
         return;
     }
-    char figure[200], value[160];
-    static HistoryStats stats;
-    static const char *const RANGES[HISTORY_RANGE_COUNT] = {"the last 30 days", "the last 12 months", "all years"};
-    for (int range = 0; range < HISTORY_RANGE_COUNT; range++) {
-        double ms = TimeMedian(
-            reps, [&] { HistoryStatsReadRange(&stats, HISTORY_FOLDER, (HistoryRange)range, today, sheet.level); });
-        bool whole = stats.lines == LINES && stats.skipped == 0 && stats.changeCount == HISTORY_CHANGES_MAX;
-        snprintf(figure, sizeof figure, "the History view opening on ten years of daily use (%d changes, %.1f MB): %s",
-                 LINES, (double)log.size() / 1e6, RANGES[range]);
-        snprintf(value, sizeof value, "%.1f ms to read it%s", ms, whole ? "" : " (NOT READ WHOLE)");
-        Result(figure, value, "under 100 ms", whole && ms < 100.0);
-    }
-
-    // Every routine ten years old, of each rule in turn.
     FillTenYearsOfRoutines(today);
-    for (int i = 0; i < routineCount; i++) {
-        Routine *r = &routines[i];
-        const char *rules[] = {"every day", "Mon Wed Fri", "every 3 days", "3 times a week"};
-        RoutineParseRule(rules[i % 4], r);
-    }
-    int year, month, day;
-    HistoryDate(today, &year, &month, &day);
-    static RoutinePage page;
-    double worst = 0;
-    for (int i = 0; i < 4; i++) {
-        double ms = TimeMedian(reps, [&] { RoutinePageBuild(&routines[i], year, today, &page); });
-        worst = std::max(worst, ms);
-    }
-    snprintf(value, sizeof value, "%.2f ms to work out the slowest rule's (strength, year, counts, streaks)", worst);
-    Result("a routine's page with ten years of daily marks", value, "under 100 ms", worst < 100.0);
-
+    MixRoutineRules();
     static AchievementLog achieved;
     static Achievement judged[ACH_COUNT];
     UpdateTotalXP(sheet.level, sheet.xp, sheet.levelTable);
-    double ms = TimeMedian(reps, [&] {
-        AchievementLogRead(&achieved, HISTORY_FOLDER);
-        AchievementsJudge(&achieved, sheet.level, cls_totalXP, today, judged);
-    });
-    int earned = 0;
-    for (const Achievement &a : judged) earned += a.earned;
-    bool whole = achieved.lines == LINES && achieved.skipped == 0;
-    snprintf(value, sizeof value, "%.1f ms to read the log and judge them against the files (%d of %d earned)%s", ms,
-             earned, ACH_COUNT, whole ? "" : " (NOT READ WHOLE)");
-    Result("the achievements on ten years of daily use (500,000 changes, 64 routines)", value, "under 100 ms",
-           whole && ms < 100.0);
-
-    // After a change: its line taken in, every achievement judged again.
+    AchievementLogRead(&achieved, HISTORY_FOLDER);
     static HistoryLine l;
     HistoryBegin(&l, now, "quest_completed");
     HistoryInt(&l, "index", 0);
     HistoryText(&l, "name", "Quest 2: Crystal Recovery");
-    ms = TimeMedian(reps, [&] {
+    double ms = TimeMedian(reps, [&] {
         AchievementLogTake(&achieved, l.text, l.len);
         AchievementsJudge(&achieved, sheet.level, cls_totalXP, today, judged);
     });
+    char value[160];
     snprintf(value, sizeof value, "%.2f ms to take its line and judge them all again", ms);
-    Result("the achievements after one more change, on the same ten years", value, "within a frame (16.7 ms)",
-           ms < 16.7);
+    Result("the achievements after one more change, on ten years of daily use (500,000 changes, 64 routines)", value,
+           "within a frame (16.7 ms)", ms < 16.7);
 }
 
 int main(int argc, char **argv) {

@@ -13,6 +13,7 @@
 #include "app.h"
 #include "canvas_view.h"
 #include "quest_journal.h"
+#include "screen_table.h"
 #include "tab_quests.h"
 #include "text.h"
 #include "ui_text.h"
@@ -47,7 +48,7 @@ static void Open(int w, int h) {
     InitWindow(w, h, "Kestovar bench");
     SetExitKey(KEY_NULL);
     AppStart();
-    AppKeys()->activeTab = 4; // the quest list: cards, badges and text
+    activeTab = TAB_QUESTS; // the quest list: cards, badges and text
     quest_tab = SUBTAB_QUESTS;
     // A pointer over the content, as when the user reads a list.
     AutomationEvent move = {};

@@ -9,11 +9,13 @@
 #include "quest_journal.h"
 #include "routines.h"
 #include "text.h"
+#include "history.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,4 +126,93 @@ void FillTenYearsOfRoutines(long today) {
             RoutineSetMark(r, d, x < 85 ? MARK_DONE : x < 90 ? MARK_SKIP : MARK_NONE);
         }
     }
+}
+
+void MixRoutineRules(void) {
+    static const char *const RULES[] = {"every day", "Mon Wed Fri", "every 3 days", "3 times a week"};
+    for (int i = 0; i < routineCount; i++) RoutineParseRule(RULES[i % 4], &routines[i]);
+}
+
+// Ten years of daily use, 137 changes a day: the routines' marks (with their XP) most of all, held
+// keys on the character's values, quests with their records, chain steps, and now and then an undo
+// and a redo of the change before.
+std::string TenYearLog(time_t now, int lines) {
+    static HistoryLine l;
+    std::string record =
+        "QUEST\nname=Quest 2: Crystal Recovery\ndesc=Recover the crystal from the old mine\ntype=0\n"
+        "cp=120\nxp=300\ndone=0\nobjective=Collect|Crystal Shard|5|2|\nobjective=Defeat|Cave Troll|1|0|\n"
+        "reward=Lantern\n---\n";
+    std::string log, previous;
+    long long xp = 0;
+    int level = 1;
+    const time_t first = now - 3652L * 86400;
+    for (int i = 0; i < lines; i++) {
+        time_t when = first + (time_t)((double)i * 3652.0 * 86400.0 / lines);
+        char day[16];
+        FormatDay(LocalDay(when), day, sizeof day);
+        int kind = i % 100;
+        if (kind < 45) {
+            HistoryBegin(&l, when, kind < 40 ? "routine_done" : "routine_skipped");
+            HistoryInt(&l, "index", i % MAX_ROUTINES);
+            HistoryText(&l, "name", "Routine 12");
+            HistoryText(&l, "day", day);
+            HistoryInt(&l, "from", xp);
+            xp += kind < 40 ? 20 : -20;
+            HistoryInt(&l, "to", xp);
+            HistoryInt(&l, "cpfrom", 100);
+            HistoryInt(&l, "cpto", kind < 40 ? 102 : 98);
+        } else if (kind < 60) {
+            HistoryBegin(&l, when, "xp");
+            HistoryInt(&l, "from", xp);
+            xp += 37 + i % 50;
+            HistoryInt(&l, "to", xp);
+        } else if (kind == 60) {
+            HistoryBegin(&l, when, "level");
+            HistoryInt(&l, "from", level);
+            HistoryInt(&l, "to", level < 100 ? ++level : level);
+        } else if (kind < 70) {
+            HistoryBegin(&l, when, "cp");
+            HistoryInt(&l, "from", i);
+            HistoryInt(&l, "to", i + 5);
+        } else if (kind < 80) {
+            HistoryBegin(&l, when, kind < 74 ? "stat" : kind < 77 ? "attribute" : "skill");
+            HistoryInt(&l, "index", kind % 10);
+            HistoryText(&l, "name", "Mining");
+            HistoryInt(&l, "from", 10);
+            HistoryInt(&l, "to", 11);
+        } else if (kind < 89) {
+            const char *word = kind < 85 ? "quest_created" : kind < 88 ? "quest_completed" : "quest_deleted";
+            HistoryBegin(&l, when, word);
+            HistoryInt(&l, "index", i % 200);
+            HistoryText(&l, "name", "Quest 2: Crystal Recovery");
+            if (kind < 85 || kind == 88) HistoryText(&l, "record", record.c_str());
+        } else if (kind < 97) {
+            HistoryBegin(&l, when, kind < 92 ? "chain_step_completed" : "objective_completed");
+            HistoryInt(&l, kind < 92 ? "chain" : "index", i % 30);
+            HistoryText(&l, "name", "The Lost Heir");
+            if (kind < 92) {
+                HistoryInt(&l, "step", i % 24);
+            } else {
+                HistoryText(&l, "objective", "Collect 5 Crystal Shard");
+                HistoryInt(&l, "from", 2);
+                HistoryInt(&l, "to", 3);
+            }
+        } else if (kind < 99) {
+            HistoryRecord r;
+            if (!HistoryParse(previous.data(), previous.size(), &r)) abort();
+            HistoryBegin(&l, when, kind == 97 ? "undo" : "redo");
+            HistoryText(&l, "kind", r.kind);
+            HistoryText(&l, "name", "changed it");
+            HistoryTextN(&l, "at", previous.data(), HISTORY_STAMP_LEN);
+        } else {
+            HistoryBegin(&l, when, "routine_changed");
+            HistoryInt(&l, "index", i % MAX_ROUTINES);
+            HistoryText(&l, "name", "Routine 12");
+            HistoryText(&l, "rule", "Mon Wed Fri");
+        }
+        if (kind < 97) previous.assign(l.text, l.len);
+        log.append(l.text, l.len);
+        log += '\n';
+    }
+    return log;
 }

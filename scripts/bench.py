@@ -9,8 +9,9 @@
    the same window (under a private Xvfb).
 3. Each save at capacity against one write of the same bytes the same safe way; one safe save
    against the frame budget; the History view's reading of a 100,000-line log against its 100 ms;
-   ten years of daily use (500,000 changes, 64 routines): the History view in each range, a routine's
-   page and the achievements against 100 ms each.
+   ten years of daily use (500,000 changes, 64 routines): the History view opening in each range, a
+   routine's page and the Achievements page, each with its first frame, against 100 ms each, and the
+   achievements judged again after one more change against a frame.
 4. The tidy-up against the quadratic de-duplication.
 5. The program's CPU time over 10 s idle on the Stats tab against 10 s with the pointer moving across
    the sidebar (every frame drawn), in one run under a private Xvfb.
@@ -251,6 +252,17 @@ def io(build, fixture, work):
             print(parts[1])
 
 
+def opening(build, fixture, work):
+    data = os.path.join(work, "open")
+    shutil.copytree(fixture, data)
+    out = subprocess.run([os.path.join(build, "bench", "kv_bench_frames"), "open", data], capture_output=True,
+                         text=True, stdin=subprocess.DEVNULL, check=True).stdout
+    for line in out.splitlines():
+        parts = line.split("\t")
+        if parts[0] == "RESULT":
+            result(parts[1], parts[2], parts[3], parts[4] == "1")
+
+
 def loop_backup(path, habits=20, years=10):
     """A Loop backup at schema 25: each habit checked on about seven days in ten, with skips and Loop's own
     YES_AUTO fill-ins among them."""
@@ -343,6 +355,7 @@ def main():
         idle_cpu(build, fixture, work)
         window(build, fixture, work)
         io(build, fixture, work)
+        opening(build, fixture, work)
         transfer(build, fixture, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -10,6 +10,7 @@
 #include "routines.h"
 #include "settings.h"
 
+#include "achievement_watch.h"
 #include "clock.h"
 #include "history_log.h"
 #include "outside.h"
@@ -24,6 +25,7 @@ void ActionsStart(CharacterSheet *sheet) {
     UndoStart(sheet);
     LogReset();
     ActionsOutsideReset();
+    AchievementWatchReset();
 }
 
 void ActionsLoadFolder(CharacterSheet *sheet) {

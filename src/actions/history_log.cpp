@@ -1,6 +1,7 @@
 // history_log: the change's line, the pending line of a held key's run, and the records.
 #include "history_log.h"
 
+#include "achievement_watch.h"
 #include "chains.h"
 #include "classes.h"
 #include "clock.h"
@@ -40,10 +41,13 @@ static bool failed = false, told = false;
 // Helpers
 // ---------------------------------------------------------------------------------------------
 
+// Every line goes through here, so the achievements see each one as it joins the log.
 static bool Append(const HistoryLine *l) {
-    if (HistoryAppend(l)) return true;
-    failed = true;
-    return false;
+    AchievementWatchBeforeLine();
+    bool written = HistoryAppend(l);
+    AchievementWatchAfterLine(l->text, l->len, written);
+    if (!written) failed = true;
+    return written;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,7 +5,8 @@
 // before any other line), the appending of lines to the log, whether a line could not be written
 // and whether the user was told, and the records a line carries whole (a quest's block, a chain's,
 // a guild's, a class's line, a reward's). The line format is history's. Depends on: history, change_kinds,
-// clock, storage (the memory writer), the models' block writers. No raylib. Only the actions call it.
+// clock, storage (the memory writer), the models' block writers, achievement_watch (which sees each
+// line appended). No raylib. Only the actions call it.
 #pragma once
 
 #include "change_kinds.h"

@@ -22,6 +22,7 @@
 #include "settings.h"
 #include "sheet_actions.h"
 #include "storage.h"
+#include "tab_achievements.h"
 
 #include "raylib.h"
 #include "rlgl.h"
@@ -155,7 +156,8 @@ static bool ViewKeys(const ScreenFrame &f) {
     }
     if (UiTextFocused() || Is(ShownTab().dialogOpen)) return false;
     for (int i = TAB_COUNT; i < SCREEN_COUNT; i++) {
-        if (!IsKeyPressed(SCREENS[i].key) && !(SCREENS[i].typed && UiTyped(SCREENS[i].typed))) continue;
+        const bool byKey = SCREENS[i].key && IsKeyPressed(SCREENS[i].key);
+        if (!byKey && !(SCREENS[i].typed && UiTyped(SCREENS[i].typed))) continue;
         SCREENS[i].open(&f);
         return true;
     }
@@ -605,6 +607,7 @@ void AppFrame(float dt) {
         ActionsHistoryTold();
         ShowErrorF("ERROR: Could not write %s!", HistoryOwnPath());
     }
+    ShowEarnedAchievements(&sheet);
     DrawNotifToast();
     EndCanvas(fit);
 }

@@ -5,6 +5,7 @@
 #include "storage.h"
 #include "text.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -99,6 +100,40 @@ bool HistoryLogName(const char *name) {
 // Reading
 // ---------------------------------------------------------------------------------------------
 
+// Two digits' value, or -1 for anything else. The stamp's fields are read here rather than by a
+// call each: a log of half a million lines has three million of them.
+static inline int Two(const char *s) {
+    unsigned a = (unsigned)(s[0] - '0'), b = (unsigned)(s[1] - '0');
+    return a <= 9 && b <= 9 ? (int)(a * 10 + b) : -1;
+}
+
+// The bytes a kind is made of: lower-case letters and '_'.
+static constexpr struct KindBytes {
+    bool on[256];
+    constexpr KindBytes() : on() {
+        for (int c = 'a'; c <= 'z'; c++) on[c] = true;
+        on[(unsigned char)'_'] = true;
+    }
+    constexpr bool operator[](unsigned char c) const { return on[c]; }
+} KIND_BYTE;
+
+// The first tab from p on, or end: eight bytes at a time where the machine reads them in order (a
+// byte that is a tab turns its word's lowest high bit on; the bits above it may be wrong, never it).
+static const char *FindTab(const char *p, const char *end) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr uint64_t ONES = 0x0101010101010101ULL, TABS = 0x0909090909090909ULL, HIGH = 0x8080808080808080ULL;
+    for (; end - p >= 8; p += 8) {
+        uint64_t v;
+        memcpy(&v, p, 8);
+        v ^= TABS;
+        uint64_t hit = (v - ONES) & ~v & HIGH;
+        if (hit) return p + (__builtin_ctzll(hit) >> 3);
+    }
+#endif
+    while (p < end && *p != '\t') p++;
+    return p;
+}
+
 // After the local time, its offset from UTC: "+01:00", "-09:30" or "Z"; its length, 0 for none.
 static int ParseOffset(const char *s, const char *end, int *minutes) {
     if (s < end && *s == 'Z') {
@@ -106,8 +141,8 @@ static int ParseOffset(const char *s, const char *end, int *minutes) {
         return 1;
     }
     int h, m;
-    if (end - s < 6 || (s[0] != '+' && s[0] != '-') || !FixedDigits(s + 1, 2, &h) || s[3] != ':' ||
-        !FixedDigits(s + 4, 2, &m) || h > 18 || m > 59)
+    if (end - s < 6 || (s[0] != '+' && s[0] != '-') || (h = Two(s + 1)) < 0 || s[3] != ':' || (m = Two(s + 4)) < 0 ||
+        h > 18 || m > 59)
         return 0;
     *minutes = (s[0] == '-' ? -1 : 1) * (h * 60 + m);
     return 6;
@@ -118,18 +153,18 @@ static int ParseOffset(const char *s, const char *end, int *minutes) {
 static size_t ParseStamp(const char *line, size_t len, HistoryRecord *out) {
     // "YYYY-MM-DDTHH:MM:SS", its offset when the line has one, and a tab.
     if (len < 21 || line[4] != '-' || line[7] != '-' || line[10] != 'T' || line[13] != ':' || line[16] != ':') return 0;
-    int offsetLen = ParseOffset(line + 19, line + len, &out->offsetMinutes);
+    int offsetLen = line[19] == '\t' ? 0 : ParseOffset(line + 19, line + len, &out->offsetMinutes);
     out->hasOffset = offsetLen > 0;
     if (!out->hasOffset) out->offsetMinutes = 0;
     out->stampLen = 19 + offsetLen;
     if ((size_t)out->stampLen + 2 > len || line[out->stampLen] != '\t') return 0;
-    if (!FixedDigits(line, 4, &out->year) || !FixedDigits(line + 5, 2, &out->month) ||
-        !FixedDigits(line + 8, 2, &out->day) || !FixedDigits(line + 11, 2, &out->hour) ||
-        !FixedDigits(line + 14, 2, &out->minute) || !FixedDigits(line + 17, 2, &out->second))
+    int century = Two(line), year = Two(line + 2);
+    out->month = Two(line + 5), out->day = Two(line + 8);
+    out->hour = Two(line + 11), out->minute = Two(line + 14), out->second = Two(line + 17);
+    if (century < 0 || year < 0 || out->month < 1 || out->month > 12 || out->day < 1 || out->day > 31 ||
+        out->hour < 0 || out->hour > 23 || out->minute < 0 || out->minute > 59 || out->second < 0 || out->second > 60)
         return 0;
-    if (out->month < 1 || out->month > 12 || out->day < 1 || out->day > 31 || out->hour > 23 || out->minute > 59 ||
-        out->second > 60)
-        return 0;
+    out->year = century * 100 + year;
     return (size_t)out->stampLen + 1;
 }
 
@@ -150,24 +185,20 @@ bool HistoryLineTime(const char *line, size_t len, long long *order) {
 bool HistoryParse(const char *line, size_t len, HistoryRecord *out) {
     size_t stamp = ParseStamp(line, len, out);
     if (!stamp) return false;
-    const char *p = line + stamp, *end = line + len;
-    const char *tab = (const char *)memchr(p, '\t', (size_t)(end - p));
-    const char *kindEnd = tab ? tab : end;
+    // The kind: lower-case letters and '_', up to the first tab or the end.
+    const char *p = line + stamp, *end = line + len, *kindEnd = p;
+    while (kindEnd < end && KIND_BYTE[(unsigned char)*kindEnd]) kindEnd++;
     size_t kindLen = (size_t)(kindEnd - p);
-    if (kindLen == 0 || kindLen >= sizeof out->kind) return false;
-    for (const char *c = p; c < kindEnd; c++)
-        if (!((*c >= 'a' && *c <= 'z') || *c == '_')) return false;
+    if (kindLen == 0 || kindLen >= sizeof out->kind || (kindEnd < end && *kindEnd != '\t')) return false;
     memcpy(out->kind, p, kindLen);
     out->kind[kindLen] = 0;
     out->fieldCount = 0;
     for (p = kindEnd; p < end;) {
         p++; // the tab
-        // Keys are short, values may be whole records: the key byte by byte, the value at once.
-        const char *eq = p;
-        while (eq < end && *eq != '=' && *eq != '\t') eq++;
-        if (eq == end || *eq != '=' || eq == p) return false;
-        tab = (const char *)memchr(eq, '\t', (size_t)(end - eq));
-        const char *fieldEnd = tab ? tab : end;
+        // A field runs to the next tab; its key, a few letters, to its first '='.
+        const char *fieldEnd = FindTab(p, end), *eq = p;
+        while (eq < fieldEnd && *eq != '=') eq++;
+        if (eq == fieldEnd || eq == p) return false;
         if (out->fieldCount < HISTORY_FIELDS_MAX)
             out->fields[out->fieldCount++] = HistoryField{p, eq + 1, (size_t)(eq - p), (size_t)(fieldEnd - eq - 1)};
         p = fieldEnd;
@@ -175,8 +206,7 @@ bool HistoryParse(const char *line, size_t len, HistoryRecord *out) {
     return true;
 }
 
-const HistoryField *HistoryFind(const HistoryRecord *r, const char *key) {
-    size_t n = strlen(key);
+const HistoryField *HistoryFindN(const HistoryRecord *r, const char *key, size_t n) {
     for (int i = 0; i < r->fieldCount; i++) {
         const HistoryField *f = &r->fields[i];
         if (f->keyLen != n) continue;

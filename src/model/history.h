@@ -87,7 +87,11 @@ bool HistoryGet(const HistoryRecord *r, const char *key, char *out, size_t cap);
 bool HistoryGetInt(const HistoryRecord *r, const char *key, long long *out);
 // The field of that key (the first, if the line holds two), or null; and its whole-number value
 // as HistoryGetInt reads it.
-const HistoryField *HistoryFind(const HistoryRecord *r, const char *key);
+const HistoryField *HistoryFindN(const HistoryRecord *r, const char *key, size_t keyLen);
+// Inline, so that a key written out has its length counted where it is compiled.
+inline const HistoryField *HistoryFind(const HistoryRecord *r, const char *key) {
+    return HistoryFindN(r, key, __builtin_strlen(key));
+}
 bool HistoryFieldInt(const HistoryField *f, long long *out);
 // Days from 1970-01-01 to the record's date: whole days between two records.
 long HistoryDayNumber(int year, int month, int day);

@@ -37,6 +37,7 @@ static Tracked tracked[CHANGE_TRAIL_MAX];
 static long slotDay;     // the first day of column 0
 static int slotMonth;    // the months: year * 12 + month - 1 of column 0
 static long earliestDay; // of the readable changes up to the last day, the earliest
+static bool listLater;   // the lines dated after the last day go into the list too
 // The level changes, folded in as they come: the earliest one's level before it in the range, each
 // column's last level after, and the earliest one after the range's level before it.
 static long firstLevelDay, afterLevelDay;
@@ -97,6 +98,7 @@ struct Needs {
     int count;
     struct {
         char key[24];
+        size_t keyLen;
         bool number;
     } field[NEEDS_MAX];
     int fromAt, toAt; // the needs that are `from` and `to` as numbers, or -1
@@ -111,6 +113,7 @@ static const Needs *NeedsOf(ChangeKind kind, bool undone, const char *t) {
     for (const char *open = strchr(t, '{'); open && n->count < NEEDS_MAX; open = strchr(open + 1, '{')) {
         auto *f = &n->field[n->count];
         Placeholder(open, f->key, sizeof f->key, &f->number);
+        f->keyLen = strlen(f->key);
         if (f->number && strcmp(f->key, "from") == 0) n->fromAt = n->count;
         if (f->number && strcmp(f->key, "to") == 0) n->toAt = n->count;
         n->count++;
@@ -124,7 +127,7 @@ static const Needs *NeedsOf(ChangeKind kind, bool undone, const char *t) {
 static bool HasFields(const Needs *n, const HistoryRecord *r, HistoryFromTo *fromTo) {
     long long number[NEEDS_MAX];
     for (int i = 0; i < n->count; i++) {
-        const HistoryField *f = HistoryFind(r, n->field[i].key);
+        const HistoryField *f = HistoryFindN(r, n->field[i].key, n->field[i].keyLen);
         if (!f || (n->field[i].number && !HistoryFieldInt(f, &number[i]))) return false;
     }
     if (fromTo && n->fromAt >= 0 && n->toAt >= 0) *fromTo = HistoryFromTo{true, number[n->fromAt], number[n->toAt]};
@@ -349,7 +352,7 @@ static void TakeLine(HistoryStats *s, const LogLine *l) {
     if (day <= s->lastDay && day < earliestDay) earliestDay = day;
     if (day > s->logLastDay) s->logLastDay = day;
     int col = ColumnOf(s, day);
-    if (col >= 0) {
+    if (col >= 0 || (listLater && day > s->lastDay)) {
         changeAt[s->changeNext] = l->at;
         changeLen[s->changeNext] = l->len;
         s->changeNext = (s->changeNext + 1) % HISTORY_CHANGES_MAX;
@@ -446,8 +449,9 @@ static void FillLevels(HistoryStats *s, int currentLevel) {
     }
 }
 
-void HistoryStatsScan(HistoryStats *s, LogLines *log, HistoryRange range, long lastDay, int currentLevel) {
+void HistoryStatsScan(HistoryStats *s, LogLines *log, HistoryRange range, long lastDay, int currentLevel, bool later) {
     Begin(s, range, lastDay);
+    listLater = later;
     LogLine l;
     while (log->state == READ_OK && log->next(log, &l)) TakeLine(s, &l);
     if (range == HISTORY_RANGE_MONTHS) CutEmptyMonths(s);
@@ -456,16 +460,17 @@ void HistoryStatsScan(HistoryStats *s, LogLines *log, HistoryRange range, long l
     s->state = log->state;
 }
 
-void HistoryStatsReadRange(HistoryStats *s, const char *folder, HistoryRange range, long lastDay, int currentLevel) {
+void HistoryStatsReadRange(HistoryStats *s, const char *folder, HistoryRange range, long lastDay, int currentLevel,
+                           bool later) {
     LogLines log;
     LogMergedOpen(&log, folder);
-    HistoryStatsScan(s, &log, range, lastDay, currentLevel);
+    HistoryStatsScan(s, &log, range, lastDay, currentLevel, later);
     s->state = LogMergedClose(&log); // a read error on the way shows only now
     if (s->state != READ_OK) s->changeCount = s->changeNext = 0;
 }
 
 void HistoryStatsRead(HistoryStats *s, const char *folder, int year, int month, int day, int currentLevel) {
-    HistoryStatsReadRange(s, folder, HISTORY_RANGE_DAYS, HistoryDayNumber(year, month, day), currentLevel);
+    HistoryStatsReadRange(s, folder, HISTORY_RANGE_DAYS, HistoryDayNumber(year, month, day), currentLevel, true);
 }
 
 const HistoryChange *HistoryStatsChange(const HistoryStats *s, int i) {

@@ -45,8 +45,8 @@ struct HistoryStats {
     // in one that lost more than it gained. Past `columns`: 0.
     long long xp[HISTORY_COLUMNS_MAX];
     int level[HISTORY_COLUMNS_MAX]; // the level at the end of each column; past `columns`, the last one's
-    // The newest changes dated in the range, a ring in the order the log holds them; read them with
-    // HistoryStatsChange.
+    // The newest changes dated in the range (or after it, when it lists later lines), a ring in the
+    // order the log holds them; read them with HistoryStatsChange.
     HistoryChange changes[HISTORY_CHANGES_MAX];
     int changeCount; // at most HISTORY_CHANGES_MAX
     int changeNext;  // the slot the next change takes
@@ -58,13 +58,17 @@ struct HistoryStats {
 };
 
 // Reads the logs of folder (every machine's, merged by time: LogMergedOpen) for the 30 days ending on
-// the given local date. currentLevel is the level shown where the log says nothing about the level in
-// or after the range.
+// the given local date, today (so the list also holds the lines dated later). currentLevel is the
+// level shown where the log says nothing about the level in or after the range.
 void HistoryStatsRead(HistoryStats *s, const char *folder, int year, int month, int day, int currentLevel);
-// Reads the logs of folder for the range ending on lastDay.
-void HistoryStatsReadRange(HistoryStats *s, const char *folder, HistoryRange range, long lastDay, int currentLevel);
+// Reads the logs of folder for the range ending on lastDay. The range that ends today lists the lines
+// dated after it too (listLater): a clock set back, or a line from a machine a few hours ahead, is
+// still a change to see; no bar counts them, and an earlier range leaves them to the one after it.
+void HistoryStatsReadRange(HistoryStats *s, const char *folder, HistoryRange range, long lastDay, int currentLevel,
+                           bool listLater = false);
 // The same from any source of the log's lines, read to its end (its state is the figures' state).
-void HistoryStatsScan(HistoryStats *s, LogLines *log, HistoryRange range, long lastDay, int currentLevel);
+void HistoryStatsScan(HistoryStats *s, LogLines *log, HistoryRange range, long lastDay, int currentLevel,
+                      bool listLater = false);
 // The i-th newest change (0: the newest), or null past the last.
 const HistoryChange *HistoryStatsChange(const HistoryStats *s, int i);
 // The first day of column i (i == columns: the day after the range).

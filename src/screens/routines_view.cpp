@@ -75,6 +75,7 @@ static struct {
     bool open;
     float scroll;
     int confirmDelete; // the routine whose deletion is asked about, -1 for none
+    int pageAsked;     // the routine whose page a click on its name asked for, -1 for none
     RoutineFormState form;
     // The streaks and grids, worked out again when the register or the day changes.
     unsigned version;
@@ -90,6 +91,7 @@ RoutineFormState *RoutinesFormState(void) { return &rv.form; }
 void RoutinesViewReset(void) {
     memset(&rv, 0, sizeof rv);
     rv.confirmDelete = -1;
+    rv.pageAsked = -1;
 }
 
 void RoutinesViewOpen(void) {
@@ -183,6 +185,12 @@ static void WorkOutGrid(const Routine *r, long today, CardGrid *g) {
         }
         i = last + 1;
     }
+}
+
+int RoutinesViewTakePageAsked(void) {
+    int i = rv.pageAsked;
+    rv.pageAsked = -1;
+    return i;
 }
 
 static void Refresh(long today) {
@@ -307,6 +315,9 @@ static const char *StateWords(DayState s) {
     return "";
 }
 
+void DrawRoutineDayCell(Rectangle c, DayState s) { DrawCell(c, s); }
+const char *RoutineDayWords(DayState s) { return StateWords(s); }
+
 // The mark a click on a day of the last seven gives it: none, done, skipped, none again.
 static DayMark NextMark(DayMark m) { return m == MARK_NONE ? MARK_DONE : m == MARK_DONE ? MARK_SKIP : MARK_NONE; }
 
@@ -314,7 +325,16 @@ static DayMark NextMark(DayMark m) { return m == MARK_NONE ? MARK_DONE : m == MA
 // A card
 // ---------------------------------------------------------------------------------------------
 
-enum CardAction { CARD_NONE, CARD_TODAY, CARD_DAY, CARD_EDIT, CARD_DELETE_ASK, CARD_DELETE_YES, CARD_DELETE_NO };
+enum CardAction {
+    CARD_NONE,
+    CARD_TODAY,
+    CARD_DAY,
+    CARD_PAGE,
+    CARD_EDIT,
+    CARD_DELETE_ASK,
+    CARD_DELETE_YES,
+    CARD_DELETE_NO
+};
 
 struct CardResult {
     CardAction action;
@@ -349,7 +369,13 @@ static CardResult DrawCard(int i, int top, long today, char *hint, size_t hintCa
     }
     if (begun && UiPressed(box)) res = {CARD_TODAY, today};
 
-    DrawFitText(r->name, x + TEXT_X, top + 10, 18, TEXT_W, C_TEXT);
+    // The name opens the routine's page: lit under the pointer, and the hint says so.
+    int nameW = MeasureUiText(r->name, 18);
+    Rectangle name = Rect(x + TEXT_X, top + 8, nameW < TEXT_W ? nameW : TEXT_W, 22);
+    bool nameHot = UiHover(name);
+    DrawFitText(r->name, x + TEXT_X, top + 10, 18, TEXT_W, nameHot ? C_GOLD_L : C_TEXT);
+    if (nameHot) snprintf(hint, hintCap, "Click the name to see %s's year, strength and counts.", r->name);
+    if (UiPressed(name)) res = {CARD_PAGE, 0};
     char rule[64], line[96];
     RoutineRuleText(r, rule, sizeof rule);
     if (r->rule == RULE_WEEKLY) snprintf(line, sizeof line, "%s, %d done this week", rule, RoutineWeekDone(r, today));
@@ -598,6 +624,10 @@ static void ActOnCard(int i, CardResult res, long today) {
     switch (res.action) {
     case CARD_TODAY:
     case CARD_DAY: ShowOutcome(ActRoutineMark(i, res.day, NextMark(RoutineMarkOf(r, res.day)), today)); break;
+    case CARD_PAGE:
+        rv.pageAsked = i;
+        UiSwallowPress();
+        break;
     case CARD_EDIT: OpenForm(i); break;
     case CARD_DELETE_ASK: rv.confirmDelete = i; break;
     case CARD_DELETE_YES:

@@ -57,6 +57,12 @@ void RoutinesViewKeys(void);
 void RoutinesViewOnReload(void);
 // Seconds until the view's day turns (midnight), for the idle loop; negative while it is closed.
 double RoutinesViewNextDayIn(void);
+// A click on a card's name asks for that routine's page: its index, once (-1 when none was asked for).
+int RoutinesViewTakePageAsked(void);
+
+// A day's cell as the grid draws it, told apart by shape as well as colour, and its state in words.
+void DrawRoutineDayCell(Rectangle c, DayState s);
+const char *RoutineDayWords(DayState s);
 
 // The weekday the grid's weeks begin on (0 Monday .. 6 Sunday), on its top row.
 int RoutineGridFirstWeekday(void);

@@ -57,11 +57,11 @@ struct ScreenRow {
     void (*hidden)(void) = nullptr; // another tab was shown: what must not stay open behind it closes
 
     // Views.
-    int key = 0;                                 // the letter that opens it (when no dialog is open)
+    int key = 0;                                 // the letter that opens it (when no dialog is open); 0: none
     int typed = 0;                               // a character typed that opens it too, whatever the layout
-    bool (*headerButton)(Rectangle r) = nullptr; // its button on the header's right, if any: true when pressed
+    bool (*headerButton)(Rectangle r) = nullptr; // its button on the header's right: true when pressed; null: none
     bool (*isOpen)(void) = nullptr;
-    void (*open)(const ScreenFrame *f) = nullptr;
+    void (*open)(const ScreenFrame *f) = nullptr;      // by its letter or button (a view opened by another has none)
     void (*ownKeys)(void) = nullptr;                   // its keys other than Escape while open
     void (*afterUndo)(const ScreenFrame *f) = nullptr; // while open, after an undo or redo
     double (*nextChangeIn)(void) = nullptr; // while open: seconds until it changes by itself; negative: never

@@ -6,8 +6,10 @@
 #include "history_view.h"
 #include "import_view.h"
 #include "keys_view.h"
+#include "routine_page.h"
 #include "routines_view.h"
 #include "settings_view.h"
+#include "tab_achievements.h"
 #include "tab_attributes.h"
 #include "tab_classes.h"
 #include "tab_comingsoon.h"
@@ -37,6 +39,7 @@ static void DrawSkills(const ScreenFrame *f) {
     DrawTabSkills(f->x, f->y, f->sheet->skills, f->keys->skillSel, f->keys->tabEdit);
 }
 static void DrawRegister(const ScreenFrame *f) { DrawTabRegister(f->x, f->y, f->sheet->skills); }
+static void DrawAchievements(const ScreenFrame *f) { DrawTabAchievements(f->x, f->y, f->sheet); }
 // Only the shown tab draws: its row names the page.
 static void DrawSoon(const ScreenFrame *f) { DrawComingSoon(f->x, f->y, SCREENS[activeTab].name); }
 
@@ -80,14 +83,28 @@ static void OpenHistory(const ScreenFrame *f) {
     ActionsFlushHistory();
     HistoryViewOpen(f->sheet->level);
 }
+static void HistoryAfterUndo(const ScreenFrame *f) {
+    ActionsFlushHistory();
+    HistoryViewReread(f->sheet->level);
+}
 
 static void DrawImport(const ScreenFrame *) { DrawImportView(); }
 static void ImportReread(unsigned) { ImportViewRework(); }
 static void ImportAfterUndo(const ScreenFrame *) { ImportViewRework(); }
 
-static void DrawRoutines(const ScreenFrame *) { DrawRoutinesView(); }
+// A click on a card's name asks for its routine's page, which takes the view's place until Escape.
+static void DrawRoutines(const ScreenFrame *) {
+    DrawRoutinesView();
+    int page = RoutinesViewTakePageAsked();
+    if (page < 0) return;
+    RoutinesViewClose();
+    RoutinePageOpen(page);
+}
 static void OpenRoutines(const ScreenFrame *) { RoutinesViewOpen(); }
 static void RoutinesReread(unsigned) { RoutinesViewOnReload(); }
+
+static void DrawPage(const ScreenFrame *) { DrawRoutinePage(); }
+static void PageReread(unsigned) { RoutinePageOnReload(); }
 
 static void DrawSettings(const ScreenFrame *) { DrawSettingsView(); }
 static void OpenSettings(const ScreenFrame *) { SettingsViewOpen(); }
@@ -118,7 +135,7 @@ constexpr ScreenRow SCREENS[] = {
      .dialogOpen = GuildReqModalOpen, .holdsKeys = GuildPageOpen, .formOpen = GuildFormOpen,
      .undoWaits = UNDO_WAITS_FOR_FORM, .escape = GuildEscape, .reset = GuildScreenReset,
      .rereadFiles = FileBit(TF_GUILDS), .afterReread = GuildReread},
-    {.kind = SCREEN_TAB, .name = "Abilities", .draw = DrawSoon},
+    {.kind = SCREEN_TAB, .name = "Abilities", .draw = DrawAchievements, .reset = AchievementsTabReset},
     {.kind = SCREEN_TAB, .name = "Gear", .draw = DrawGear, .drawDialogs = DrawGearDialogs,
      .dialogOpen = RewardsFormOpen, .holdsKeys = RewardsFormOpen, .formOpen = RewardsFormOpen,
      .undoWaits = UNDO_WAITS_FOR_FORM, .escape = RewardsPageEscape, .reset = RewardsPageReset,
@@ -128,13 +145,18 @@ constexpr ScreenRow SCREENS[] = {
     {.kind = SCREEN_VIEW, .name = "History", .draw = DrawHistory,
      .escape = HistoryViewClose, .reset = HistoryViewReset,
      .key = KEY_H, .headerButton = DrawHistoryButton, .isOpen = HistoryViewIsOpen, .open = OpenHistory,
-     .afterUndo = OpenHistory},
+     .ownKeys = HistoryViewKeys, .afterUndo = HistoryAfterUndo},
     {.kind = SCREEN_VIEW, .name = "Routines", .draw = DrawRoutines,
      .formOpen = RoutinesFormOpen, .undoWaits = UNDO_WAITS_FOR_FORM,
      .escape = RoutinesViewEscape, .reset = RoutinesViewReset,
      .rereadFiles = FileBit(TF_ROUTINES), .afterReread = RoutinesReread,
      .key = KEY_R, .headerButton = DrawRoutinesButton, .isOpen = RoutinesViewIsOpen, .open = OpenRoutines,
      .ownKeys = RoutinesViewKeys, .nextChangeIn = RoutinesViewNextDayIn},
+    // Opened from a card of the Routines view: no letter, no button of its own.
+    {.kind = SCREEN_VIEW, .name = "Routine", .draw = DrawPage,
+     .escape = RoutinePageEscape, .reset = RoutinePageReset,
+     .rereadFiles = FileBit(TF_ROUTINES), .afterReread = PageReread,
+     .isOpen = RoutinePageIsOpen, .ownKeys = RoutinePageKeys, .nextChangeIn = RoutinePageNextDayIn},
     {.kind = SCREEN_VIEW, .name = "Settings", .draw = DrawSettings,
      .escape = SettingsViewEscape, .reset = SettingsViewReset,
      .rereadFiles = FileBit(TF_SETTINGS), .afterReread = SettingsReread,

@@ -155,7 +155,8 @@ TEST_F(Game, TheGearTabSellsTheRewardsWithinTheirLimitsAndRefusesWithWords) {
     EXPECT_STREQ(NotifText(), "Not enough CP: 300 more needed.");
     EXPECT_TRUE(NotifIsError());
     ClickAt(CardButton(0, REWARD_BUY_X));
-    EXPECT_STREQ(NotifText(), "Bought 'Movie night' for 500 CP.");
+    EXPECT_STREQ(NotifText(), "Bought 'Movie night' for 500 CP. Achievement: First reward bought")
+        << "the first purchase earns its achievement, told with it";
     EXPECT_EQ(AppSheet()->cp, 100);
     ClickAt(CardButton(0, REWARD_BUY_X));
     EXPECT_STREQ(NotifText(), "Already bought once today: the limit is 1 a day.");

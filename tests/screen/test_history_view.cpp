@@ -6,6 +6,7 @@
 #include "common.h"
 #include "history.h"
 #include "history_view.h"
+#include "quest_actions.h"
 #include "tab_classes.h"
 #include "tab_guild.h"
 
@@ -15,7 +16,8 @@
 
 namespace {
 
-// The layout the tests probe: a day's column, its bar's baseline and the tallest bar.
+// The layout the tests probe: a day's column, its bar's baseline and the tallest bar; the range
+// buttons and the steps in the title band.
 constexpr int COL_X = 130, COL_PITCH = 23, BASELINE = 224, XP_H = 120;
 constexpr int LIST_TOP = 364, ROW_H = 22;
 constexpr Vector2 AWAY = {450, 590}; // over the veil's bottom edge: nothing there reacts
@@ -23,6 +25,7 @@ constexpr Rectangle BUTTON = {770, 18, 110, 28};
 constexpr Vector2 ON_BUTTON = {778, 32}; // the header's button, clear of its label
 
 int ColumnMid(int daysAgo) { return COL_X + COL_PITCH * (29 - daysAgo) + COL_PITCH / 2; }
+Vector2 Mid(Rectangle r) { return Vector2{r.x + r.width / 2, r.y + r.height / 2}; }
 
 // Local noon daysAgo days before today, so that a line falls on the day meant whatever the hour.
 time_t DaysAgo(int daysAgo) {
@@ -317,6 +320,86 @@ TEST_F(HistoryViewTest, TheListScrollsWithinItsEnds) {
     Tap(KEY_ESCAPE);
     Tap(KEY_H);
     EXPECT_FLOAT_EQ(HistoryViewState()->scroll, 0.0f) << "opens at the top";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The ranges
+// ---------------------------------------------------------------------------------------------
+
+// Each range's button shows it from its latest bar: this week's 1,000 XP in the last of 53 bars, this
+// month's in the last of the months since the log's first (13 months back here).
+TEST_F(HistoryViewTest, EachRangeButtonShowsItsBars) {
+    StartWith(Xp(400, 0, 500) + Xp(0, 500, 1500));
+    Tap(KEY_H);
+    const struct {
+        HistoryRange range;
+        int columns;
+        const char *heading;
+    } cases[] = {
+        {HISTORY_RANGE_WEEKS, HISTORY_WEEKS, "weeks"},
+        {HISTORY_RANGE_MONTHS, 0, "months"},
+        {HISTORY_RANGE_DAYS, HISTORY_DAYS, "days"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.heading);
+        Click(Mid(HISTORY_RANGE_BUTTONS[c.range]));
+        MoveMouse(AWAY);
+        Frames(1);
+        const HistoryStats *s = &HistoryViewState()->stats;
+        ASSERT_EQ(s->range, c.range);
+        if (c.columns) {
+            EXPECT_EQ(s->columns, c.columns);
+        } else {
+            EXPECT_TRUE(s->columns == 14 || s->columns == 15) << s->columns; // 400 days back, by the month
+        }
+        EXPECT_COLOR(Pixel(HISTORY_RANGE_BUTTONS[c.range].x + 6, HISTORY_RANGE_BUTTONS[c.range].y + 13), C_GOLD_D)
+            << "its button is the chosen one";
+        XpChart chart;
+        HistoryXpChart(s, &chart);
+        const Rectangle last = chart.bars[s->columns - 1], first = chart.bars[0];
+        EXPECT_EQ((int)last.height, XP_H) << "the latest bar, the tallest";
+        EXPECT_LE(last.x + last.width, HISTORY_XP_PLOT.x + HISTORY_XP_PLOT.width);
+        EXPECT_COLOR(Pixel((int)(last.x + last.width / 2), BASELINE - 2), Q_XP);
+        if (c.range == HISTORY_RANGE_MONTHS) {
+            EXPECT_EQ((int)first.height, XP_H / 2) << "the log's first month";
+        }
+        for (int i = 1; i + 1 < s->columns; i++) EXPECT_EQ(chart.bars[i].height, 0) << i;
+    }
+}
+
+// Left and Right (or the buttons) step a range back and forth, the list following; nothing steps
+// past the log's first change or past today, and an undo keeps the range where it is.
+TEST_F(HistoryViewTest, StepsGoARangeAtATimeWithinTheLog) {
+    StartWith(Line(DaysAgo(40), "quest_deleted", {{"name", "Old"}}) +
+              Line(DaysAgo(0), "quest_deleted", {{"name", "New"}}));
+    ASSERT_EQ(ActQuestCreate("Herbs", "", "1", "1", 0).result, ACTION_DONE);
+    Tap(KEY_H);
+    const HistoryStats *s = &HistoryViewState()->stats;
+    const long today = s->lastDay;
+    ASSERT_EQ(s->changeCount, 2) << "today's two";
+    Tap(KEY_RIGHT);
+    EXPECT_EQ(s->lastDay, today) << "nothing after today";
+    Tap(KEY_LEFT);
+    EXPECT_EQ(s->lastDay, today - HISTORY_DAYS);
+    ASSERT_EQ(s->changeCount, 1);
+    EXPECT_STREQ(HistoryStatsChange(s, 0)->text, "Deleted quest 'Old'");
+    Tap(KEY_LEFT);
+    EXPECT_EQ(s->lastDay, today - HISTORY_DAYS) << "nothing before the log's first change";
+    Click(Mid(HISTORY_EARLIER));
+    EXPECT_EQ(s->lastDay, today - HISTORY_DAYS) << "nor by its button";
+
+    KeyDown(KEY_LEFT_CONTROL);
+    Tap(KEY_Z);
+    KeyUp(KEY_LEFT_CONTROL);
+    EXPECT_EQ(s->lastDay, today - HISTORY_DAYS) << "an undo keeps the range";
+    Click(Mid(HISTORY_LATER));
+    EXPECT_EQ(s->lastDay, today);
+    ASSERT_GE(s->changeCount, 1);
+    EXPECT_STREQ(HistoryStatsChange(s, 0)->text, "Undid: created quest 'Herbs'");
+    Tap(KEY_ESCAPE);
+    Tap(KEY_H);
+    EXPECT_EQ(s->range, HISTORY_RANGE_DAYS);
+    EXPECT_EQ(s->lastDay, today) << "it opens on the latest 30 days";
 }
 
 } // namespace

@@ -121,7 +121,9 @@ TEST_F(ImportViewTest, ThePreviewListsTheImportAndEnterImportsIt) {
 
     Tap(KEY_ENTER);
     EXPECT_FALSE(ImportViewIsOpen());
-    EXPECT_STREQ(NotifText(), "Imported Loop Habits Backup 2024-01-01.db: 2 routines, 11 marks, 0 quests, 0 chains.");
+    EXPECT_STREQ(NotifText(), "Imported Loop Habits Backup 2024-01-01.db: 2 routines, 11 marks, 0 quests, 0 chains. "
+                              "Achievement: 7-day streak")
+        << "an imported week of marks earns its streak";
     EXPECT_NE(ReadFile("saves/routines.txt").find("name=Meditate\nnote=Did you meditate?\nrule=every day\n"),
               std::string::npos);
     ActionsFlushHistory();

@@ -470,7 +470,7 @@ TEST_F(QuestsTab, ViewCompletesObjectivesAndTogglesTheQuest) {
 
     Click(300, 508); // "Mark finished"
     EXPECT_TRUE(quests[0].done);
-    EXPECT_STREQ(NotifText(), "Quest completed");
+    EXPECT_STREQ(NotifText(), "Quest completed. Achievement: First quest completed") << "the first one earns it";
     EXPECT_EQ(quest_view, 0) << "the modal stays open";
     EXPECT_NE(ReadFile(PATH_QUESTS).find("done=1\n"), std::string::npos);
     Click(300, 508);

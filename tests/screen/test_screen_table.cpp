@@ -14,6 +14,8 @@
 #include "quest_actions.h"
 #include "quest_builder.h"
 #include "quest_journal.h"
+#include "routine_page.h"
+#include "routines.h"
 #include "routines_view.h"
 #include "settings.h"
 #include "settings_view.h"
@@ -23,8 +25,10 @@
 #include "tab_quests_builder.h"
 #include "tab_quests_chains.h"
 #include "tab_rewards.h"
+#include "text.h"
 
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -144,6 +148,14 @@ const RowCase CASES[] = {
     // A file that cannot be imported: the refusal, with only Close.
     {"Import", [] { ImportViewOpenFile("/nonexistent/backup.db"); }, {}, false},
     {"Keys", [] { KeysViewOpen(); }, {}, false},
+    {"Routine",
+     [] {
+         if (routineCount == 0)
+             safe_strncpy(RoutineAppend(LocalDay(time(nullptr)) - 400)->name, "Run", ROUTINE_NAME_CAP);
+         RoutinePageOpen(0);
+     },
+     {{"the Routines view it was opened from", [] { return RoutinesViewIsOpen() && !RoutinePageIsOpen(); }}},
+     false},
 };
 
 bool Is(bool (*f)(void)) { return f && f(); }

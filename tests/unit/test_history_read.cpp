@@ -53,10 +53,11 @@ HistoryStats *Read(const std::string &log, int currentLevel = 7) {
     return &s;
 }
 
-HistoryStats *ReadRange(const std::string &log, HistoryRange range, long lastDay, int currentLevel = 7) {
+HistoryStats *ReadRange(const std::string &log, HistoryRange range, long lastDay, int currentLevel = 7,
+                        bool listLater = false) {
     static HistoryStats s;
     WriteFile(PATH_HISTORY, log);
-    HistoryStatsReadRange(&s, HISTORY_FOLDER, range, lastDay, currentLevel);
+    HistoryStatsReadRange(&s, HISTORY_FOLDER, range, lastDay, currentLevel, listLater);
     return &s;
 }
 
@@ -601,6 +602,28 @@ TEST(HistoryRanges, StepBackAndForthARangeAtATimeWithTheListFollowing) {
         s = ReadRange(log, c.range, HistoryRangeLater(c.range, c.back));
         EXPECT_EQ(Texts(s), c.now) << c.range << ": one step later is today's range again";
     }
+}
+
+// A line dated after today (a clock set back, a machine a few hours ahead) is listed by every range
+// that ends today, counted in no bar, and left to the later range by one that ends earlier.
+TEST(HistoryRanges, TheRangeEndingTodayListsTheLinesDatedAfterIt) {
+    TempDir dir;
+    const std::string log = Line(DaysAgo(40), "quest_created", {{"name", "old"}}) +
+                            Line(DaysAgo(0), "quest_created", {{"name", "today"}}) +
+                            Line(DaysAgo(-1, 3), "xp", {{"from", "0"}, {"to", "900"}}) +
+                            Line(DaysAgo(-200), "quest_created", {{"name", "next summer"}});
+    const std::vector<std::string> listed = {"Created quest 'next summer'", "XP from 0 to 900",
+                                             "Created quest 'today'"};
+    for (HistoryRange range : {HISTORY_RANGE_DAYS, HISTORY_RANGE_WEEKS, HISTORY_RANGE_MONTHS}) {
+        HistoryStats *s = ReadRange(log, range, Today(), 7, true);
+        std::vector<std::string> texts = Texts(s);
+        texts.resize(std::min(texts.size(), listed.size()));
+        EXPECT_EQ(texts, listed) << range;
+        EXPECT_EQ(Bars(s), (std::vector<std::pair<int, long long>>{})) << range << ": no bar for a later day";
+    }
+    EXPECT_EQ(Texts(Read(log)), (std::vector<std::string>{listed[0], listed[1], listed[2]})) << "today's 30 days";
+    HistoryStats *s = ReadRange(log, HISTORY_RANGE_DAYS, Today() - 30);
+    EXPECT_EQ(Texts(s), (std::vector<std::string>{"Created quest 'old'"})) << "an earlier range";
 }
 
 TEST(HistoryRanges, AllYearsBeginAtTheLogsFirstMonthAtMostFortyYearsBack) {
