@@ -92,7 +92,15 @@ WindowState WindowPlace(const WindowState *left, const ScreenArea *screens, int 
     } else if (count > 0) {
         // Its screen is gone: the default, as on a first start.
         if (left && left->hasPosition) p.w = limits.defaultW, p.h = limits.defaultH;
-        p.w = Min(p.w, screens[0].w), p.h = Min(p.h, screens[0].h);
+        // A window larger than the screen opens centred on it, its corner and title off the screen:
+        // cut to the screen, it is put on it.
+        const ScreenArea &s = screens[0];
+        if (p.w > s.w || p.h > s.h) {
+            p.w = Min(p.w, s.w), p.h = Min(p.h, s.h);
+            p.hasPosition = true;
+            p.x = s.x + (s.w - p.w) / 2;
+            p.y = s.y + (s.h - p.h) / 2;
+        }
     }
     p.w = Max(p.w, limits.leastW), p.h = Max(p.h, limits.leastH);
     return p;

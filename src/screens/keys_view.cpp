@@ -18,6 +18,8 @@ constexpr int KEYS_X = (int)PANEL.x + 24, WORDS_X = (int)PANEL.x + 212;
 constexpr int WORDS_W = (int)(PANEL.x + PANEL.width) - 24 - WORDS_X;
 constexpr int TOP = (int)PANEL.y + 64;
 constexpr int KEY_SIZE = 14, WORD_SIZE = 13, LINE_PITCH = 17, ROW_GAP = 9;
+// The rows scroll in this area, above the line that names --help.
+constexpr Rectangle LIST = {PANEL.x + 16, (float)TOP - 6, PANEL.width - 32, PANEL.y + PANEL.height - 42 - (TOP - 6)};
 
 // Lines of all the rows, wrapped: a row rarely needs more than three.
 constexpr int KEY_ROWS_MAX = 24, LINES_MAX = KEY_ROWS_MAX * 4, LINE_CAP = 160;
@@ -32,15 +34,30 @@ static struct {
     int lineCount;
     char lines[LINES_MAX][LINE_CAP];
     int firstLine[KEY_ROWS_MAX + 1]; // row k's lines are firstLine[k] .. firstLine[k + 1] - 1
+    float scroll;
+    float content; // the rows' height, once wrapped
 } kv;
 
 void KeysViewReset(void) { kv.open = false; }
-void KeysViewOpen(void) { kv.open = true; }
+void KeysViewOpen(void) {
+    kv.open = true;
+    kv.scroll = 0.0f;
+}
 void KeysViewClose(void) { kv.open = false; }
 bool KeysViewIsOpen(void) { return kv.open; }
 
 void KeysViewKeys(void) {
-    if (IsKeyPressed(KEY_F1) || UiTyped('?')) KeysViewClose();
+    if (IsKeyPressed(KEY_F1) || UiTyped('?')) {
+        KeysViewClose();
+        return;
+    }
+    const float page = LIST.height - LINE_PITCH;
+    float by = IsKeyPressed(KEY_DOWN) ? LINE_PITCH : IsKeyPressed(KEY_UP) ? -LINE_PITCH : 0.0f;
+    if (IsKeyPressed(KEY_PAGE_DOWN)) by = page;
+    if (IsKeyPressed(KEY_PAGE_UP)) by = -page;
+    if (IsKeyPressed(KEY_HOME)) by = -kv.content;
+    if (IsKeyPressed(KEY_END)) by = kv.content;
+    kv.scroll = ScrollClamp(kv.scroll + by, kv.content, LIST.height);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -61,6 +78,12 @@ static void Wrap(void) {
         WrapDescription(KEY_LIST[k].does, WORDS_W, WORD_SIZE, MeasureWords, KeepLine, nullptr);
     }
     kv.firstLine[rows] = kv.lineCount;
+    int height = 0;
+    for (int k = 0; k < rows; k++) {
+        int lines = kv.firstLine[k + 1] - kv.firstLine[k];
+        height += LINE_PITCH * (lines > 0 ? lines : 1) + ROW_GAP;
+    }
+    kv.content = (float)height + 6.0f;
     kv.wrapped = true;
 }
 
@@ -74,7 +97,10 @@ void DrawKeysView(void) {
                                      .titleY = (int)BAND.y + 13,
                                      .close = CLOSE});
     const int rows = KEY_LIST_COUNT < KEY_ROWS_MAX ? KEY_LIST_COUNT : KEY_ROWS_MAX;
-    int y = TOP;
+    // More keys than the panel holds scroll, by the wheel or the keys.
+    kv.scroll = ScrollBy(kv.scroll, LIST, 3.0f * LINE_PITCH, kv.content, LIST.height);
+    BeginClip((int)LIST.x, (int)LIST.y, (int)LIST.width, (int)LIST.height);
+    int y = TOP - (int)kv.scroll;
     for (int k = 0; k < rows; k++) {
         DrawFitText(KEY_LIST[k].keys, KEYS_X, y, KEY_SIZE, WORDS_X - KEYS_X - 12, C_GOLD_L);
         for (int l = kv.firstLine[k]; l < kv.firstLine[k + 1]; l++, y += LINE_PITCH)
@@ -82,8 +108,12 @@ void DrawKeysView(void) {
         if (kv.firstLine[k + 1] == kv.firstLine[k]) y += LINE_PITCH;
         y += ROW_GAP;
     }
-    DrawUiText("The same list: kestovar --help. F1 or Escape closes it.", KEYS_X, (int)(PANEL.y + PANEL.height) - 30,
-               12, C_MUTED);
+    EndClip();
+    DrawScrollThumb(Rectangle{LIST.x + LIST.width - THUMB_W, LIST.y, THUMB_W, LIST.height}, kv.scroll, kv.content,
+                    THUMB_MIN);
+    DrawUiText("The same list: kestovar --help. The wheel, Up / Down and Page Up / Page Down scroll it; F1 or Escape "
+               "closes it.",
+               KEYS_X, (int)(PANEL.y + PANEL.height) - 30, 12, C_MUTED);
     if (closed) {
         KeysViewClose();
         UiSwallowPress();

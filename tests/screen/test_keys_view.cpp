@@ -8,6 +8,8 @@
 #include "routines_view.h"
 #include "tab_classes.h"
 
+#include <vector>
+
 namespace {
 
 class KeysViewTest : public ScreenTest {
@@ -17,6 +19,16 @@ class KeysViewTest : public ScreenTest {
         Start();
         MoveMouse(5, 595);
         Frames(1);
+    }
+    // A sample of the keys' column, top to bottom of the panel: what the rows look like there.
+    std::vector<unsigned> KeysColumn() {
+        std::vector<unsigned> column;
+        for (int y = (int)KEYS_PANEL.y + 50; y < (int)(KEYS_PANEL.y + KEYS_PANEL.height); y += 2)
+            for (int x = (int)KEYS_PANEL.x + 24; x < (int)KEYS_PANEL.x + 200; x += 10) {
+                Color c = Pixel(x, y);
+                column.push_back((unsigned)c.r << 16 | (unsigned)c.g << 8 | c.b);
+            }
+        return column;
     }
     void Type(const char *text) {
         TypeChars(text);
@@ -41,6 +53,24 @@ TEST_F(KeysViewTest, F1OrQuestionMarkOpensItAndF1QuestionMarkOrEscapeCloses) {
         else Type("?");
         EXPECT_FALSE(KeysViewIsOpen()) << c.what;
     }
+}
+
+// More keys than the panel holds: they stay inside it and scroll to the last one, and back.
+TEST_F(KeysViewTest, AListLongerThanThePanelScrollsWithinIt) {
+    Tap(KEY_F1);
+    const int bottom = (int)(KEYS_PANEL.y + KEYS_PANEL.height);
+    EXPECT_FALSE(AnyPixel((int)KEYS_PANEL.x + 20, bottom - 42, 200, 42, C_GOLD_L)) << "no key drawn under the list";
+    const std::vector<unsigned> top = KeysColumn();
+    Tap(KEY_END);
+    EXPECT_NE(KeysColumn(), top) << "End shows the last keys";
+    EXPECT_FALSE(AnyPixel((int)KEYS_PANEL.x + 20, bottom - 42, 200, 42, C_GOLD_L));
+    EXPECT_FALSE(AnyPixel((int)KEYS_PANEL.x + 20, (int)KEYS_PANEL.y + 44, 200, 12, C_GOLD_L)) << "nor over the title";
+    Tap(KEY_HOME);
+    EXPECT_EQ(KeysColumn(), top) << "Home the first";
+    Tap(KEY_PAGE_DOWN);
+    EXPECT_NE(KeysColumn(), top);
+    Tap(KEY_PAGE_UP);
+    EXPECT_EQ(KeysColumn(), top);
 }
 
 TEST_F(KeysViewTest, NotWhileATextBoxTakesTheKeysOrADialogIsOpen) {

@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {3000, 700, false, 0, 0, false},
                   ONE,
                   1,
-                  {1920, 700, false, 0, 0, false}},
+                  {1920, 700, true, 0, 190, false}},
         PlaceCase{
             "never_below_the_least", true, {300, 200, true, 10, 10, false}, ONE, 1, {720, 480, true, 10, 10, false}},
         PlaceCase{"no_screens_known_its_size_alone",
@@ -239,7 +239,13 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr,
                   0,
                   {1000, 700, false, 0, 0, false}},
-        PlaceCase{"a_small_first_screen_holds_the_default", false, {}, SMALL, 1, {1280, 800, false, 0, 0, false}}),
+        PlaceCase{"a_small_first_screen_holds_the_default_on_it", false, {}, SMALL, 1, {1280, 800, true, 0, 0, false}},
+        PlaceCase{"a_size_too_tall_for_its_screen_cut_and_put_on_it",
+                  true,
+                  {1000, 1000, false, 0, 0, false},
+                  SMALL,
+                  1,
+                  {1000, 800, true, 140, 0, false}}),
     [](const ::testing::TestParamInfo<PlaceCase> &i) { return std::string(i.param.name); });
 
 } // namespace
