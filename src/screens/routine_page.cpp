@@ -188,12 +188,14 @@ static void DrawYearRow(const RoutinePage *p) {
     DrawUiText(text, RIGHT - MeasureUiText(text, 13), YEAR_Y + 7, 13, C_TEXT);
 }
 
-// The year's weeks, Monday on top, with the months' names over the weeks they begin in; the hovered
-// day in the hint.
+// The year's weeks, the week's first day on top (as Settings has it), with the months' names over the
+// weeks they begin in; the hovered day in the hint.
 static void DrawGrid(const Routine *r, const RoutinePage *p, long today, char *hint, size_t hintCap) {
     const RoutineYear *g = &p->grid;
+    const int first = RoutinesWeekStart();
     for (int wd = 0; wd < 7; wd++)
-        DrawUiText(DAY_LETTERS[wd], LETTERS_X, ROUTINE_PAGE_GRID_Y + ROUTINE_PAGE_PITCH * wd, 10, C_MUTED);
+        DrawUiText(DAY_LETTERS[(wd + first) % 7], LETTERS_X, ROUTINE_PAGE_GRID_Y + ROUTINE_PAGE_PITCH * wd, 10,
+                   C_MUTED);
     for (int m = 1; m <= 12; m++) {
         int column = (int)((HistoryDayNumber(g->year, m, 1) - g->firstDay) / 7);
         DrawUiText(MONTH_NAMES[m - 1], ROUTINE_PAGE_GRID_X + ROUTINE_PAGE_PITCH * column, MONTHS_Y, 10, C_MUTED);
@@ -212,7 +214,8 @@ static void DrawGrid(const Routine *r, const RoutinePage *p, long today, char *h
             if (!hot) continue;
             char date[16];
             FormatDay(day, date, sizeof date);
-            snprintf(hint, hintCap, "%s %s, %s: %s.", r->name, WeekdayName(wd), date, RoutineDayWords(g->state[w][wd]));
+            snprintf(hint, hintCap, "%s %s, %s: %s.", r->name, WeekdayName(Weekday(day)), date,
+                     RoutineDayWords(g->state[w][wd]));
         }
     // What the shapes mean.
     static const DayState STATES[] = {DAY_DONE, DAY_SKIPPED, DAY_MISSED, DAY_OPEN, DAY_TO_COME, DAY_NOT_DUE};
@@ -309,13 +312,14 @@ void DrawRoutinePage(void) {
     bool closed = ModalFrame(PANEL, {.glow = 40, .band = BAND, .close = CLOSE});
     DrawFitText(r->name, (int)PANEL.x + 20, (int)BAND.y + 13, 18, (int)(CLOSE.x - PANEL.x) - 40, Q_GPALE);
 
-    char hint[192] = "Point at a day for its date; a click on a year's bar shows that year.";
+    char *hint = rp.hint;
+    safe_strncpy(hint, "Point at a day for its date; a click on a year's bar shows that year.", sizeof rp.hint);
     DrawFigures(r, p);
     DrawYearRow(p);
-    DrawGrid(r, p, rp.today, hint, sizeof hint);
+    DrawGrid(r, p, rp.today, hint, sizeof rp.hint);
     DrawWeekdayRates(p);
     DrawMonths(p);
-    DrawYears(p, hint, sizeof hint);
+    DrawYears(p, hint, sizeof rp.hint);
     DrawFitText(hint, LEFT, HINT_Y, 12, RIGHT - LEFT, C_MUTED);
 
     if (closed) {

@@ -31,6 +31,7 @@ struct RoutinePageState {
     long today;
     int builtYear, builtIndex;
     RoutinePage page;
+    char hint[192]; // the line under the page, as last drawn
 };
 RoutinePageState *RoutinePageStateOf(void);
 

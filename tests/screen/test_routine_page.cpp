@@ -51,6 +51,7 @@ class RoutinePageTest : public ScreenTest {
     }
     void TearDown() override {
         ClockSetTest(nullptr);
+        RoutinesSetWeekStart(0);
         ScreenTest::TearDown();
     }
     // The Routines view, then the page by the first card's name.
@@ -121,6 +122,20 @@ TEST_F(RoutinePageTest, TheNewYearsWeekIsSharedAndEachDayHasItsShape) {
     EXPECT_COLOR_NEAR(Corner(last - 1, 6), C_GOLD) << "Sunday the 28th, skipped: an outline";
     EXPECT_COLOR_NEAR(Centre(last - 1, 6), C_GOLD) << "with a bar across";
     EXPECT_COLOR(Centre(0, 0), C_MODAL_FILL) << "30 December 2024, its first day, belongs to 2024's grid";
+}
+
+// Weeks from Sunday, as Settings may have them: the rows and their names move with the days.
+TEST_F(RoutinePageTest, WeeksFromSundayNameTheirRowsSo) {
+    RoutinesSetWeekStart(6);
+    OpenPage();
+    const int last = 52; // 2025's last week, from Sunday the 28th
+    Tap(KEY_PAGE_UP);
+    EXPECT_COLOR_NEAR(Centre(last, 0), C_GOLD) << "Sunday the 28th, skipped, on top";
+    EXPECT_COLOR_NEAR(Centre(last, 1), C_GREEN) << "Monday the 29th, done";
+    Rectangle c = RoutinePageCell(last, 0);
+    MoveMouse(c.x + 2, c.y + 2);
+    Frames(1);
+    EXPECT_STREQ(RoutinePageStateOf()->hint, "Run Sun, 2025-12-28: skipped.");
 }
 
 // Page Up and Page Down, or the buttons beside the year, step within the routine's years (2024, its
