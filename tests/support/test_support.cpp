@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "record_id.h"
+#include "routines.h"
 #include "storage.h"
 
 #include <gtest/gtest.h>
@@ -172,4 +173,10 @@ ZoneScope::~ZoneScope() {
     if (had_) setenv("TZ", was_.c_str(), 1);
     else unsetenv("TZ");
     tzset();
+}
+
+long D(const char *date) {
+    long day = 0;
+    EXPECT_TRUE(ParseDay(date, &day, nullptr)) << date;
+    return day;
 }

@@ -23,6 +23,8 @@ class TempDir {
 
 // A case's words as a test's name: their letters and digits.
 std::string TestName(const char *words);
+// The day number of a "YYYY-MM-DD" date; the test fails on anything else.
+long D(const char *date);
 
 std::string ReadFile(const std::string &path);
 void WriteFile(const std::string &path, const std::string &content);

@@ -60,12 +60,6 @@ std::string Day(long day) {
     FormatDay(day, d, sizeof d);
     return d;
 }
-long D(const char *date) {
-    long day;
-    const char *end;
-    EXPECT_TRUE(ParseDay(date, &day, &end)) << date;
-    return day;
-}
 
 const char *const EARNED = "# Kestovar Settings\n\nprogress=earned\nname=ORSIND\nhandle=N_Hale\nweek_starts=Monday\n";
 

@@ -17,12 +17,6 @@
 
 namespace {
 
-long D(const char *date) {
-    long day = 0;
-    EXPECT_TRUE(ParseDay(date, &day, nullptr)) << date;
-    return day;
-}
-
 const long TODAY = D("2026-12-01");
 constexpr long long DAY_MS = 86400000LL;
 

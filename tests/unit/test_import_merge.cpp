@@ -23,12 +23,6 @@
 
 namespace {
 
-long D(const char *date) {
-    long day = 0;
-    EXPECT_TRUE(ParseDay(date, &day, nullptr)) << date;
-    return day;
-}
-
 const long TODAY = D("2026-12-01");
 
 std::unique_ptr<ImportPlan> NewPlan() {

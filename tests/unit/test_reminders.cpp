@@ -15,12 +15,6 @@
 
 namespace {
 
-long D(const char *date) {
-    long day = 0;
-    EXPECT_TRUE(ParseDay(date, &day, nullptr)) << date;
-    return day;
-}
-
 TEST(ReminderTime, ReadsAsTypedAndWritesAsHHMM) {
     const struct {
         const char *typed;

@@ -1,6 +1,7 @@
 // A routine's page: its strength against worked values, the year's grid across a year boundary and
 // 29 February, and the counts by weekday, month and year.
 #include "routine_stats.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,6 @@
 #include <string>
 
 namespace {
-
-long D(const char *date) {
-    long day = 0;
-    EXPECT_TRUE(ParseDay(date, &day, nullptr)) << date;
-    return day;
-}
 
 Routine Make(const char *rule, const char *start) {
     Routine r;

@@ -14,12 +14,6 @@
 
 namespace {
 
-long D(const char *date) {
-    long day = 0;
-    EXPECT_TRUE(ParseDay(date, &day, nullptr)) << date;
-    return day;
-}
-
 Routine Make(const char *rule, const char *start) {
     Routine r;
     memset(&r, 0, sizeof r);

@@ -2,18 +2,13 @@
 // begin on the week's first day; a weekday stays the weekday it is (the rules and the weekday counts).
 #include "routine_stats.h"
 #include "routines.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 namespace {
-
-long D(const char *date) {
-    long day = 0;
-    EXPECT_TRUE(ParseDay(date, &day, nullptr)) << date;
-    return day;
-}
 
 class WeeksFromSunday : public ::testing::Test {
   protected:
