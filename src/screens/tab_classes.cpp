@@ -149,6 +149,7 @@ static DetailAction DrawClassDetail(int x, int y, ClassEntry *c) {
     DrawUiText("Distribute XP", x + 236, t + 107, 14, C_MUTED);
     TBoxField(&clsTab.tbDistXP, Rect(x + 236, t + 130, 172, 38), "Amount...");
     if (Btn(Rect(x + 494, t + 130, 88, 38), "+ Add", C_GOLD, C_INK)) act = ACT_ADD;
+    else if (clsTab.tbDistXP.active && FieldEnterPressed()) act = ACT_ADD;
     if (Btn(Rect(x + 588, t + 130, 80, 38), "- Sub", C_VIOLET, C_TEXT)) act = ACT_SUB;
 
     DrawUiText("Level Requirements", lx, t + 212, 15, C_TEXT);
@@ -254,8 +255,8 @@ void DrawTabClasses(int x, int y) {
     }
     if (openModal) {
         showModal = true;
-        // The box starts without focus; the opening press, still held, drags nothing.
-        clsModal.tbNewName.active = false;
+        // The name box has the keys from the start; the opening press, still held, drags nothing.
+        clsModal.tbNewName.active = true;
         UiSwallowPress();
     }
 }
@@ -296,7 +297,7 @@ void DrawClassModal(void) {
     bool cancel = Btn(Rect(232, 360, 200, 42), "Cancel", C_VIOLET, C_TEXT);
     bool add = Btn(Rect(468, 360, 200, 42), "Add Class + Create File", C_GOLD, C_INK);
     if (cancel) CloseModal();
-    else if (add) AddClassFromModal();
+    else if (add || (clsModal.tbNewName.active && FieldEnterPressed())) AddClassFromModal();
 }
 
 bool ClassModalOpen(void) { return showModal; }

@@ -382,7 +382,7 @@ static void DrawCreatePage(const int *attributes, const int *skills, const int *
     if (minus || plus) gs.newMemberCount = NewMemberCountStep(gs.newMemberCount, minus ? -1 : 1, UiShiftDown());
     if (toRandom) gs.newMemberCount = NEW_MEMBERS_RANDOM;
     if (clear) ResetCreateBuffers();
-    if (found) FoundGuild();
+    if (found || (gs.tbGuildName.active && FieldEnterPressed())) FoundGuild();
 }
 
 // ---------------------------------------------------------------------------------------------

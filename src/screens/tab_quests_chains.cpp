@@ -362,6 +362,7 @@ void OpenChainCreate(void) {
     ccs.open = true;
     ccs.mscale = 0.0f;
     ResetChainCreateBuffers();
+    ccs.chainName.active = true;
     UiSwallowPress();
 }
 
@@ -472,6 +473,11 @@ static void DrawChainCreateModal(float dt) {
     else if (addStep) AddStep();
     else if (removed >= 0) RemoveStep(removed);
     else if (create) CreateChain();
+    else if (FieldEnterPressed()) {
+        // Enter in a step's fields adds it; in the chain's name, or with no step typed, it creates the chain.
+        if (!nameActive && (ccs.name[0] || ccs.stagedCount == 0)) AddStep();
+        else CreateChain();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -522,7 +528,7 @@ static void DrawAddNodeModal(void) {
     bool cancel = QButton(Rect(456, 424 + extra, 208, 36), "Cancel", C_CANCEL_FILL, C_RED);
 
     if (cancel) an.open = false;
-    else if (create) CreateNode();
+    else if (create || FieldEnterPressed()) CreateNode();
 }
 
 // ---------------------------------------------------------------------------------------------

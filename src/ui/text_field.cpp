@@ -42,6 +42,8 @@ void FieldBackspace(char *text, float *timer, bool pressed, bool down, float dt,
     if (repeats ? KeyRepeatStep(timer, pressed, down, dt) : pressed) RemoveLast(text);
 }
 
+bool FieldEnterPressed(void) { return IsKeyPressed(KEY_ENTER) || IsKeyPressed(KEY_KP_ENTER); }
+
 void FieldUseClipboard(const char *(*get)(void), void (*set)(const char *)) {
     clipGet = get;
     clipSet = set;

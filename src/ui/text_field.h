@@ -57,6 +57,9 @@ void FormField(Rectangle r, char *text, int capacity, const FieldSpec &spec, Foc
     TextFieldAs(r, text, capacity, spec, had, keys && *focus == id);
 }
 
+// Enter or the keypad's Enter went down this frame: what submits a form.
+bool FieldEnterPressed(void);
+
 // The desktop clipboard by default; tests put their own in (nullptr for either: raylib's again).
 void FieldUseClipboard(const char *(*get)(void), void (*set)(const char *));
 // The toast's words for a refused paste (none for PASTE_DONE and PASTE_NOTHING).
