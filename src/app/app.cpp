@@ -8,6 +8,7 @@
 #include "clock.h"
 #include "common.h"
 #include "folder_lock.h"
+#include "find_bar.h"
 #include "folder_watch.h"
 #include "history.h"
 #include "import_view.h"
@@ -189,6 +190,7 @@ static void UndoKeys(const ScreenFrame &f) {
 // Returns whether the sidebar takes clicks in this frame.
 static bool KeyboardStep(const ScreenFrame &f) {
     UndoKeys(f);
+    if (FindKeys()) return false;
     if (ViewKeys(f)) return false;
     if (RouteEscape(IsKeyPressed(KEY_ESCAPE))) return false;
     KeyInput in = ReadKeys();
@@ -360,6 +362,7 @@ void AppResetScreens(void) {
     HideNotif();
     (void)PaymentsTakeRise();
     riseEnds = 0.0;
+    FindReset();
     for (int i = 0; i < SCREEN_COUNT; i++)
         if (SCREENS[i].reset) SCREENS[i].reset();
 }

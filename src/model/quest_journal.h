@@ -9,6 +9,8 @@
 // 0..4, reward items 0..3, difficulty 0..4), so nothing that walks a quest can pass a table's end.
 #pragma once
 
+#include "settings.h"
+
 #include <cstddef>
 
 constexpr int MAX_QUESTS = 200;
@@ -74,6 +76,10 @@ void QuestWriteBlock(SafeWriter *w, const Quest *q);
 
 // A cleared record appended at the end, or nullptr when 200 are held. Does not save.
 Quest *QuestAppend(void);
+// The quests of one list (of a type) as a view shows them: their indices into rows (MAX_QUESTS of
+// room) in the order sort gives, ties as the journal keeps them, the completed ones left out with
+// hideDone. Returns how many.
+int QuestListRows(int type, QuestSort sort, bool hideDone, int *rows);
 // Removes quest k, moving the later ones forward. False for an index that names no quest. Does not
 // save.
 bool QuestDelete(int k);

@@ -111,6 +111,15 @@ bool TextHolds(const char *text, const char *find) {
     return false;
 }
 
+int CompareFolded(const char *a, const char *b) {
+    while (*a && *b) {
+        int m, n, x = FoldedAt(a, &m), y = FoldedAt(b, &n);
+        if (x != y) return x < y ? -1 : 1;
+        a += m, b += n;
+    }
+    return *a ? 1 : *b ? -1 : 0;
+}
+
 bool AnyTextHolds(const char *const *texts, int count, const char *find) {
     for (int i = 0; i < count; i++)
         if (texts[i] && TextHolds(texts[i], find)) return true;

@@ -10,5 +10,7 @@ int FoldCase(int codepoint);
 // Whether text holds `find` anywhere, case folded; an empty find is held by every text. Invalid
 // UTF-8 bytes match only themselves.
 bool TextHolds(const char *text, const char *find);
+// The order of two texts by their folded code points (negative, 0, positive), as strcmp's.
+int CompareFolded(const char *a, const char *b);
 // TextHolds of any of count texts (nullptr entries are skipped).
 bool AnyTextHolds(const char *const *texts, int count, const char *find);
