@@ -29,6 +29,7 @@ const char *FindBar(FindList list, Rectangle r);
 bool FindShown(FindList list);
 // Whether any of count texts holds the find (always, for an empty one).
 bool FindHolds(const char *find, const char *const *texts, int count);
+inline bool FindHolds(const char *find, const char *text) { return FindHolds(find, &text, 1); }
 // No find: the start state.
 void FindReset(void);
 // For tests: the find's text box.

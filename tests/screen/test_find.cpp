@@ -3,12 +3,14 @@
 #include "harness.h"
 
 #include "app.h"
+#include "chains.h"
 #include "classes.h"
 #include "find_bar.h"
 #include "quest_journal.h"
 #include "settings.h"
 #include "tab_classes.h"
 #include "tab_quests.h"
+#include "tab_quests_chains.h"
 
 #include <cstdio>
 #include <string>
@@ -88,6 +90,22 @@ TEST_F(FindTest, CtrlFOpensTheFindOfTheListOnScreenOnly) {
     Frames(1);
     for (FindList l : {FIND_QUESTS, FIND_STORY, FIND_CHAINS, FIND_CLASSES, FIND_GUILDS, FIND_ROUTINES, FIND_HISTORY})
         EXPECT_FALSE(FindShown(l)) << "the Stats tab has no list to find in";
+}
+
+TEST_F(FindTest, TheChainListFindsByAStepsNameInGreek) {
+    WriteFile(PATH_CHAINS, "# Kestovar Chain Quests\n"
+                           "CHAIN\nname=Morning\nENDCHAIN\n"
+                           "CHAIN\nname=Trip\nNODE\nname=ΛΟΝΔΙΝΟ\ndesc=\ncp=0\nxp=0\ndone=0\nparents=\n---\nENDCHAIN\n"
+                           "CHAIN\nname=Garden\nENDCHAIN\n");
+    Start();
+    activeTab = TAB_QUESTS;
+    quest_tab = SUBTAB_CHAINS;
+    Frames(1);
+    ASSERT_EQ(chainCount, 3);
+    Type("/");
+    Type("λονδ");
+    Click(400, 210); // the first card shown
+    EXPECT_EQ(chainView, 1);
 }
 
 TEST_F(FindTest, OrderAndHideDoneAreKeptInTheSettingsFile) {
