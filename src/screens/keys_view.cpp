@@ -18,6 +18,8 @@ constexpr int KEYS_X = (int)PANEL.x + 24, WORDS_X = (int)PANEL.x + 212;
 constexpr int WORDS_W = (int)(PANEL.x + PANEL.width) - 24 - WORDS_X;
 constexpr int TOP = (int)PANEL.y + 64;
 constexpr int KEY_SIZE = 14, WORD_SIZE = 13, LINE_PITCH = 17, ROW_GAP = 9;
+// The rows scroll inside this, above the closing words.
+constexpr Rectangle ROWS = {PANEL.x, (float)TOP - 4, PANEL.width, PANEL.y + PANEL.height - 40 - ((float)TOP - 4)};
 
 // Lines of all the rows, wrapped: a row rarely needs more than three.
 constexpr int KEY_ROWS_MAX = 24, LINES_MAX = KEY_ROWS_MAX * 4, LINE_CAP = 160;
@@ -29,18 +31,24 @@ constexpr int KEY_ROWS_MAX = 24, LINES_MAX = KEY_ROWS_MAX * 4, LINE_CAP = 160;
 static struct {
     bool open;
     bool wrapped;
+    float scroll;
     int lineCount;
     char lines[LINES_MAX][LINE_CAP];
     int firstLine[KEY_ROWS_MAX + 1]; // row k's lines are firstLine[k] .. firstLine[k + 1] - 1
 } kv;
 
-void KeysViewReset(void) { kv.open = false; }
-void KeysViewOpen(void) { kv.open = true; }
+void KeysViewReset(void) { kv.open = false, kv.scroll = 0.0f; }
+void KeysViewOpen(void) { kv.open = true, kv.scroll = 0.0f; }
 void KeysViewClose(void) { kv.open = false; }
 bool KeysViewIsOpen(void) { return kv.open; }
 
 void KeysViewKeys(void) {
     if (IsKeyPressed(KEY_F1) || UiTyped('?')) KeysViewClose();
+    // The drawing keeps the scroll within the rows.
+    if (IsKeyPressed(KEY_DOWN)) kv.scroll += 2.0f * LINE_PITCH;
+    if (IsKeyPressed(KEY_UP)) kv.scroll -= 2.0f * LINE_PITCH;
+    if (IsKeyPressed(KEY_PAGE_DOWN)) kv.scroll += ROWS.height - LINE_PITCH;
+    if (IsKeyPressed(KEY_PAGE_UP)) kv.scroll -= ROWS.height - LINE_PITCH;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -74,7 +82,12 @@ void DrawKeysView(void) {
                                      .titleY = (int)BAND.y + 13,
                                      .close = CLOSE});
     const int rows = KEY_LIST_COUNT < KEY_ROWS_MAX ? KEY_LIST_COUNT : KEY_ROWS_MAX;
-    int y = TOP;
+    float content = 8.0f;
+    for (int k = 0; k < rows; k++)
+        content += (float)(Max(kv.firstLine[k + 1] - kv.firstLine[k], 1) * LINE_PITCH + ROW_GAP);
+    kv.scroll = ScrollBy(kv.scroll, ROWS, 2.0f * LINE_PITCH, content, ROWS.height);
+    BeginClip((int)ROWS.x, (int)ROWS.y, (int)ROWS.width, (int)ROWS.height);
+    int y = TOP - (int)kv.scroll;
     for (int k = 0; k < rows; k++) {
         DrawFitText(KEY_LIST[k].keys, KEYS_X, y, KEY_SIZE, WORDS_X - KEYS_X - 12, C_GOLD_L);
         for (int l = kv.firstLine[k]; l < kv.firstLine[k + 1]; l++, y += LINE_PITCH)
@@ -82,6 +95,9 @@ void DrawKeysView(void) {
         if (kv.firstLine[k + 1] == kv.firstLine[k]) y += LINE_PITCH;
         y += ROW_GAP;
     }
+    EndClip();
+    DrawScrollThumb(Rect((int)(PANEL.x + PANEL.width) - 12, (int)ROWS.y, THUMB_W, (int)ROWS.height), kv.scroll, content,
+                    THUMB_MIN);
     DrawUiText("The same list: kestovar --help. F1 or Escape closes it.", KEYS_X, (int)(PANEL.y + PANEL.height) - 30,
                12, C_MUTED);
     if (closed) {
