@@ -31,8 +31,9 @@ const KeyHelp KEY_LIST[] = {
     {"Enter, in a form", "submits it: a quest, a story quest, a chain (in a step's fields it adds the step), a chain "
                          "step, a class, a class's XP amount (as + Add), a guild, a routine, a reward; the quest "
                          "builder's target picker takes the first entry found"},
-    {"Ctrl+F, /", "find in the list on screen (the quest lists, the chain list, the classes, the guilds to join, the "
-                  "routines, the History's changes): only what holds the text typed is shown, in any script and either "
-                  "case; Enter leaves the find standing, Escape clears it; / only while no text box has the keyboard"},
+    {"Ctrl+F, /",
+     "find in the list on screen (the quest lists, the chain list, the classes, the guilds to join, the "
+     "routines, the History's changes): only what holds the text typed is shown, in any script and either "
+     "case; Enter leaves the find standing, Escape clears it; not while another text box has the keyboard"},
 };
 const int KEY_LIST_COUNT = (int)(sizeof KEY_LIST / sizeof KEY_LIST[0]);

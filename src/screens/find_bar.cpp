@@ -33,7 +33,9 @@ bool FindKeys(void) {
     if (owner != FIND_NONE && !drawn) FindReset();
     bool live = drawnLive;
     drawn = drawnLive = false;
-    wanted = (UiCtrlDown() && IsKeyPressed(KEY_F)) || (!UiTextFocused() && !UiCtrlDown() && UiTyped('/'));
+    // Never while another text box has the keyboard: two boxes would take the same keys.
+    bool field = UiTextFocused() && !box.active;
+    wanted = !field && ((UiCtrlDown() && IsKeyPressed(KEY_F)) || (!box.active && !UiCtrlDown() && UiTyped('/')));
     if (wanted || owner == FIND_NONE || !live || !IsKeyPressed(KEY_ESCAPE)) return false;
     FindReset();
     return true;

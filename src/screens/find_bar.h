@@ -1,7 +1,7 @@
 // find_bar: the find field over the list on screen.
 //
-// Owns: the one find there is (which list it is for, its text box) and its keys: Ctrl+F, or "/"
-// typed while no text field has the keyboard, opens it for the list drawn next; Enter leaves the
+// Owns: the one find there is (which list it is for, its text box) and its keys: Ctrl+F, or "/",
+// typed while no other text field has the keyboard, opens it for the list drawn next; Enter leaves the
 // field with the find standing; Escape clears it. A list draws the field where it wants it and shows
 // only the rows that hold its text (text_match: any script, case folded). A find whose list is no
 // longer drawn is gone. Depends on: text_field, text_match.

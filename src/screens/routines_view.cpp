@@ -452,10 +452,10 @@ static void OpenForm(int index) {
     safe_strncpy(f->xp.text, index >= 0 ? from.xp : "10", sizeof f->xp.text);
     safe_strncpy(f->cp.text, index >= 0 ? from.cp : "0", sizeof f->cp.text);
     safe_strncpy(f->remind.text, from.remind, sizeof f->remind.text);
-    // A new routine begins today unless told, and starts with its name.
+    // A new routine begins today unless told; the form starts with its name.
     if (index >= 0) safe_strncpy(f->start.text, from.start, sizeof f->start.text);
     else FormatDay(LocalDay(ClockWall()), f->start.text, sizeof f->start.text);
-    f->name.active = index < 0;
+    f->name.active = true;
     f->rule = from.rule;
     f->weekdays = from.weekdays;
     f->every[RULE_EVERY] = from.rule == RULE_EVERY ? from.every : 3;

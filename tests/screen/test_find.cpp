@@ -92,6 +92,24 @@ TEST_F(FindTest, CtrlFOpensTheFindOfTheListOnScreenOnly) {
         EXPECT_FALSE(FindShown(l)) << "the Stats tab has no list to find in";
 }
 
+TEST_F(FindTest, NoFindWhileAnotherBoxHasTheKeys) {
+    Start();
+    activeTab = TAB_CLASSES;
+    Frames(1);
+    Click(286, 274);
+    Type("Mage");
+    Tap(KEY_ENTER);
+    clsTab.selectedCls = 0;
+    clsTab.tbDistXP.active = true;
+    Frames(1);
+    KeyDown(KEY_LEFT_CONTROL);
+    Tap(KEY_F);
+    KeyUp(KEY_LEFT_CONTROL);
+    Type("/5");
+    EXPECT_FALSE(FindShown(FIND_CLASSES));
+    EXPECT_STREQ(clsTab.tbDistXP.text, "/5") << "the amount box kept the keys";
+}
+
 TEST_F(FindTest, TheChainListFindsByAStepsNameInGreek) {
     WriteFile(PATH_CHAINS, "# Kestovar Chain Quests\n"
                            "CHAIN\nname=Morning\nENDCHAIN\n"
