@@ -40,6 +40,18 @@ class FindTest : public ScreenTest {
         TypeChars(utf8);
         Frames(1);
     }
+    // The class "Mage" made from its form by keys, shown, its XP amount box typing.
+    void ClassMageWithItsAmountBoxTyping() {
+        Start();
+        activeTab = TAB_CLASSES;
+        Frames(1);
+        Click(286, 274); // "+ Add New Class"
+        Type("Mage");
+        Tap(KEY_ENTER);
+        clsTab.selectedCls = 0;
+        clsTab.tbDistXP.active = true;
+        Frames(1);
+    }
     // The quest the first row shows, by its View button.
     std::string FirstRow() {
         Click(FIRST_VIEW);
@@ -93,15 +105,7 @@ TEST_F(FindTest, CtrlFOpensTheFindOfTheListOnScreenOnly) {
 }
 
 TEST_F(FindTest, NoFindWhileAnotherBoxHasTheKeys) {
-    Start();
-    activeTab = TAB_CLASSES;
-    Frames(1);
-    Click(286, 274);
-    Type("Mage");
-    Tap(KEY_ENTER);
-    clsTab.selectedCls = 0;
-    clsTab.tbDistXP.active = true;
-    Frames(1);
+    ClassMageWithItsAmountBoxTyping();
     KeyDown(KEY_LEFT_CONTROL);
     Tap(KEY_F);
     KeyUp(KEY_LEFT_CONTROL);
@@ -166,15 +170,7 @@ TEST_F(FindTest, TheClassFormOpensTypingAndEnterAddsTheClass) {
 }
 
 TEST_F(FindTest, EnterGivesTheClassTheAmountTyped) {
-    Start();
-    activeTab = TAB_CLASSES;
-    Frames(1);
-    Click(286, 274);
-    Type("Mage");
-    Tap(KEY_ENTER);
-    clsTab.selectedCls = 0;
-    clsTab.tbDistXP.active = true;
-    Frames(1);
+    ClassMageWithItsAmountBoxTyping();
     Type("25");
     Tap(KEY_ENTER);
     EXPECT_EQ(classes[0].xp, 25);
