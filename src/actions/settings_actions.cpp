@@ -84,3 +84,24 @@ ActionOutcome ActSetWeekStart(int weekFirst) {
         Texts("week_starts", "the week's first day", WeekFirstWord(settings.weekFirst), WeekFirstWord(next.weekFirst)),
         next.weekFirst == WEEK_FROM_SUNDAY ? "Weeks start on Sunday." : "Weeks start on Monday.");
 }
+
+ActionOutcome ActSetQuestSort(QuestSort sort) {
+    static const char *const WORDS[QUEST_SORT_COUNT] = {"Quests listed as the journal keeps them.",
+                                                        "Quests listed newest first.", "Quests listed by name.",
+                                                        "Quests listed by reward, the most XP first."};
+    Settings next = settings;
+    next.questSort = sort >= 0 && sort < QUEST_SORT_COUNT ? sort : QUEST_SORT_KEPT;
+    return Apply(
+        next,
+        Texts("quest_sort", "the quests' order", QuestSortWord(settings.questSort), QuestSortWord(next.questSort)),
+        WORDS[next.questSort]);
+}
+
+ActionOutcome ActSetHideDone(bool hide) {
+    Settings next = settings;
+    next.hideDone = hide;
+    return Apply(
+        next,
+        Texts("quest_done", "the completed quests", settings.hideDone ? "hidden" : "shown", hide ? "hidden" : "shown"),
+        hide ? "Completed quests are hidden." : "Completed quests are shown.");
+}

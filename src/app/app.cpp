@@ -10,6 +10,7 @@
 #include "copy_merge.h"
 #include "device.h"
 #include "folder_lock.h"
+#include "find_bar.h"
 #include "folder_watch.h"
 #include "history.h"
 #include "import_view.h"
@@ -136,10 +137,12 @@ static KeyInput ReadKeys(void) {
     in.pPressed = IsKeyPressed(KEY_P) && !UiTextFocused();
     in.upPressed = IsKeyPressed(KEY_UP);
     in.downPressed = IsKeyPressed(KEY_DOWN);
-    in.leftPressed = IsKeyPressed(KEY_LEFT);
-    in.rightPressed = IsKeyPressed(KEY_RIGHT);
-    in.leftDown = IsKeyDown(KEY_LEFT);
-    in.rightDown = IsKeyDown(KEY_RIGHT);
+    // Left and Right move a text field's caret.
+    bool field = UiTextFocused();
+    in.leftPressed = IsKeyPressed(KEY_LEFT) && !field;
+    in.rightPressed = IsKeyPressed(KEY_RIGHT) && !field;
+    in.leftDown = IsKeyDown(KEY_LEFT) && !field;
+    in.rightDown = IsKeyDown(KEY_RIGHT) && !field;
     in.shift = UiShiftDown();
     in.ctrl = UiCtrlDown();
     return in;
@@ -166,16 +169,14 @@ static bool ViewKeys(const ScreenFrame &f) {
 
 // Ctrl+Z undoes this run's last change, Ctrl+Shift+Z and Ctrl+Y do it again, on every page, under
 // the views and under every dialog that takes no text; the toast says what was undone, on whichever
-// tab it was. In a text field or a form they only say why they wait.
+// tab it was. In a form they only say why they wait.
 static void UndoKeys(const ScreenFrame &f) {
     if (!UiCtrlDown()) return;
     bool shift = UiShiftDown();
     bool undo = IsKeyPressed(KEY_Z) && !shift, redo = (IsKeyPressed(KEY_Z) && shift) || IsKeyPressed(KEY_Y);
     if (!undo && !redo) return;
-    if (UiTextFocused()) {
-        ShowOutcome(ActionRefused("Click outside the text box to undo or redo."));
-        return;
-    }
+    // In a text field they are the field's own (text_field says when it has nothing to undo).
+    if (UiTextFocused()) return;
     // Under a view, only the view's own form counts: the tab beneath keeps what it holds.
     const ScreenRow *view = OpenView();
     const ScreenRow &top = view ? *view : ShownTab();
@@ -193,6 +194,7 @@ static void UndoKeys(const ScreenFrame &f) {
 // Returns whether the sidebar takes clicks in this frame.
 static bool KeyboardStep(const ScreenFrame &f) {
     UndoKeys(f);
+    if (FindKeys()) return false;
     if (ViewKeys(f)) return false;
     if (RouteEscape(IsKeyPressed(KEY_ESCAPE))) return false;
     KeyInput in = ReadKeys();
@@ -364,6 +366,7 @@ void AppResetScreens(void) {
     HideNotif();
     (void)PaymentsTakeRise();
     riseEnds = 0.0;
+    FindReset();
     for (int i = 0; i < SCREEN_COUNT; i++)
         if (SCREENS[i].reset) SCREENS[i].reset();
 }

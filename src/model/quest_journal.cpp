@@ -2,6 +2,7 @@
 #include "quest_journal.h"
 
 #include "storage.h"
+#include "text_match.h"
 #include "text.h"
 
 #include <climits>
@@ -200,4 +201,33 @@ bool QuestDelete(int k) {
     memmove(&quests[k], &quests[k + 1], (size_t)(questCount - k - 1) * sizeof quests[0]);
     questCount--;
     return true;
+}
+
+// Whether quest a comes before quest b in the order (ties keep the journal's order).
+static bool Before(const Quest &a, const Quest &b, QuestSort sort) {
+    switch (sort) {
+    case QUEST_SORT_NAME: return CompareFolded(a.name, b.name) < 0;
+    case QUEST_SORT_REWARD: return a.xp != b.xp ? a.xp > b.xp : a.cp > b.cp;
+    default: return false;
+    }
+}
+
+int QuestListRows(int type, QuestSort sort, bool hideDone, int *rows) {
+    int n = 0;
+    for (int k = 0; k < questCount; k++)
+        if (quests[k].type == type && !(hideDone && quests[k].done)) rows[n++] = k;
+    if (sort == QUEST_SORT_NEWEST) {
+        for (int i = 0, j = n - 1; i < j; i++, j--) {
+            int t = rows[i];
+            rows[i] = rows[j], rows[j] = t;
+        }
+        return n;
+    }
+    // An insertion sort: stable, and 200 quests at most.
+    for (int i = 1; i < n; i++) {
+        int r = rows[i], j = i;
+        for (; j > 0 && Before(quests[r], quests[rows[j - 1]], sort); j--) rows[j] = rows[j - 1];
+        rows[j] = r;
+    }
+    return n;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "record_id.h"
+#include "settings.h"
 
 #include <cstddef>
 
@@ -79,6 +80,10 @@ void QuestWriteBlock(SafeWriter *w, const Quest *q);
 Quest *QuestAppend(void);
 // QuestAppend of a quest the user makes: it gets a new id.
 Quest *QuestAppendNew(void);
+// The quests of one list (of a type) as a view shows them: their indices into rows (MAX_QUESTS of
+// room) in the order sort gives, ties as the journal keeps them, the completed ones left out with
+// hideDone. Returns how many.
+int QuestListRows(int type, QuestSort sort, bool hideDone, int *rows);
 // Removes quest k, moving the later ones forward. False for an index that names no quest. Does not
 // save.
 bool QuestDelete(int k);

@@ -11,7 +11,7 @@
 // State
 // ---------------------------------------------------------------------------------------------
 
-Settings settings = {false, PROGRESS_BY_HAND, "ORSIND", "N_Hale", WEEK_FROM_MONDAY, {}, 0};
+Settings settings = {false, PROGRESS_BY_HAND, "ORSIND", "N_Hale", WEEK_FROM_MONDAY, {}, 0, QUEST_SORT_KEPT, false};
 
 // ---------------------------------------------------------------------------------------------
 // Helpers
@@ -48,6 +48,24 @@ static bool ReadProgress(const char *v, ProgressMode *out) {
 static bool ReadWeekFirst(const char *v, int *out) {
     if (IsWord(v, "Monday")) *out = WEEK_FROM_MONDAY;
     else if (IsWord(v, "Sunday")) *out = WEEK_FROM_SUNDAY;
+    else return false;
+    return true;
+}
+
+static const char *const SORT_WORDS[QUEST_SORT_COUNT] = {"kept", "newest", "name", "reward"};
+
+static bool ReadQuestSort(const char *v, QuestSort *out) {
+    for (int i = 0; i < QUEST_SORT_COUNT; i++)
+        if (IsWord(v, SORT_WORDS[i])) {
+            *out = (QuestSort)i;
+            return true;
+        }
+    return false;
+}
+
+static bool ReadDoneShown(const char *v, bool *hide) {
+    if (IsWord(v, "hidden")) *hide = true;
+    else if (IsWord(v, "shown")) *hide = false;
     else return false;
     return true;
 }
@@ -91,6 +109,8 @@ bool SettingsRead(const char *data, size_t len) {
         else if ((v = After(line, "name="))) taken = ReadName(v, s.name);
         else if ((v = After(line, "handle="))) taken = ReadName(v, s.handle);
         else if ((v = After(line, "week_starts="))) taken = ReadWeekFirst(v, &s.weekFirst);
+        else if ((v = After(line, "quest_sort="))) taken = ReadQuestSort(v, &s.questSort);
+        else if ((v = After(line, "quest_done="))) taken = ReadDoneShown(v, &s.hideDone);
         else taken = !cut && KeepLine(s.kept, sizeof s.kept, &s.keptLen, line);
         dropped = dropped || !taken;
         s.present = s.present || taken;
@@ -109,11 +129,15 @@ void SettingsWrite(SafeWriter *w) {
     if (!s.present) return;
     SafeWriterPrintf(w, "# Kestovar Settings\n\nprogress=%s\nname=%s\nhandle=%s\nweek_starts=%s\n",
                      ProgressWord(s.progress), s.name, s.handle, WeekFirstWord(s.weekFirst));
+    if (s.questSort != QUEST_SORT_KEPT) SafeWriterPrintf(w, "quest_sort=%s\n", QuestSortWord(s.questSort));
+    if (s.hideDone) SafeWriterPrintf(w, "quest_done=hidden\n");
     SafeWriterWrite(w, s.kept, (size_t)s.keptLen);
 }
 
 bool ProgressEarned(void) { return settings.progress == PROGRESS_EARNED; }
 
 const char *ProgressWord(ProgressMode mode) { return mode == PROGRESS_EARNED ? "earned" : "by hand"; }
+
+const char *QuestSortWord(QuestSort sort) { return SORT_WORDS[sort >= 0 && sort < QUEST_SORT_COUNT ? sort : 0]; }
 
 const char *WeekFirstWord(int weekFirst) { return weekFirst == WEEK_FROM_SUNDAY ? "Sunday" : "Monday"; }

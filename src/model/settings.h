@@ -1,9 +1,9 @@
 // settings: the player's own choices, kept in saves/settings.txt.
 //
 // Owns: the Settings record `settings` (how progress is kept, the character's name and handle, the
-// week's first day, and the lines of the file this version does not know, kept as they were), its
-// file's reader (of its bytes) and writer, and the words the file and the screens use for each choice.
-// Depends on: storage (the reading and the safe writer), text. No raylib.
+// week's first day, how the quest lists are ordered and whether they show completed quests, and the lines of the file
+// this version does not know, kept as they were), its file's reader (of its bytes) and writer, and the words the file
+// and the screens use for each choice. Depends on: storage (the reading and the safe writer), text. No raylib.
 //
 // A folder without the file keeps every default: progress by hand, "ORSIND", "N_Hale", weeks from
 // Monday. The file is written only once a setting is changed; a file that holds no setting reads as
@@ -29,6 +29,10 @@ enum ProgressMode {
 constexpr int WEEK_FROM_MONDAY = 0;
 constexpr int WEEK_FROM_SUNDAY = 6;
 
+// The order of the quest lists: as the journal keeps them (the default), the newest first (the last
+// added), by name (case folded), or by reward (most XP, then most CP, first).
+enum QuestSort { QUEST_SORT_KEPT, QUEST_SORT_NEWEST, QUEST_SORT_NAME, QUEST_SORT_REWARD, QUEST_SORT_COUNT };
+
 struct Settings {
     bool present; // the file holds a setting: the choices below are the player's, not the defaults
     ProgressMode progress;
@@ -39,6 +43,9 @@ struct Settings {
     // each with its line end, written back after the settings in their order.
     char kept[SETTINGS_KEPT_CAP];
     int keptLen;
+    // The quest lists' view; written only when not the default, so older files read back as they were.
+    QuestSort questSort;
+    bool hideDone;
 };
 
 extern Settings settings;
@@ -60,3 +67,5 @@ bool ProgressEarned(void);
 const char *ProgressWord(ProgressMode mode);
 // "Monday" or "Sunday".
 const char *WeekFirstWord(int weekFirst);
+// The file's word of an order: "kept", "newest", "name", "reward".
+const char *QuestSortWord(QuestSort sort);

@@ -20,9 +20,22 @@ const KeyHelp KEY_LIST[] = {
     {"Escape", "closes the open dialog or page; never the window"},
     {"F11", "full screen on and off"},
     {"Ctrl+Z", "undoes the last change of this run, and again, step by step back to the start of the run, on any "
-               "tab or page"},
+               "tab or page; in a text box, the box's own edits"},
     {"Ctrl+Shift+Z, Ctrl+Y", "does an undone change again (a new change forgets what was undone)"},
     {"Enter", "in an import's preview: imports it (Escape cancels; Up / Down and Page Up / Page Down scroll its "
               "lines)"},
+    {"Left / Right, Home / End",
+     "in a text box: move the caret by character (with Ctrl, by word) or to either end; with Shift they select, and "
+     "Ctrl+A selects all; Backspace and Delete take a character or the selection (with Ctrl, a word)"},
+    {"Ctrl+C, Ctrl+X, Ctrl+V",
+     "in a text box: copy, cut and paste with the desktop's clipboard; a paste the box cannot take whole (too long, or "
+     "with a character it does not take) is not pasted, and says so"},
+    {"Enter, in a form", "submits it: a quest, a story quest, a chain (in a step's fields it adds the step), a chain "
+                         "step, a class, a class's XP amount (as + Add), a guild, a routine, a reward; the quest "
+                         "builder's target picker takes the first entry found"},
+    {"Ctrl+F, /",
+     "find in the list on screen (the quest lists, the chain list, the classes, the guilds to join, the "
+     "routines, the History's changes): only what holds the text typed is shown, in any script and either "
+     "case; Enter leaves the find standing, Escape clears it; not while another text box has the keyboard"},
 };
 const int KEY_LIST_COUNT = (int)(sizeof KEY_LIST / sizeof KEY_LIST[0]);

@@ -3,6 +3,7 @@
 
 #include "clock.h"
 #include "export_actions.h"
+#include "find_bar.h"
 #include "history.h"
 #include "report.h"
 #include "text.h"
@@ -340,7 +341,15 @@ static void DrawDayTip(const HistoryStats *s, int i, int headingEnd) {
 }
 
 static void DrawChanges(const HistoryStats *s) {
-    float content = (float)(ROW_H * s->changeCount);
+    // The changes the find lets through, by their time or their words.
+    const char *find = FindBar(FIND_HISTORY, Rect((int)LIST.x + 250, (int)LIST.y - 25, 300, 22));
+    int shown[HISTORY_CHANGES_MAX], n = 0;
+    for (int i = 0; i < s->changeCount; i++) {
+        const HistoryChange *c = HistoryStatsChange(s, i);
+        const char *texts[] = {c->when, c->text};
+        if (FindHolds(find, texts, 2)) shown[n++] = i;
+    }
+    float content = (float)(ROW_H * n);
     hv.scroll = ScrollBy(hv.scroll, LIST, 2.0f * ROW_H, content, LIST.height);
     if (s->changeCount == 0) {
         char empty[200];
@@ -349,12 +358,13 @@ static void DrawChanges(const HistoryStats *s) {
         DrawUiText(empty, (int)LIST.x + 8, (int)LIST.y + 8, 14, C_MUTED);
         return;
     }
+    if (n == 0) DrawUiText("No change here matches the find.", (int)LIST.x + 8, (int)LIST.y + 8, 14, C_MUTED);
     BeginClip((int)LIST.x, (int)LIST.y, (int)LIST.width, (int)LIST.height);
     int first = (int)hv.scroll / ROW_H;
-    for (int i = first; i < s->changeCount; i++) {
-        int top = (int)LIST.y + ROW_H * i - (int)hv.scroll;
+    for (int pos = first; pos < n; pos++) {
+        int top = (int)LIST.y + ROW_H * pos - (int)hv.scroll;
         if (top >= LIST.y + LIST.height) break;
-        const HistoryChange *c = HistoryStatsChange(s, i);
+        const HistoryChange *c = HistoryStatsChange(s, shown[pos]);
         Rectangle row = Rect((int)LIST.x, top, (int)LIST.width - 10, ROW_H);
         if (UiHover(row)) DrawRectangleRec(row, C_LIFT);
         DrawUiText(c->when, (int)LIST.x + 8, top + 5, 12, C_MUTED);

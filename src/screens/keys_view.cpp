@@ -111,8 +111,7 @@ void DrawKeysView(void) {
     EndClip();
     DrawScrollThumb(Rectangle{LIST.x + LIST.width - THUMB_W, LIST.y, THUMB_W, LIST.height}, kv.scroll, kv.content,
                     THUMB_MIN);
-    DrawUiText("The same list: kestovar --help. The wheel, Up / Down and Page Up / Page Down scroll it; F1 or Escape "
-               "closes it.",
+    DrawUiText("The same list: kestovar --help. Up / Down, Page Up / Page Down scroll it; F1 or Escape closes it.",
                KEYS_X, (int)(PANEL.y + PANEL.height) - 30, 12, C_MUTED);
     if (closed) {
         KeysViewClose();

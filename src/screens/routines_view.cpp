@@ -2,6 +2,7 @@
 #include "routines_view.h"
 
 #include "clock.h"
+#include "find_bar.h"
 #include "history.h"
 #include "remind_actions.h"
 #include "reminders.h"
@@ -477,10 +478,10 @@ static void OpenForm(int index) {
     safe_strncpy(f->xp.text, index >= 0 ? from.xp : "10", sizeof f->xp.text);
     safe_strncpy(f->cp.text, index >= 0 ? from.cp : "0", sizeof f->cp.text);
     safe_strncpy(f->remind.text, from.remind, sizeof f->remind.text);
-    // A new routine begins today unless told, and starts with its name.
+    // A new routine begins today unless told; the form starts with its name.
     if (index >= 0) safe_strncpy(f->start.text, from.start, sizeof f->start.text);
     else FormatDay(LocalDay(ClockWall()), f->start.text, sizeof f->start.text);
-    f->name.active = index < 0;
+    f->name.active = true;
     f->rule = from.rule;
     f->weekdays = from.weekdays;
     f->every[RULE_EVERY] = from.rule == RULE_EVERY ? from.every : 3;
@@ -669,7 +670,14 @@ void DrawRoutinesView(void) {
     DrawLegend(300, 82);
     bool add = SmallBtn(NEW_BUTTON, "+ New Routine", C_GOLD_D, C_GOLD_L);
 
-    float content = (float)(ROUTINE_CARD_PITCH * routineCount);
+    // The routines the find lets through, by name or note.
+    const char *find = FindBar(FIND_ROUTINES, Rectangle{500, 30, 290, 32});
+    int shown[MAX_ROUTINES], n = 0;
+    for (int i = 0; i < routineCount; i++) {
+        const char *texts[] = {routines[i].name, routines[i].note};
+        if (FindHolds(find, texts, 2)) shown[n++] = i;
+    }
+    float content = (float)(ROUTINE_CARD_PITCH * n);
     rv.scroll = ScrollBy(rv.scroll, LIST, 52.0f, content, LIST.height);
     char hint[192] = "Click a day of the last seven to mark it done, skipped or open again.";
     int acted = -1;
@@ -680,10 +688,11 @@ void DrawRoutinesView(void) {
         DrawUiText(empty, (int)LIST.x + (int)(LIST.width - (float)MeasureUiText(empty, 14)) / 2, 260, 14, C_MUTED);
         DrawUiText(empty2, (int)LIST.x + (int)(LIST.width - (float)MeasureUiText(empty2, 14)) / 2, 282, 14, C_MUTED);
     }
+    if (routineCount > 0 && n == 0) DrawUiText("No routine matches the find.", (int)LIST.x + 16, 260, 14, C_MUTED);
     // Two pixels of margin: a card's rounded outline lies just outside its rectangle.
     BeginClip((int)LIST.x - 2, (int)LIST.y - 2, (int)LIST.width + 2, (int)LIST.height + 4);
-    for (int i = 0; i < routineCount; i++) {
-        int top = RoutineCardTop(i);
+    for (int pos = 0; pos < n; pos++) {
+        int i = shown[pos], top = RoutineCardTop(pos);
         if (top + CARD_H < LIST.y || top > LIST.y + LIST.height) continue;
         CardResult r = DrawCard(i, top, today, hint, sizeof hint);
         if (r.action != CARD_NONE) res = r, acted = i;

@@ -2,6 +2,7 @@
 #include "tab_classes.h"
 
 #include "class_actions.h"
+#include "find_bar.h"
 #include "classes.h"
 #include "report.h"
 #include "text.h"
@@ -76,22 +77,29 @@ static void DrawSummary(int x, int y) {
     DrawUiText(buf, x + 12, y + 86, 22, avail > 0 ? C_GREEN : C_RED);
 }
 
-// Draws the class list; returns the row clicked in this frame, or -1.
-static int DrawClassList(int x, int y, int selected) {
+// Draws the class list (the classes the find lets through, its field over the list's title); returns
+// the class clicked in this frame, or -1, and its place in the list shown.
+static int DrawClassList(int x, int y, int selected, int *clickedPos) {
     char buf[32];
-    snprintf(buf, sizeof buf, "CLASSES  (%d)", classCount);
-    DrawUiText(buf, x, y + 180, 11, C_MUTED);
+    const char *find = FindBar(FIND_CLASSES, Rect(x + 2, y + 173, 170, 20));
+    if (!FindShown(FIND_CLASSES)) {
+        snprintf(buf, sizeof buf, "CLASSES  (%d)", classCount);
+        DrawUiText(buf, x, y + 180, 11, C_MUTED);
+    }
+    int shown[MAX_CLASSES], n = 0;
+    for (int i = 0; i < classCount; i++)
+        if (FindHolds(find, classes[i].name)) shown[n++] = i;
 
     Rectangle view = Rect(x, y + LIST_TOP, COLUMN_W, LIST_H);
     // Kept in range every frame, so a shorter list never stays scrolled past its end.
-    clsTab.sideScroll =
-        ScrollBy(clsTab.sideScroll, view, LIST_WHEEL_STEP, (float)(ROW_PITCH * classCount), (float)LIST_H);
+    clsTab.sideScroll = ScrollBy(clsTab.sideScroll, view, LIST_WHEEL_STEP, (float)(ROW_PITCH * n), (float)LIST_H);
 
     int clicked = -1;
     int first = y + LIST_TOP - (int)clsTab.sideScroll;
     BeginClip((int)view.x, (int)view.y, (int)view.width, (int)view.height);
-    for (int i = 0; i < classCount; i++) {
-        int top = first + ROW_PITCH * i;
+    for (int pos = 0; pos < n; pos++) {
+        int i = shown[pos];
+        int top = first + ROW_PITCH * pos;
         if (top + ROW_H < (int)view.y || top > (int)(view.y + view.height)) continue;
         const ClassEntry *c = &classes[i];
         Rectangle row = Rect(x + 2, top, 170, ROW_H);
@@ -103,11 +111,11 @@ static int DrawClassList(int x, int y, int selected) {
         bool atMax = ClassAtMaxLevel(c);
         snprintf(buf, sizeof buf, "Lv %d/%d", ClassLevelOf(c), c->cap);
         ClsBadge(x + 12, top + 30, buf, atMax ? C_GREEN : C_VIOLET, atMax ? C_GREEN_L : C_MUTED);
-        if (UiPressed(row)) clicked = i;
+        if (UiPressed(row)) clicked = i, *clickedPos = pos;
     }
     EndClip();
     DrawScrollThumb(Rect(x + 172 + THUMB_GAP * 2, (int)view.y, THUMB_W, LIST_H), clsTab.sideScroll,
-                    (float)(ROW_PITCH * classCount), THUMB_MIN);
+                    (float)(ROW_PITCH * n), THUMB_MIN);
     return clicked;
 }
 
@@ -149,6 +157,7 @@ static DetailAction DrawClassDetail(int x, int y, ClassEntry *c) {
     DrawUiText("Distribute XP", x + 236, t + 107, 14, C_MUTED);
     TBoxField(&clsTab.tbDistXP, Rect(x + 236, t + 130, 172, 38), "Amount...");
     if (Btn(Rect(x + 494, t + 130, 88, 38), "+ Add", C_GOLD, C_INK)) act = ACT_ADD;
+    else if (clsTab.tbDistXP.active && FieldEnterPressed()) act = ACT_ADD;
     if (Btn(Rect(x + 588, t + 130, 80, 38), "- Sub", C_VIOLET, C_TEXT)) act = ACT_SUB;
 
     DrawUiText("Level Requirements", lx, t + 212, 15, C_TEXT);
@@ -231,7 +240,8 @@ void DrawTabClasses(int x, int y) {
 
     int selected = clsTab.selectedCls >= 0 && clsTab.selectedCls < classCount ? clsTab.selectedCls : -1;
     safe_strncpy(selectedName, selected >= 0 ? classes[selected].name : "", sizeof selectedName);
-    int clickedRow = DrawClassList(x, y, selected);
+    int clickedPos = -1;
+    int clickedRow = DrawClassList(x, y, selected, &clickedPos);
 
     DetailAction act = ACT_NONE;
     if (selected < 0) {
@@ -246,7 +256,7 @@ void DrawTabClasses(int x, int y) {
         clsTab.tbDistXP.text[0] = 0;
         clsTab.detailScroll = 0.0f;
         // A row clicked at the list's edge scrolls into full view.
-        float rowTop = (float)(ROW_PITCH * clickedRow), rowEnd = rowTop + (float)ROW_H;
+        float rowTop = (float)(ROW_PITCH * clickedPos), rowEnd = rowTop + (float)ROW_H;
         if (rowTop < clsTab.sideScroll) clsTab.sideScroll = rowTop;
         else if (rowEnd > clsTab.sideScroll + (float)LIST_H) clsTab.sideScroll = rowEnd - (float)LIST_H;
     } else if (selected >= 0) {
@@ -254,8 +264,8 @@ void DrawTabClasses(int x, int y) {
     }
     if (openModal) {
         showModal = true;
-        // The box starts without focus; the opening press, still held, drags nothing.
-        clsModal.tbNewName.active = false;
+        // The name box has the keys from the start; the opening press, still held, drags nothing.
+        clsModal.tbNewName.active = true;
         UiSwallowPress();
     }
 }
@@ -296,7 +306,7 @@ void DrawClassModal(void) {
     bool cancel = Btn(Rect(232, 360, 200, 42), "Cancel", C_VIOLET, C_TEXT);
     bool add = Btn(Rect(468, 360, 200, 42), "Add Class + Create File", C_GOLD, C_INK);
     if (cancel) CloseModal();
-    else if (add) AddClassFromModal();
+    else if (add || (clsModal.tbNewName.active && FieldEnterPressed())) AddClassFromModal();
 }
 
 bool ClassModalOpen(void) { return showModal; }

@@ -1,6 +1,7 @@
 // tab_guild: the Guild tab's pages and the requirements modal.
 #include "tab_guild.h"
 
+#include "find_bar.h"
 #include "guild_actions.h"
 #include "guild_register.h"
 #include "report.h"
@@ -273,19 +274,25 @@ static void DrawJoinPage(const int *attributes, const int *skills, const int *to
         }
         return;
     }
-    gs.joinScroll = ScrollBy(gs.joinScroll, JOIN_LIST, CARD_WHEEL, CARD_PITCH * (float)guildCount, JOIN_LIST.height);
+    // The guilds the find lets through, by name.
+    const char *find = FindBar(FIND_GUILDS, Rectangle{470, 118, 300, 30});
+    int shown[MAX_GUILDS], n = 0;
+    for (int i = 0; i < guildCount; i++)
+        if (FindHolds(find, guilds[i].name)) shown[n++] = i;
+    gs.joinScroll = ScrollBy(gs.joinScroll, JOIN_LIST, CARD_WHEEL, CARD_PITCH * (float)n, JOIN_LIST.height);
     int s = (int)gs.joinScroll;
     // The cards are drawn a little wider than the area they take the pointer in.
     BeginClip(197, 166, 678, 402);
     UiNarrowClip(JOIN_LIST);
-    for (int i = 0; i < guildCount; i++) {
-        int c = 166 - s + (int)CARD_PITCH * i;
+    if (n == 0) DrawUiText("No guild matches the find.", 216, 186, 14, C_MUTED);
+    for (int row = 0; row < n; row++) {
+        int c = 166 - s + (int)CARD_PITCH * row;
         if (c + 104 < 166 || c > 566) continue;
-        if (!DrawGuildCard(i, c, attributes, skills, totalStats)) break;
+        if (!DrawGuildCard(shown[row], c, attributes, skills, totalStats)) break;
     }
     EndClip();
     DrawScrollThumb(Rect(THUMB_X + 3, (int)JOIN_LIST.y, THUMB_W, (int)JOIN_LIST.height), gs.joinScroll,
-                    CARD_PITCH * (float)guildCount, THUMB_MIN);
+                    CARD_PITCH * (float)n, THUMB_MIN);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -382,7 +389,7 @@ static void DrawCreatePage(const int *attributes, const int *skills, const int *
     if (minus || plus) gs.newMemberCount = NewMemberCountStep(gs.newMemberCount, minus ? -1 : 1, UiShiftDown());
     if (toRandom) gs.newMemberCount = NEW_MEMBERS_RANDOM;
     if (clear) ResetCreateBuffers();
-    if (found) FoundGuild();
+    if (found || (gs.tbGuildName.active && FieldEnterPressed())) FoundGuild();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,10 +2,12 @@
 #include "tab_quests.h"
 
 #include "common.h"
+#include "find_bar.h"
 #include "quest_actions.h"
 #include "quest_gen.h"
 #include "quest_widgets.h"
 #include "report.h"
+#include "settings_actions.h"
 #include "text.h"
 #include "tab_quests_builder.h"
 #include "tab_quests_chains.h"
@@ -123,11 +125,13 @@ void WrapDescription(const char *text, int maxWidth, int fontSize, TextWidthFn m
 
 enum RowAction { ROW_NONE, ROW_TOGGLE, ROW_VIEW, ROW_DELETE };
 
-void DrawQuestList(int x, int y, int height, int type) {
+void DrawQuestList(int x, int y, int height, int type, const char *find) {
     int rows[MAX_QUESTS];
-    int n = 0;
-    for (int k = 0; k < questCount; k++)
-        if (quests[k].type == type) rows[n++] = k;
+    int listed = QuestListRows(type, settings.questSort, settings.hideDone, rows), n = 0;
+    for (int k = 0; k < listed; k++) {
+        const char *texts[] = {quests[rows[k]].name, quests[rows[k]].desc};
+        if (FindHolds(find, texts, 2)) rows[n++] = rows[k];
+    }
     const int content = ROW_STEP * n;
 
     // Kept in range every frame, so a shorter list never stays scrolled past its end.
@@ -137,7 +141,12 @@ void DrawQuestList(int x, int y, int height, int type) {
     // click on a sub-tab or a bottom button cannot reach a hidden row's "Delete".
     BeginClip(x, y, PAGE_W, height);
     if (n == 0) {
-        DrawUiText("No quests yet \u2014 create one below.", x + 16, y + 20, 14, Q_TDARK);
+        bool any = false;
+        for (int k = 0; k < questCount; k++) any = any || quests[k].type == type;
+        const char *empty = !any      ? "No quests yet \u2014 create one below."
+                            : find[0] ? "No quest here matches the find."
+                                      : "Every quest here is completed: Hide done is on.";
+        DrawUiText(empty, x + 16, y + 20, 14, Q_TDARK);
         EndClip();
         return;
     }
@@ -223,6 +232,21 @@ static void DrawTreeQuestsPlaceholder(int x, int y) {
     DrawCentred("Coming soon...", x, PAGE_W, m + 8, 14, C_MUTED);
 }
 
+// The title row's right: the find field while open, the order (a press takes the next one) and
+// whether completed quests are hidden. Returns the find.
+static const char *DrawListHeader(int x, int y, int type) {
+    static const char *const ORDER_LABELS[QUEST_SORT_COUNT] = {"Order: As kept", "Order: Newest", "Order: Name",
+                                                               "Order: Reward"};
+    const char *find = FindBar(type == QUEST_TYPE_STORY ? FIND_STORY : FIND_QUESTS, Rect(x + 130, y - 2, 290, 32));
+    bool hide = settings.hideDone;
+    bool order = SmallBtn(Rect(x + PAGE_W - 236, y + 2, 134, 26), ORDER_LABELS[settings.questSort], C_VIOLET, C_MUTED);
+    bool done = SmallBtn(Rect(x + PAGE_W - 96, y + 2, 96, 26), "Hide done", hide ? C_GOLD_D : C_VIOLET,
+                         hide ? C_GOLD_L : C_MUTED);
+    if (order) ShowOutcome(ActSetQuestSort((QuestSort)((settings.questSort + 1) % QUEST_SORT_COUNT)));
+    if (done) ShowOutcome(ActSetHideDone(!hide));
+    return find;
+}
+
 static void DrawSubTabs(int x, int y) {
     // A click takes effect for the sub-tabs drawn after it in the same frame.
     for (int i = 0; i < SUBTAB_COUNT; i++) {
@@ -255,7 +279,8 @@ void DrawTabQuests(int x, int y, int level) {
         DrawTreeQuestsPlaceholder(x, y);
         return;
     }
-    DrawQuestList(x, y + 74, LIST_BOTTOM - (y + 74), SubTabQuestType(quest_tab));
+    const char *find = DrawListHeader(x, y, SubTabQuestType(quest_tab));
+    DrawQuestList(x, y + 74, LIST_BOTTOM - (y + 74), SubTabQuestType(quest_tab), find);
 
     if (quest_tab == SUBTAB_QUESTS) {
         bool add =

@@ -17,7 +17,8 @@
 
 void DrawTabQuests(int x, int y, int level);
 // The quests of one type in a list 660 wide, with their controls.
-void DrawQuestList(int x, int y, int height, int type);
+// find: the text the rows must hold ("" for every row).
+void DrawQuestList(int x, int y, int height, int type, const char *find = "");
 void DrawQuestCreateModal(int type, float dt);
 void DrawQuestViewModal(void);
 

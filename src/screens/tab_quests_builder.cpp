@@ -95,6 +95,7 @@ void QuestBuilderReset(void) { ResetQuestBuilder(&qb, 0); }
 void OpenQuestBuilder(int playerLevel) {
     quest_create = true;
     ResetQuestBuilder(&qb, playerLevel);
+    qb.focus = QB_FOCUS_NAME;
     UiSwallowPress();
 }
 
@@ -137,7 +138,7 @@ static void DrawTypeRow(void) {
 static void OpenPicker(void) {
     qb.targetPickerOpen = true;
     qb.targetPickerScroll = 0.0f;
-    qb.focus = QB_FOCUS_NONE;
+    qb.focus = QB_FOCUS_SEARCH;
     qb.targetSearch[0] = 0;
 }
 
@@ -263,8 +264,12 @@ static void DrawPicker(void) {
     } else if (picked >= 0) {
         QBSelectTarget(&qb, picked);
         qb.targetPickerOpen = false;
-    } else if (addPressed) {
+    } else if (addPressed || (qb.focus == QB_FOCUS_NEW_TARGET && FieldEnterPressed())) {
         ShowOutcome(ActListAddEntry(&qb));
+    } else if (qb.focus == QB_FOCUS_SEARCH && n > 0 && FieldEnterPressed()) {
+        // Enter takes the first entry the search shows.
+        QBSelectTarget(&qb, shown[0]);
+        qb.targetPickerOpen = false;
     }
 }
 
@@ -312,6 +317,11 @@ void DrawQuestBuilderModal(void) {
         return;
     }
     if (created) CreateQuest();
+    else if (!pickerOpen && FieldEnterPressed()) {
+        // Enter in an objective's fields stages it; in the quest's own fields it creates the quest.
+        if (qb.focus == QB_FOCUS_AMOUNT || qb.focus == QB_FOCUS_CUSTOM) AddObjective();
+        else if (qb.focus != QB_FOCUS_NONE) CreateQuest();
+    }
 
     if (pickerOpen) DrawPicker();
 }

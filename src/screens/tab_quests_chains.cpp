@@ -2,6 +2,7 @@
 #include "tab_quests_chains.h"
 
 #include "chain_actions.h"
+#include "find_bar.h"
 #include "quest_widgets.h"
 #include "report.h"
 #include "text.h"
@@ -99,17 +100,27 @@ static void OpenChain(int i) {
 
 static void DrawChainList(int x, int y) {
     const int top = y + 74, h = LIST_BOTTOM - top;
+    // The chains the find lets through, by their names or their steps'.
+    const char *find = FindBar(FIND_CHAINS, Rect(x + 130, y - 2, 290, 32));
+    int shown[MAX_CHAINS], n = 0;
+    for (int i = 0; i < chainCount; i++) {
+        bool holds = FindHolds(find, chains[i].name);
+        for (int k = 0; k < chains[i].nodeCount && !holds; k++) holds = FindHolds(find, chains[i].nodes[k].name);
+        if (holds) shown[n++] = i;
+    }
     // Kept in range every frame, so a removed chain cannot leave the list scrolled past its end.
-    page.listScroll = ScrollBy(page.listScroll, Rect(x, top, PAGE_W, h), (float)LIST_WHEEL_STEP,
-                               (float)(CARD_STEP * chainCount), (float)h, true);
+    page.listScroll = ScrollBy(page.listScroll, Rect(x, top, PAGE_W, h), (float)LIST_WHEEL_STEP, (float)(CARD_STEP * n),
+                               (float)h, true);
 
     // Cards reaching past the list's edges are clipped, and so is their share of the pointer: a click
     // on a sub-tab or on "+ New Chain" cannot open a hidden card.
     int open = -1;
     BeginClip(x, top, PAGE_W, h);
     if (chainCount == 0) DrawUiText("No chain quests yet \u2014 create one below.", x + 16, y + 94, 14, Q_TDARK);
-    for (int i = 0; i < chainCount; i++) {
-        int r = top + CARD_STEP * i - (int)page.listScroll;
+    else if (n == 0) DrawUiText("No chain here matches the find.", x + 16, y + 94, 14, Q_TDARK);
+    for (int row = 0; row < n; row++) {
+        int i = shown[row];
+        int r = top + CARD_STEP * row - (int)page.listScroll;
         if (r + CARD_STEP < top || r > LIST_BOTTOM) continue;
         const ChainQuest *c = &chains[i];
         Rectangle card = Rect(x, r, PAGE_W, CARD_H);
@@ -135,8 +146,7 @@ static void DrawChainList(int x, int y) {
         if (UiPressed(card)) open = i;
     }
     EndClip();
-    DrawScrollThumb(Rect(x + PAGE_W + THUMB_GAP, top, THUMB_W, h), page.listScroll, (float)(CARD_STEP * chainCount),
-                    THUMB_MIN);
+    DrawScrollThumb(Rect(x + PAGE_W + THUMB_GAP, top, THUMB_W, h), page.listScroll, (float)(CARD_STEP * n), THUMB_MIN);
     if (open >= 0) OpenChain(open);
 }
 
@@ -362,6 +372,7 @@ void OpenChainCreate(void) {
     ccs.open = true;
     ccs.mscale = 0.0f;
     ResetChainCreateBuffers();
+    ccs.chainName.active = true;
     UiSwallowPress();
 }
 
@@ -472,6 +483,11 @@ static void DrawChainCreateModal(float dt) {
     else if (addStep) AddStep();
     else if (removed >= 0) RemoveStep(removed);
     else if (create) CreateChain();
+    else if (FieldEnterPressed()) {
+        // Enter in a step's fields adds it; in the chain's name, or with no step typed, it creates the chain.
+        if (!nameActive && (ccs.name[0] || ccs.stagedCount == 0)) AddStep();
+        else CreateChain();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -522,7 +538,7 @@ static void DrawAddNodeModal(void) {
     bool cancel = QButton(Rect(456, 424 + extra, 208, 36), "Cancel", C_CANCEL_FILL, C_RED);
 
     if (cancel) an.open = false;
-    else if (create) CreateNode();
+    else if (create || FieldEnterPressed()) CreateNode();
 }
 
 // ---------------------------------------------------------------------------------------------

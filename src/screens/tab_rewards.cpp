@@ -85,7 +85,7 @@ static void OpenForm(int index) {
     safe_strncpy(f->name.text, from.name, sizeof f->name.text);
     safe_strncpy(f->note.text, from.note, sizeof f->note.text);
     safe_strncpy(f->price.text, index >= 0 ? from.price : "100", sizeof f->price.text);
-    f->name.active = index < 0; // a new reward starts with its name
+    f->name.active = true; // the form starts with its name
     f->limit = from.limit;
     f->times = from.times;
     rp.confirmDelete = -1;

@@ -1,14 +1,15 @@
 // text_field: the one single-line text field every form types into.
 //
 // Owns: a field's typing (the characters its filter lets through, each kept as its whole UTF-8 bytes
-// while they fit; Backspace taking one whole character, repeating while held where the field asks),
-// its three looks with their scrolling and caret, the Backspace repeat timer every field shares (one
-// is typed into at a time), and TextBox, the field that keeps its own focus. Depends on: common (the
-// input gate, palette, clips), clock (the frame's dt and time), ui_text, text (UTF-8). The typing rules are plain
-// functions, so that tests check them without a window.
+// while they fit), its editing keys with the clipboard (text_edit's rules: caret, selection, the
+// field's own undo), the repeat of a held editing key, its three looks with their scrolling, caret and
+// selection, and TextBox, the field that keeps its own focus. One field is typed into at a time, so
+// one editing state and one repeat timer serve them all. Depends on: common (the input gate, palette,
+// clips, toast), clock (the frame's dt and time), ui_text, text (UTF-8), text_edit.
 #pragma once
 
 #include "common.h"
+#include "text_edit.h"
 
 // How a field looks. Each scrolls so that, while it has the keyboard, the end of its text (where the
 // caret is) stays in sight.
@@ -19,11 +20,6 @@ enum FieldLook {
                    // whole characters only, and a gold caret line also while empty
     LOOK_FLAT,     // square, text 14 high where the caller puts it, a gold outline while focused, a
                    // placeholder while empty, no caret; the text slides left inside the field
-};
-
-enum FieldFilter {
-    FILTER_TEXT,   // every character a field keeps (Utf8Storable: no control characters)
-    FILTER_DIGITS, // '0' to '9' only
 };
 
 struct FieldSpec {
@@ -43,9 +39,10 @@ bool FieldTypeChar(char *text, int capacity, FieldFilter filter, int codepoint);
 // once held more than half a second and then every further 0.08 s. timer is the repeat timer.
 void FieldBackspace(char *text, float *timer, bool pressed, bool down, float dt, bool repeats);
 
-// The field in r over text: while focused it takes this frame's typed characters and Backspace, and
-// says that a field has the keyboard (UiTakeTextFocus); then it is drawn. Tab, Enter and Escape are
-// left to the form.
+// The field in r over text: while focused it takes this frame's typed characters and its editing keys
+// (Left, Right, Home, End, Backspace, Delete, with Ctrl by word and Shift selecting; Ctrl+A, C, X, V,
+// Z, Y), and says that a field has the keyboard (UiTakeTextFocus); then it is drawn. Tab, Enter and
+// Escape are left to the form. A paste the field cannot take whole is refused with a toast.
 void TextField(Rectangle r, char *text, int capacity, const FieldSpec &spec, bool focused);
 // TextField whose typing and look may differ for a frame: a field that has just lost or won the
 // focus to a click takes what was typed before the click only where it had the keyboard then.
@@ -59,6 +56,14 @@ void FormField(Rectangle r, char *text, int capacity, const FieldSpec &spec, Foc
     if (UiPressed(r)) *focus = id;
     TextFieldAs(r, text, capacity, spec, had, keys && *focus == id);
 }
+
+// Enter or the keypad's Enter went down this frame: what submits a form.
+bool FieldEnterPressed(void);
+
+// The desktop clipboard by default; tests put their own in (nullptr for either: raylib's again).
+void FieldUseClipboard(const char *(*get)(void), void (*set)(const char *));
+// The toast's words for a refused paste (none for PASTE_DONE and PASTE_NOTHING).
+const char *PasteRefusal(PasteResult r);
 
 // ---------------------------------------------------------------------------------------------
 // A field with its own focus

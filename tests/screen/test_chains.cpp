@@ -564,6 +564,10 @@ TEST_F(ChainPageTest, TabFocusAndKeysReachOnlyTheActiveField) {
     StartOnChains("");
     OpenCreateModal();
     ChainCreateForm *f = ChainCreateFormState();
+    EXPECT_TRUE(f->chainName.active) << "the dialog opens with the chain's name to type";
+    Press(KEY_TAB);
+    EXPECT_FALSE(f->chainName.active);
+    EXPECT_EQ(f->focus, 0);
     for (int want : {1, 2, 3, 0}) {
         Press(KEY_TAB);
         EXPECT_EQ(f->focus, want);

@@ -8,6 +8,7 @@
 #include "text_field.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -29,6 +30,21 @@ class TextBoxScreen : public ScreenTest {
         TBoxField(&a, ra, "Name...");
         TBoxField(&b, rb, "XP...");
         EndDrawing();
+    }
+    // A key held for one frame of the box, with Control and Shift as asked, then let go.
+    void Key(int key, bool ctrl = false, bool shift = false) {
+        if (ctrl) KeyDown(KEY_LEFT_CONTROL);
+        if (shift) KeyDown(KEY_LEFT_SHIFT);
+        KeyDown(key);
+        Frame();
+        KeyUp(key);
+        if (shift) KeyUp(KEY_LEFT_SHIFT);
+        if (ctrl) KeyUp(KEY_LEFT_CONTROL);
+        Frame();
+    }
+    void Type(const char *utf8) {
+        TypeChars(utf8);
+        Frame();
     }
     void ClickAt(int x, int y) {
         MoveMouse(x, y);
@@ -116,6 +132,101 @@ TEST_F(TextBoxScreen, CaretBlinksAfterTheText) {
     EXPECT_TRUE(seenOn);
     EXPECT_TRUE(seenOff);
     EXPECT_FALSE(AnyPixel(140, 105, 100, 30, C_MUTED)) << "placeholder gone";
+}
+
+// The clipboard a test holds in place of the desktop's.
+std::string clipboard;
+const char *ClipGet() { return clipboard.c_str(); }
+void ClipSet(const char *t) { clipboard = t; }
+
+class EditingBox : public TextBoxScreen {
+  protected:
+    void SetUp() override {
+        TextBoxScreen::SetUp();
+        clipboard.clear();
+        FieldUseClipboard(ClipGet, ClipSet);
+        HideNotif();
+        ClickAt(150, 120);
+    }
+    void TearDown() override {
+        FieldUseClipboard(nullptr, nullptr);
+        TextBoxScreen::TearDown();
+    }
+};
+
+TEST_F(EditingBox, TypedKeysEditWhereTheCaretIs) {
+    Type("abc");
+    Key(KEY_LEFT);
+    Key(KEY_LEFT);
+    Type("X");
+    EXPECT_STREQ(a.text, "aXbc");
+    Key(KEY_HOME);
+    Key(KEY_DELETE);
+    Key(KEY_END);
+    Type("!");
+    EXPECT_STREQ(a.text, "Xbc!");
+    Key(KEY_LEFT, true); // to the word's start
+    Key(KEY_END, false, true);
+    Type("yz");
+    EXPECT_STREQ(a.text, "yz") << "typed over the selection";
+}
+
+TEST_F(EditingBox, CutCopyAndPasteGoThroughTheClipboard) {
+    Type("héllo wörld");
+    Key(KEY_LEFT, true, true); // selects "wörld"
+    Key(KEY_X, true);
+    EXPECT_EQ(clipboard, "wörld");
+    EXPECT_STREQ(a.text, "héllo ");
+    Key(KEY_HOME);
+    Key(KEY_V, true);
+    EXPECT_STREQ(a.text, "wörldhéllo ");
+    Key(KEY_A, true);
+    Key(KEY_C, true);
+    EXPECT_EQ(clipboard, "wörldhéllo ");
+    EXPECT_STREQ(a.text, "wörldhéllo ") << "a copy changes nothing";
+}
+
+TEST_F(EditingBox, APasteThatDoesNotFitIsRefusedWholeAndSaysSo) {
+    Type("abc");
+    clipboard = std::string(TEXTBOX_CAP, 'x');
+    Key(KEY_V, true);
+    EXPECT_STREQ(a.text, "abc");
+    EXPECT_TRUE(NotifIsError());
+    EXPECT_STREQ(NotifText(), PasteRefusal(PASTE_TOO_LONG));
+    clipboard = "two\nlines";
+    Key(KEY_V, true);
+    EXPECT_STREQ(a.text, "abc");
+    EXPECT_STREQ(NotifText(), PasteRefusal(PASTE_FILTERED));
+}
+
+TEST_F(EditingBox, CtrlZUndoesTheFieldsOwnEditsThenSaysWhyItWaits) {
+    Type("abc");
+    Key(KEY_LEFT);
+    Type("X");
+    Key(KEY_Z, true);
+    EXPECT_STREQ(a.text, "abc");
+    Key(KEY_Z, true, true);
+    EXPECT_STREQ(a.text, "abXc") << "Ctrl+Shift+Z does it again";
+    Key(KEY_Z, true);
+    Key(KEY_Z, true);
+    EXPECT_STREQ(a.text, "");
+    EXPECT_FALSE(NotifTimeLeft() > 0.0f) << "nothing said while the field had edits to undo";
+    Key(KEY_Z, true);
+    EXPECT_TRUE(NotifIsError());
+    EXPECT_STREQ(NotifText(), "Click outside the text box to undo or redo.");
+}
+
+// The caret moved into the text and a selection are drawn; at the end the box looks as it always has.
+TEST_F(EditingBox, TheCaretAndTheSelectionAreDrawnWhereTheyAre) {
+    Type("WWWW");
+    Key(KEY_HOME);
+    Key(KEY_RIGHT, false, true);
+    while (fmod(ClockFrameTime(), 1.0) >= 0.5) Frame();
+    int w1 = MeasureText("W", 18);
+    const Color selected = {40, 67, 116, 255}; // the selection's blue over the box's fill
+    EXPECT_TRUE(AnyPixel(110, 111, w1, 18, selected, 8)) << "behind the first W";
+    EXPECT_FALSE(AnyPixel(110 + w1 + 4, 111, w1 * 2, 18, selected, 8)) << "the rest is not selected";
+    EXPECT_TRUE(SameColor(Pixel(100 + 10 + w1 + 1, 120), C_TEXT)) << "the caret after the first W";
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -354,3 +356,39 @@ TEST(QuestJournal, NoSavesFolderMeansNoSave) {
 }
 
 } // namespace
+
+// The order a quest list shows: ties keep the journal's order, names fold their case, a type's quests
+// only, and completed ones left out when asked.
+TEST(QuestJournal, ListRowsInEachOrder) {
+    questCount = 0;
+    const struct {
+        const char *name;
+        int xp, cp, type;
+        bool done;
+    } journal[] = {{"beta", 5, 0, 0, false},
+                   {"Ärger", 20, 9, 0, true},
+                   {"Alpha", 20, 1, 0, false},
+                   {"story", 99, 0, 1, false},
+                   {"alpha", 5, 0, 0, false}};
+    for (const auto &q : journal) {
+        Quest *r = QuestAppend();
+        snprintf(r->name, sizeof r->name, "%s", q.name);
+        r->xp = q.xp, r->cp = q.cp, r->type = q.type, r->done = q.done;
+    }
+    const struct {
+        QuestSort sort;
+        bool hide;
+        std::vector<int> rows;
+    } cases[] = {
+        {QUEST_SORT_KEPT, false, {0, 1, 2, 4}}, {QUEST_SORT_NEWEST, false, {4, 2, 1, 0}},
+        {QUEST_SORT_NAME, false, {2, 4, 0, 1}}, {QUEST_SORT_REWARD, false, {1, 2, 0, 4}},
+        {QUEST_SORT_KEPT, true, {0, 2, 4}},     {QUEST_SORT_REWARD, true, {2, 0, 4}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(QuestSortWord(c.sort)) + (c.hide ? ", done hidden" : ""));
+        int rows[MAX_QUESTS];
+        int n = QuestListRows(QUEST_TYPE_ORDINARY, c.sort, c.hide, rows);
+        EXPECT_EQ(std::vector<int>(rows, rows + n), c.rows);
+    }
+    questCount = 0;
+}

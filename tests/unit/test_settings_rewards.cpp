@@ -91,6 +91,36 @@ TEST_P(SettingsFile, ReadsKeepsAndWritesBack) {
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsFile, ::testing::ValuesIn(SETTINGS_CASES),
                          [](const auto &tc) { return TestName(tc.param.name); });
 
+// The quest lists' view: read in any case, written only where it is not the default, so that a
+// folder that never chose it keeps its file's bytes.
+TEST_F(Files, TheQuestListsViewIsReadAndWrittenOnlyWhenChosen) {
+    const std::string HEAD =
+        "# Kestovar Settings\n\nprogress=by hand\nname=ORSIND\nhandle=N_Hale\nweek_starts=Monday\n";
+    const struct {
+        const char *name, *bytes;
+        bool whole;
+        QuestSort sort;
+        bool hide;
+        std::string written;
+    } cases[] = {
+        {"both chosen", "quest_sort=Name\nquest_done= hidden \n", true, QUEST_SORT_NAME, true,
+         HEAD + "quest_sort=name\nquest_done=hidden\n"},
+        {"the defaults written out are left out", "quest_sort=kept\nquest_done=shown\n", true, QUEST_SORT_KEPT, false,
+         HEAD},
+        {"before the lines of no setting", "sync=1\nquest_sort=reward\n", true, QUEST_SORT_REWARD, false,
+         HEAD + "quest_sort=reward\nsync=1\n"},
+        {"an order of no choice keeps the default", "quest_sort=random\nquest_sort=newest\n", false, QUEST_SORT_NEWEST,
+         false, HEAD + "quest_sort=newest\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadSettings(c.bytes), c.whole);
+        EXPECT_EQ(settings.questSort, c.sort);
+        EXPECT_EQ(settings.hideDone, c.hide);
+        EXPECT_EQ(Written(SettingsWrite), c.written);
+    }
+}
+
 TEST_F(Files, TooManyLinesOfNoSettingAreDroppedAndNoted) {
     std::string many = "progress=earned\n";
     for (int i = 0; i < 200; i++) many += "line_of_another_tool_" + std::to_string(i) + "=x\n";
