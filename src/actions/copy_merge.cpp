@@ -92,7 +92,8 @@ static bool MergeClasses(const char *d, size_t n, MergeTally *t) {
     return ReadAndMerge(classes, &classCount, mine.classes, theirs.classes, ClassStateRead, ClassesMerge, d, n, t);
 }
 
-// A purchase paid there took its CP there: a copy of saves/player_stats.txt names that CP, which is never moved here.
+// A purchase made there took its CP there: a copy of saves/player_stats.txt names that CP, never moved
+// here.
 static bool MergeRewards(const char *d, size_t n, MergeTally *t) {
     return ReadAndMerge(rewards, &rewardCount, mine.rewards, theirs.rewards, RewardsRead, RewardsMerge, d, n, t);
 }

@@ -4,12 +4,13 @@
 // anything. Two versions are the same record when they carry the same id (record_id), or, where
 // neither carries one, when their content is the same apart from what completing and marking change
 // (done, an objective's progress, a routine's marks); guilds and classes, which carry none, are the
-// same by their name, which their registers keep unique; so are rewards without an id. A record only in the other
-// version is added at the end. Of two versions of one record: completion wins (a quest, objective or chain step done in
-// either is done), a routine's marks are the union of both (done over skipped, a mark over none), so are a reward's
-// purchases (RewardsMerge), and whatever else differs stays as it is here: the record is counted as kept, its other
-// version left in the copy. Each merge works on its register in memory (quests, chains, ...) and changes nothing when
-// the records it would add do not fit. Depends on: the models. No raylib.
+// same by their name, which their registers keep unique, and so are rewards without one. A record
+// only in the other version is added at the end. Of two versions of one record: completion wins (a
+// quest, objective or chain step done in either is done), a routine's marks are the union of both
+// (done over skipped, a mark over none), so are a reward's purchases (RewardsMerge), and whatever else
+// differs stays as it is here: the record is counted as kept, its other version left in the copy.
+// Each merge works on its register in memory (quests, chains, ...) and changes nothing when the
+// records it would add do not fit. Depends on: the models. No raylib.
 #pragma once
 
 #include "chains.h"
