@@ -1,5 +1,6 @@
 // Another device's version of a file merged into this one's: any two files' contents (split at the
-// input's first NUL byte; its first byte picks the journal, the chain file or the routines). Whatever
+// input's first NUL byte; its first byte picks the journal, the chain file, the routines or the
+// rewards). Whatever
 // they hold, the records held stay where they were, only records of the other version are added, a
 // merge that does not fit changes nothing, and merging the same version again brings nothing: two
 // machines merging one copy settle.
@@ -7,6 +8,7 @@
 #include "fuzz_support.h"
 #include "quest_journal.h"
 #include "record_merge.h"
+#include "rewards.h"
 #include "routines.h"
 
 #include <cstdlib>
@@ -16,6 +18,7 @@ static union Registers {
     Quest quests[MAX_QUESTS];
     ChainQuest chains[MAX_CHAINS];
     Routine routines[MAX_ROUTINES];
+    Reward rewards[MAX_REWARDS];
 } mine, theirs;
 
 template <typename R>
@@ -50,12 +53,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const char *b = cut ? cut + 1 : text + an;
     size_t bn = len - (size_t)(b - text);
     FuzzEnterFolder();
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
     case 0:
         Check(quests, &questCount, MAX_QUESTS, mine.quests, theirs.quests, QuestRead, QuestsMerge, text, an, b, bn);
         break;
     case 1:
         Check(chains, &chainCount, MAX_CHAINS, mine.chains, theirs.chains, ChainRead, ChainsMerge, text, an, b, bn);
+        break;
+    case 3:
+        Check(rewards, &rewardCount, MAX_REWARDS, mine.rewards, theirs.rewards, RewardsRead, RewardsMerge, text, an, b,
+              bn);
         break;
     default:
         Check(routines, &routineCount, MAX_ROUTINES, mine.routines, theirs.routines, RoutinesRead, RoutinesMerge, text,

@@ -44,6 +44,7 @@ static union Registers {
     Routine routines[MAX_ROUTINES];
     Guild guilds[MAX_GUILDS];
     ClassEntry classes[MAX_CLASSES];
+    Reward rewards[MAX_REWARDS];
 } mine, theirs;
 
 // The copy's records into theirs (the register as it stood put back), then merged: false when the
@@ -91,6 +92,12 @@ static bool MergeClasses(const char *d, size_t n, MergeTally *t) {
     return ReadAndMerge(classes, &classCount, mine.classes, theirs.classes, ClassStateRead, ClassesMerge, d, n, t);
 }
 
+// A purchase made there took its CP there: a copy of saves/player_stats.txt names that CP, never moved
+// here.
+static bool MergeRewards(const char *d, size_t n, MergeTally *t) {
+    return ReadAndMerge(rewards, &rewardCount, mine.rewards, theirs.rewards, RewardsRead, RewardsMerge, d, n, t);
+}
+
 static const char *const PLAYER_NAMES[] = {"Level", "XP", "CP"};
 
 struct MergeRow {
@@ -109,6 +116,7 @@ static const MergeRow ROWS[] = {
     {PATH_ROUTINES, WAY_RECORDS, TF_ROUTINES, MergeRoutines, "routine", "routines", nullptr, 0},
     {PATH_GUILDS, WAY_RECORDS, TF_GUILDS, MergeGuilds, "guild", "guilds", nullptr, 0},
     {PATH_CLASS_SAVE, WAY_RECORDS, TF_CLASSES, MergeClasses, "class", "classes", nullptr, 0},
+    {PATH_REWARDS, WAY_RECORDS, TF_REWARDS, MergeRewards, "reward", "rewards", nullptr, 0},
     {PATH_PLAYER, WAY_VALUES, TF_PLAYER, nullptr, nullptr, nullptr, PLAYER_NAMES, 3},
     {PATH_STATS, WAY_VALUES, TF_STATS, nullptr, nullptr, nullptr, stats_names, STAT_COUNT},
     {PATH_ATTRIBUTES, WAY_VALUES, TF_ATTRIBUTES, nullptr, nullptr, nullptr, attributes_names, ATTRIBUTE_COUNT},
@@ -144,9 +152,8 @@ static const MergeRow *RowOf(const char *path) {
             if (strcmp(list, path) == 0) return &LIST_ROW;
     if (strcmp(path, PATH_GEN_TITLES) == 0 || strcmp(path, PATH_FIRST_NAMES) == 0 || strcmp(path, PATH_LAST_NAMES) == 0)
         return &LIST_ROW;
-    // Settings and the rewards' purchases are not merged record by record yet: named, never lost.
-    if (strncmp(path, "levels/", 7) == 0 || strcmp(path, PATH_SETTINGS) == 0 || strcmp(path, PATH_REWARDS) == 0)
-        return &WHOLE_ROW;
+    // Settings are one set of choices, not records: named, never lost.
+    if (strncmp(path, "levels/", 7) == 0 || strcmp(path, PATH_SETTINGS) == 0) return &WHOLE_ROW;
     return nullptr;
 }
 
@@ -190,13 +197,15 @@ static void JoinParts(const char *const *parts, int n, char *out, size_t cap) {
 
 // What came in and what stayed, in the toast's words ("" when there is nothing to tell).
 static ActionOutcome MergedWords(const MergeRow &row, const char *file, const MergeTally &t, const char *backup) {
-    char added[64], done[32], marks[32], what[160];
-    const char *parts[3];
+    char added[64], done[32], marks[32], bought[32], what[160];
+    const char *parts[4];
     int n = 0;
     if (t.added) snprintf(added, sizeof added, "%d %s", t.added, t.added == 1 ? row.one : row.many), parts[n++] = added;
     if (t.completed)
         snprintf(done, sizeof done, "%d completion%s", t.completed, t.completed == 1 ? "" : "s"), parts[n++] = done;
     if (t.marks) snprintf(marks, sizeof marks, "%d mark%s", t.marks, t.marks == 1 ? "" : "s"), parts[n++] = marks;
+    if (t.purchases)
+        snprintf(bought, sizeof bought, "%d purchase%s", t.purchases, t.purchases == 1 ? "" : "s"), parts[n++] = bought;
     JoinParts(parts, n, what, sizeof what);
     char more[32] = "";
     if (t.kept > 1) snprintf(more, sizeof more, " and %d more", t.kept - 1);
@@ -253,6 +262,7 @@ static ActionOutcome MergeRecords(const MergeRow &row, const Copy &c) {
         HistoryInt(h, "added", t.added);
         HistoryInt(h, "completed", t.completed);
         HistoryInt(h, "marks", t.marks);
+        if (t.purchases) HistoryInt(h, "purchases", t.purchases);
         HistoryInt(h, "kept", t.kept);
         return ActionDone();
     };

@@ -95,6 +95,7 @@ ActionOutcome ActRewardCreate(const RewardForm *f) {
         if (!FromForm(f, &tried, &refused)) return refused;
         Reward *r = RewardAppend();
         *r = tried;
+        RecordIdNew(r->id);
         RewardLine(c, CK_REWARD_CREATED, rewardCount - 1, r, true);
         return ActionDoneF("Reward added.");
     });

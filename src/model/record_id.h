@@ -1,11 +1,12 @@
 // record_id: the identity a record carries, so that two versions of a file can tell its records apart.
 //
-// Owns: the id line's shape. A record made from now on (a quest, a chain, a routine, any record kind
-// that joins the merge) gets a line "id=<token>" right after the line that opens its block ("QUEST",
-// "CHAIN", "ROUTINE"), made once when the record is made and kept by its file's reader and writer,
-// its undo copies and its history lines; readers that do not know the line pass over it. A token is 1
-// to RECORD_ID_MAX of [0-9A-Za-z_-] (Kestovar makes 12 of [0-9a-z]: device's unique tokens). A record
-// without one (an older or hand-written file) has an empty id and is matched by its content.
+// Owns: the id line's shape. A record made from now on (a quest, a chain, a routine, a reward, any
+// record kind that joins the merge) gets a line "id=<token>" right after the line that opens its block
+// ("QUEST", "CHAIN", "ROUTINE", "REWARD"), made once when the record is made and kept by its file's
+// reader and writer, its undo copies and its history lines; readers that do not know the line pass
+// over it. A token is 1 to RECORD_ID_MAX of [0-9A-Za-z_-] (Kestovar makes 12 of [0-9a-z]: device's
+// unique tokens). A record without one (an older or hand-written file) has an empty id and is matched
+// by its content.
 //
 // A new record kind takes part with a `char id[RECORD_ID_CAP]` in its record, RecordIdTake in its
 // reader, RecordIdWrite after its opening line, RecordIdNew where the user makes one (never in its

@@ -9,7 +9,7 @@
 // Helpers
 // ---------------------------------------------------------------------------------------------
 
-bool MergeChanged(const MergeTally *t) { return t->added + t->completed + t->marks > 0; }
+bool MergeChanged(const MergeTally *t) { return t->added + t->completed + t->marks + t->purchases > 0; }
 
 static void Kept(MergeTally *t, const char *name) {
     if (t->kept++ == 0) safe_strncpy(t->keptName, name, sizeof t->keptName);
@@ -173,6 +173,61 @@ void RoutinesMerge(const Routine *theirs, int count, MergeTally *t) {
             if (differs) Kept(t, mine->name);
         });
     if (routineCount != before || t->marks) RoutinesTouched();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rewards
+// ---------------------------------------------------------------------------------------------
+
+// The same reward apart from its purchases.
+static bool SameReward(const Reward &a, const Reward &b) {
+    return strcmp(a.name, b.name) == 0 && strcmp(a.note, b.note) == 0 && a.price == b.price && a.limit == b.limit &&
+           a.times == b.times && a.keptLen == b.keptLen && memcmp(a.kept, b.kept, (size_t)a.keptLen) == 0;
+}
+
+// The purchases of from's days that r's days lack, day by day (bought twice on a day there and once
+// here: one), into days when given; their number. A purchase that r's days may hide is not one of
+// them: where r was bought more often than it keeps days of, its purchases past those were on its
+// oldest kept day or before, so a day of from's not after that day may be one of them. Counting a
+// purchase of both twice would make two machines' merges grow without end; one missed is at worst
+// a purchase the limits do not count.
+static int PurchasesNotIn(const Reward &from, const Reward &r, long *days) {
+    bool hides = r.bought > r.dayCount;
+    int n = 0;
+    for (int k = 0, i = 0; k < from.dayCount; k++) {
+        long d = from.days[k];
+        while (i < r.dayCount && r.days[i] < d) i++;
+        if (i < r.dayCount && r.days[i] == d) {
+            i++; // the same purchase
+            continue;
+        }
+        if (hides && (r.dayCount == 0 || d <= r.days[0])) continue;
+        if (days) days[n] = d;
+        n++;
+    }
+    return n;
+}
+
+void RewardsMerge(const Reward *theirs, int count, MergeTally *t) {
+    MergeRegister(
+        rewards, &rewardCount, MAX_REWARDS, theirs, count, t,
+        [](const Reward &r, const bool *taken) {
+            return MatchOf(r, rewards, rewardCount, taken,
+                           [](const Reward &a, const Reward &b) { return strcmp(a.name, b.name) == 0; });
+        },
+        [t](Reward *mine, const Reward *other) {
+            static long more[REWARD_DAYS_KEPT];
+            int before = mine->bought;
+            int n = PurchasesNotIn(*other, *mine, more);
+            // Either version's count and the purchases its days show that the other's lack: the larger
+            // is all that both hold, the purchases the days cannot tell apart counted once.
+            int total =
+                Max(SaturatingAdd(before, n), SaturatingAdd(other->bought, PurchasesNotIn(*mine, *other, nullptr)));
+            for (int k = 0; k < n; k++) RewardBuy(mine, more[k]);
+            mine->bought = total;
+            t->purchases += total - before;
+            if (!SameReward(*mine, *other)) Kept(t, mine->name);
+        });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -174,6 +174,7 @@ static bool ReadNumber(const char *v, int lo, int hi, int *out) {
 // One line of a block, applied to the reward being read; false when it could not be wholly taken.
 static bool BlockLine(Reward *r, const char *line, bool cut) {
     const char *v;
+    if ((v = After(line, "id="))) return RecordIdTake(v, r->id);
     if ((v = After(line, "name="))) return CopyWhole(r->name, v, sizeof r->name);
     if ((v = After(line, "note="))) return CopyWhole(r->note, v, sizeof r->note);
     if ((v = After(line, "price="))) return ReadNumber(v, REWARD_PRICE_MIN, REWARD_PRICE_MAX, &r->price);
@@ -237,7 +238,9 @@ void RewardsLoad(void) {
 void RewardWriteBlock(SafeWriter *w, const Reward *r) {
     char limit[32];
     RewardLimitText(r, limit, sizeof limit);
-    SafeWriterPrintf(w, "REWARD\nname=%s\nprice=%d\nnote=%s\nlimit=%s\nbought=%d\n", r->name, r->price, r->note, limit,
+    SafeWriterPrintf(w, "REWARD\n");
+    RecordIdWrite(w, r->id);
+    SafeWriterPrintf(w, "name=%s\nprice=%d\nnote=%s\nlimit=%s\nbought=%d\n", r->name, r->price, r->note, limit,
                      r->bought);
     for (int i = 0; i < r->dayCount; i++) {
         char date[16];

@@ -1,12 +1,14 @@
 // rewards: what the player buys with CP, kept in saves/rewards.txt.
 //
-// Owns: the Reward record (name, price, note, limit, how often it was bought and the days of its
-// newest purchases) and the register `rewards` with its count; the limits (once, or at most N times a
+// Owns: the Reward record (its id, name, price, note, limit, how often it was bought and the days of
+// its newest purchases) and the register `rewards` with its count; the limits (once, or at most N times a
 // day, a week or a month) and what they still allow on a day; the file's reader (of its bytes) and
 // writer. A block's lines this version does not know are kept with it, in their order. Depends on:
-// routines (the calendar: days, weeks from the week's first day, dates), history (months), storage,
-// text. No raylib.
+// routines (the calendar: days, weeks from the week's first day, dates), history (months), record_id,
+// storage, text. No raylib.
 #pragma once
+
+#include "record_id.h"
 
 #include <cstddef>
 
@@ -32,6 +34,7 @@ enum RewardLimit {
 };
 
 struct Reward {
+    char id[RECORD_ID_CAP]; // "" in an older or hand-written file
     char name[REWARD_NAME_CAP];
     char note[REWARD_NOTE_CAP];
     int price; // CP, REWARD_PRICE_MIN .. REWARD_PRICE_MAX

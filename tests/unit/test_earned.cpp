@@ -321,7 +321,7 @@ TEST_F(Earned, NewChangedAndDeletedRewardsAreCheckedAndEachUndoes) {
     EXPECT_EQ(ActRewardCreate(&f).result, ACTION_DONE);
     ASSERT_EQ(rewardCount, 2);
     EXPECT_STREQ(rewards[1].name, "A new book");
-    EXPECT_NE(ReadFile(PATH_REWARDS).find("name=A new book\nprice=1000000\nnote=\nlimit=3 a month\n"),
+    EXPECT_NE(ReadFile(PATH_REWARDS).find("REWARD\nid=t1\nname=A new book\nprice=1000000\nnote=\nlimit=3 a month\n"),
               std::string::npos);
 
     RewardFormFrom(0, &f);

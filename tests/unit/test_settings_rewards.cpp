@@ -165,8 +165,8 @@ TEST_F(Files, APreparedFolderPlaysEarnedAndAFolderInUseIsNeverSwitched) {
 // ---------------------------------------------------------------------------------------------
 
 const std::string TWO_REWARDS = "# Kestovar Rewards\n\n"
-                                "REWARD\nname=Movie night\nprice=500\nnote=Popcorn\nlimit=2 a week\nbought=7\n"
-                                "days=2026-12-01 2026-12-03 2026-12-03\nid=r-1\n---\n\n"
+                                "REWARD\nid=r-1\nname=Movie night\nprice=500\nnote=Popcorn\nlimit=2 a week\n"
+                                "bought=7\ndays=2026-12-01 2026-12-03 2026-12-03\ncolour=red\n---\n\n"
                                 "REWARD\nname=A book\nprice=1200\nnote=\nlimit=none\nbought=0\n---\n";
 
 TEST_F(Files, RewardsReadWholeKeepUnknownLinesAndWriteTheSameBytes) {
@@ -179,7 +179,9 @@ TEST_F(Files, RewardsReadWholeKeepUnknownLinesAndWriteTheSameBytes) {
     EXPECT_EQ(r.times, 2);
     EXPECT_EQ(r.bought, 7);
     EXPECT_EQ(r.dayCount, 3);
-    EXPECT_STREQ(r.kept, "id=r-1\n");
+    EXPECT_STREQ(r.id, "r-1");
+    EXPECT_STREQ(r.kept, "colour=red\n");
+    EXPECT_STREQ(rewards[1].id, "") << "an older reward has none, and gets none written";
     EXPECT_EQ(Written(RewardsWrite), TWO_REWARDS);
 }
 
@@ -245,6 +247,7 @@ TEST_F(Files, WhatARewardsFileCannotKeepIsDroppedAndSaid) {
         {"a limit of no meaning", "REWARD\nname=A\nprice=3\nlimit=sometimes\n---\n", 1},
         {"a day that does not exist", "REWARD\nname=A\nprice=3\ndays=2026-02-30\n---\n", 1},
         {"a line outside any reward", "stray\nREWARD\nname=A\nprice=3\n---\n", 1},
+        {"an id that is no token", "REWARD\nid=a b!\nname=A\nprice=3\n---\n", 1},
         {"a name past 63 bytes", "REWARD\nname=" + std::string(64, 'x') + "\nprice=3\n---\n", 1},
         {"a 65th reward", ManyRewards(65), MAX_REWARDS},
         {"more purchase days than are kept", ManyDays(REWARD_DAYS_KEPT + 1), 1},

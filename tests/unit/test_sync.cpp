@@ -17,6 +17,7 @@
 #include "quest_actions.h"
 #include "quest_gen.h"
 #include "quest_journal.h"
+#include "record_merge.h"
 #include "routines.h"
 #include "rewards.h"
 #include "settings.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -238,18 +240,131 @@ TEST(CopyMerge, TheCharactersNumbersAreNamedNotMerged) {
                           });
 }
 
-// Settings and rewards (their purchases) are kept whole: a copy that differs is named and kept.
-TEST(CopyMerge, RewardsAndSettingsAreNamedNotMerged) {
-    const std::string mine = "REWARD\nname=Tea\nprice=5\nlimit=none\nbought=0\n---\n";
-    const std::string bought = "REWARD\nname=Tea\nprice=5\nlimit=none\nbought=1\ndays=2026-12-18\n---\n";
-    RunMerges(PATH_REWARDS, {{"a purchase on the other device", mine, bought, mine,
-                              "Another device's copy of saves/rewards.txt differs from it: this file stays, and the "
-                              "copy is kept as rewards.sync-conflict-20260413-091523-ABC1234.txt.bak."},
-                             {"the same file: put aside silently", mine, mine, mine, ""}});
+// A reward bought `bought` times in all, the newest purchases on `days`.
+std::string RewardOf(const char *id, const char *name, int bought, const char *days = "", int price = 5) {
+    return "REWARD\n" + IdLine(id) + "name=" + name + "\nprice=" + std::to_string(price) +
+           "\nnote=\nlimit=none\nbought=" + std::to_string(bought) + "\n" +
+           (days[0] ? std::string("days=") + days + "\n" : "") + "---\n";
+}
+std::string Rewards(const std::vector<std::string> &blocks) {
+    std::string s = "# Kestovar Rewards\n\n";
+    for (size_t i = 0; i < blocks.size(); i++) s += (i ? "\n" : "") + blocks[i];
+    return s;
+}
+
+TEST(CopyMerge, RewardsPurchasesAreTheUnion) {
+    const std::string tea = RewardOf("a1", "Tea", 0);
+    RunMerges(
+        PATH_REWARDS,
+        {
+            {"a reward only in the copy is added", Rewards({tea}), Rewards({RewardOf("b2", "Cake", 0), tea}),
+             Rewards({tea, RewardOf("b2", "Cake", 0)}),
+             "Merged 1 reward from another device's copy of saves/rewards.txt."},
+            {"the same in both: nothing written", Rewards({tea}), Rewards({tea}), Rewards({tea}), ""},
+            {"purchases on both: each day's counted once",
+             Rewards({RewardOf("a1", "Tea", 4, "2026-12-01 2026-12-02 2026-12-02 2026-12-04")}),
+             Rewards({RewardOf("a1", "Tea", 5, "2026-12-01 2026-12-02 2026-12-02 2026-12-02 2026-12-03")}),
+             Rewards({RewardOf("a1", "Tea", 6, "2026-12-01 2026-12-02 2026-12-02 2026-12-02 2026-12-03 2026-12-04")}),
+             "Merged 2 purchases from another device's copy of saves/rewards.txt."},
+            {"bought more often than its days show: a day that may be one of those is not counted",
+             Rewards({RewardOf("a1", "Tea", 5, "2026-12-03")}),
+             Rewards({RewardOf("a1", "Tea", 6, "2026-12-02 2026-12-03 2026-12-07")}),
+             Rewards({RewardOf("a1", "Tea", 6, "2026-12-03 2026-12-07")}),
+             "Merged 1 purchase from another device's copy of saves/rewards.txt."},
+            {"another price there: the purchase comes, this price stays, named", Rewards({tea}),
+             Rewards({RewardOf("a1", "Tea", 1, "2026-12-18", 7)}), Rewards({RewardOf("a1", "Tea", 1, "2026-12-18")}),
+             "Merged 1 purchase from another device's copy of saves/rewards.txt. 'Tea' differs there too: its other "
+             "version is kept in rewards.sync-conflict-20260413-091523-ABC1234.txt.bak."},
+            {"without ids: the same by name", Rewards({RewardOf("", "Tea", 1, "2026-12-01")}),
+             Rewards({RewardOf("", "Cake", 0), RewardOf("", "Tea", 2, "2026-12-01 2026-12-02")}),
+             Rewards({RewardOf("", "Tea", 2, "2026-12-01 2026-12-02"), RewardOf("", "Cake", 0)}),
+             "Merged 1 reward and 1 purchase from another device's copy of saves/rewards.txt."},
+            {"a copy of a copy", Rewards({tea}), Rewards({RewardOf("a1", "Tea", 1, "2026-12-18")}),
+             Rewards({RewardOf("a1", "Tea", 1, "2026-12-18")}),
+             "Merged 1 purchase from another device's copy of saves/rewards.txt.",
+             CopyOf(CopyOf(PATH_REWARDS), ".sync-conflict-20260413-091530-DEF5678")},
+            {"a damaged copy is left and named", Rewards({tea}), "REWARD\nname=Tea\nprice=0\n---\n", Rewards({tea}),
+             "saves/rewards.sync-conflict-20260413-091523-ABC1234.txt could not be read whole: Kestovar left it as "
+             "it is."},
+        });
+}
+
+// n days in a row, 28 to a month, 8 to a line as the writer writes them.
+std::string DaysFrom(int month, int first, int n) {
+    std::string s;
+    for (int i = 0; i < n; i++) {
+        char d[32];
+        snprintf(d, sizeof d, "%s2026-%02d-%02d",
+                 !i      ? ""
+                 : i % 8 ? " "
+                         : "\ndays=",
+                 month + (first - 1 + i) / 28, (first - 1 + i) % 28 + 1);
+        s += d;
+    }
+    return s;
+}
+
+struct SettleCase {
+    const char *what;
+    std::string a, b; // one reward's block on each machine
+    int bought;       // the count both settle on
+};
+
+// Two machines that merge each other's copies, and then the merged file again, settle on one count:
+// nothing is counted twice, whichever machine merges first.
+TEST(RewardsMerge, BothMachinesSettleOnOneCount) {
+    const std::string old99 = DaysFrom(1, 2, 99); // the newest 99 of 100 purchases, the oldest gone
+    const SettleCase cases[] = {
+        {"one purchase each on one day", RewardOf("a1", "Tea", 2, "2026-12-01 2026-12-05"),
+         RewardOf("a1", "Tea", 2, "2026-12-01 2026-12-06"), 3},
+        {"a stale copy", RewardOf("a1", "Tea", 1, "2026-12-01"),
+         RewardOf("a1", "Tea", 3, "2026-12-01 2026-12-02 2026-12-03"), 3},
+        {"every day kept in use: one more on each", RewardOf("a1", "Tea", 101, (old99 + " 2026-06-01").c_str()),
+         RewardOf("a1", "Tea", 101, (old99 + " 2026-06-02").c_str()), 102},
+        {"counts past the days on both", RewardOf("a1", "Tea", 9, "2026-12-03 2026-12-04"),
+         RewardOf("a1", "Tea", 9, "2026-12-03 2026-12-05"), 10},
+    };
+    static Reward a[MAX_REWARDS], b[MAX_REWARDS], merged[MAX_REWARDS];
+    auto read = [](const std::string &block, Reward *into) {
+        EXPECT_TRUE(RewardsRead(block.data(), block.size()));
+        memcpy(into, rewards, sizeof rewards[0] * (size_t)rewardCount);
+    };
+    auto merge = [](const Reward *mine, const Reward *theirs) {
+        rewards[0] = *mine;
+        rewardCount = 1;
+        MergeTally t = {};
+        RewardsMerge(theirs, 1, &t);
+        EXPECT_EQ(rewardCount, 1);
+        return t;
+    };
+    for (const SettleCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        read(c.a, a);
+        read(c.b, b);
+        merge(b, a);
+        EXPECT_EQ(rewards[0].bought, c.bought) << "b merging a's copy";
+        merge(a, b);
+        EXPECT_EQ(rewards[0].bought, c.bought) << "a merging b's copy";
+        merged[0] = rewards[0];
+        for (const Reward *copy : {b, a}) {
+            MergeTally again = merge(merged, copy);
+            EXPECT_FALSE(MergeChanged(&again)) << "the same copy again";
+        }
+        merge(b, merged);
+        EXPECT_EQ(rewards[0].bought, c.bought) << "b merging the merged file";
+        EXPECT_GE(rewards[0].bought, rewards[0].dayCount);
+    }
+    RewardsClear();
+}
+
+// Settings are kept whole: a copy that differs is named and kept.
+TEST(CopyMerge, SettingsAreNamedNotMerged) {
     RunMerges(PATH_SETTINGS, {{"another name", "progress=earned\nname=Ada\n", "progress=earned\nname=Grace\n",
                                "progress=earned\nname=Ada\n",
                                "Another device's copy of saves/settings.txt differs from it: this file stays, and the "
-                               "copy is kept as settings.sync-conflict-20260413-091523-ABC1234.txt.bak."}});
+                               "copy is kept as settings.sync-conflict-20260413-091523-ABC1234.txt.bak."},
+                              {"the same file: put aside silently", "progress=earned\nname=Ada\n",
+                               "progress=earned\nname=Ada\n", "progress=earned\nname=Ada\n", ""}});
 }
 
 // Copies that arrive while the window runs are merged as they come; a backup name already taken is
