@@ -7,6 +7,7 @@
 #include "classes.h"
 #include "clock.h"
 #include "common.h"
+#include "focus.h"
 #include "folder_lock.h"
 #include "folder_watch.h"
 #include "history.h"
@@ -131,10 +132,11 @@ static KeyInput ReadKeys(void) {
     // O and P typed into a text field are letters.
     in.oPressed = IsKeyPressed(KEY_O) && !UiTextFocused();
     in.pPressed = IsKeyPressed(KEY_P) && !UiTextFocused();
-    in.upPressed = IsKeyPressed(KEY_UP);
-    in.downPressed = IsKeyPressed(KEY_DOWN);
-    in.leftPressed = IsKeyPressed(KEY_LEFT);
-    in.rightPressed = IsKeyPressed(KEY_RIGHT);
+    // Arrows that moved the focus within a list move nothing else.
+    in.upPressed = UiKeyPressed(KEY_UP);
+    in.downPressed = UiKeyPressed(KEY_DOWN);
+    in.leftPressed = UiKeyPressed(KEY_LEFT);
+    in.rightPressed = UiKeyPressed(KEY_RIGHT);
     in.leftDown = IsKeyDown(KEY_LEFT);
     in.rightDown = IsKeyDown(KEY_RIGHT);
     in.shift = UiShiftDown();
@@ -147,7 +149,7 @@ static KeyInput ReadKeys(void) {
 // last frame's keys (the letter was typed then).
 static bool ViewKeys(const ScreenFrame &f) {
     if (const ScreenRow *view = OpenView()) {
-        if (IsKeyPressed(KEY_ESCAPE)) view->escape();
+        if (UiKeyPressed(KEY_ESCAPE)) view->escape();
         else if (view->ownKeys) view->ownKeys();
         return true;
     }
@@ -188,9 +190,11 @@ static void UndoKeys(const ScreenFrame &f) {
 
 // Returns whether the sidebar takes clicks in this frame.
 static bool KeyboardStep(const ScreenFrame &f) {
+    // The focus first: Tab, a confirmation's answer, and the arrows in a list while no edit mode has them.
+    FocusKeys(!keys.playerEdit && !keys.tabEdit, UiTextFocused());
     UndoKeys(f);
     if (ViewKeys(f)) return false;
-    if (RouteEscape(IsKeyPressed(KEY_ESCAPE))) return false;
+    if (RouteEscape(UiKeyPressed(KEY_ESCAPE))) return false;
     KeyInput in = ReadKeys();
     SheetStep step = ActSheetKeys(&keys, &in, f.dt, ShownTab().edits);
     ShowOutcome(step.outcome);
@@ -356,6 +360,7 @@ static void ReportFiles(void) {
 
 void AppResetScreens(void) {
     KeyModesReset(&keys);
+    FocusReset();
     activeTab = TAB_STATS;
     HideNotif();
     (void)PaymentsTakeRise();
@@ -590,6 +595,7 @@ void AppFrame(float dt) {
     DrawFooter();
     if (tab.drawDialogs) tab.drawDialogs(&f);
     if (view) view->draw(&f);
+    DrawFocusRing();
     // A failed save's own message goes first; the log's waits until it has been read.
     if (ActionsHistoryUntold() && !(NotifIsError() && NotifTimeLeft() > 0)) {
         ActionsHistoryTold();

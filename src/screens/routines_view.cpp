@@ -1,6 +1,8 @@
 // routines_view: the Routines modal's layout, drawing and input, and its form.
 #include "routines_view.h"
 
+#include "focus.h"
+
 #include "clock.h"
 #include "history.h"
 #include "remind_actions.h"
@@ -75,6 +77,8 @@ static struct {
     bool open;
     float scroll;
     int confirmDelete; // the routine whose deletion is asked about, -1 for none
+    int chosen;        // the routine the keys work on (the card the keyboard's focus is in), -1 for none
+    bool ringToChosen; // Up or Down chose it: the focus goes to its today box
     RoutineFormState form;
     // The streaks and grids, worked out again when the register or the day changes.
     unsigned version;
@@ -89,12 +93,12 @@ RoutineFormState *RoutinesFormState(void) { return &rv.form; }
 
 void RoutinesViewReset(void) {
     memset(&rv, 0, sizeof rv);
-    rv.confirmDelete = -1;
+    rv.confirmDelete = rv.chosen = -1;
 }
 
 void RoutinesViewOpen(void) {
     rv.open = true;
-    rv.confirmDelete = -1;
+    rv.confirmDelete = rv.chosen = -1;
     rv.form.open = false;
     rv.cached = false;
 }
@@ -122,12 +126,8 @@ void RoutinesViewEscape(void) {
     }
 }
 
-void RoutinesViewKeys(void) {
-    if (IsKeyPressed(KEY_R) && !UiTextFocused() && !RoutinesFormOpen()) RoutinesViewClose();
-}
-
 void RoutinesViewOnReload(void) {
-    rv.confirmDelete = -1;
+    rv.confirmDelete = rv.chosen = -1;
     if (rv.form.open && rv.form.index >= 0) rv.form.open = false;
     rv.cached = false;
 }
@@ -333,6 +333,7 @@ static CardResult DrawCard(int i, int top, long today, char *hint, size_t hintCa
     DayMark todayMark = RoutineMarkOf(r, today);
     bool begun = today >= r->start;
     Rectangle box = Rect(x + CHECK_X, top + 12, 22, 22);
+    if (rv.ringToChosen && rv.chosen == i) FocusNext(), rv.ringToChosen = false;
     DrawRectangleRec(box, C_FIELD_FILL);
     if (todayMark == MARK_DONE) {
         DrawRectangleRec(Rectangle{box.x + 3, box.y + 3, 16, 16}, C_GREEN);
@@ -347,7 +348,7 @@ static CardResult DrawCard(int i, int top, long today, char *hint, size_t hintCa
         static const char *const NEXT[] = {"mark it open", "mark it done", "mark it skipped"};
         snprintf(hint, hintCap, "%s today: %s. Click to %s.", r->name, NOW[todayMark], NEXT[NextMark(todayMark)]);
     }
-    if (begun && UiPressed(box)) res = {CARD_TODAY, today};
+    if (UiPressed(box) && begun) res = {CARD_TODAY, today};
 
     DrawFitText(r->name, x + TEXT_X, top + 10, 18, TEXT_W, C_TEXT);
     char rule[64], line[96];
@@ -415,7 +416,7 @@ static CardResult DrawCard(int i, int top, long today, char *hint, size_t hintCa
                 snprintf(hint, hintCap, "%s %s, %s: %s.", r->name, WeekdayName(Weekday(day)), date, state);
             }
         }
-        if (hot && UiPressed(hit)) res = {CARD_DAY, day};
+        if (markable && UiPressed(hit)) res = {CARD_DAY, day};
     }
     for (int k = 0; k < g.runCount; k++) DrawRunWords(g, g.runs[k], top);
 
@@ -574,7 +575,7 @@ static void DrawForm(void) {
 
     bool save = Btn(SAVE_BUTTON, f->index < 0 ? "Add Routine" : "Save", C_GOLD, C_INK);
     bool cancel = Btn(CANCEL_BUTTON, "Cancel", C_VIOLET, C_TEXT);
-    if (save || (IsKeyPressed(KEY_ENTER) && !f->note.active)) SaveForm();
+    if (save || (UiKeyPressed(KEY_ENTER) && !f->note.active)) SaveForm();
     else if (cancel || closed) f->open = false;
     if (closed || cancel) UiSwallowPress();
 }
@@ -609,6 +610,40 @@ static void ActOnCard(int i, CardResult res, long today) {
     }
 }
 
+static void ChooseBy(int by) {
+    if (routineCount == 0) return;
+    int to = rv.chosen < 0 ? (by > 0 ? 0 : routineCount - 1) : rv.chosen + by;
+    rv.chosen = to < 0 ? 0 : to >= routineCount ? routineCount - 1 : to;
+    rv.ringToChosen = true;
+}
+
+// The keys 1 to 7 name the last seven days, 7 today.
+static const int DAY_KEYS[7] = {KEY_ONE, KEY_TWO, KEY_THREE, KEY_FOUR, KEY_FIVE, KEY_SIX, KEY_SEVEN};
+
+void RoutinesViewKeys(void) {
+    // Letters and digits typed into a field are its own; the form's keys are the form's.
+    if (UiTextFocused() || RoutinesFormOpen()) return;
+    if (IsKeyPressed(KEY_R)) {
+        RoutinesViewClose();
+        return;
+    }
+    if (IsKeyPressed(KEY_N)) {
+        if (routineCount >= MAX_ROUTINES) ShowOutcome(ActionRefusedF("At most %d routines.", MAX_ROUTINES));
+        else OpenForm(-1);
+        return;
+    }
+    if (UiKeyPressed(KEY_UP)) ChooseBy(-1);
+    if (UiKeyPressed(KEY_DOWN)) ChooseBy(1);
+    const int i = rv.chosen;
+    if (i < 0 || i >= routineCount) return;
+    const long today = LocalDay(ClockWall());
+    if (UiKeyPressed(KEY_SPACE)) ActOnCard(i, {CARD_DAY, today}, today);
+    for (int k = 0; k < 7; k++)
+        if (IsKeyPressed(DAY_KEYS[k])) ActOnCard(i, {CARD_DAY, today - 6 + k}, today);
+    if (IsKeyPressed(KEY_E)) ActOnCard(i, {CARD_EDIT, 0}, today);
+    if (IsKeyPressed(KEY_DELETE)) ActOnCard(i, {CARD_DELETE_ASK, 0}, today);
+}
+
 void DrawRoutinesView(void) {
     if (!rv.open) return;
     const long today = LocalDay(ClockWall());
@@ -640,6 +675,14 @@ void DrawRoutinesView(void) {
     bool add = SmallBtn(NEW_BUTTON, "+ New Routine", C_GOLD_D, C_GOLD_L);
 
     float content = (float)(ROUTINE_CARD_PITCH * routineCount);
+    // Up and Down choose a routine here; the one chosen by them comes into sight.
+    FocusKeepUpDown();
+    if (rv.chosen >= routineCount) rv.chosen = -1;
+    if (rv.ringToChosen && rv.chosen >= 0) {
+        const float top = (float)(ROUTINE_CARD_PITCH * rv.chosen);
+        if (top < rv.scroll) rv.scroll = top;
+        if (top + CARD_H > rv.scroll + LIST.height) rv.scroll = top + CARD_H - LIST.height;
+    }
     rv.scroll = ScrollBy(rv.scroll, LIST, 52.0f, content, LIST.height);
     char hint[192] = "Click a day of the last seven to mark it done, skipped or open again.";
     int acted = -1;
@@ -655,8 +698,10 @@ void DrawRoutinesView(void) {
     for (int i = 0; i < routineCount; i++) {
         int top = RoutineCardTop(i);
         if (top + CARD_H < LIST.y || top > LIST.y + LIST.height) continue;
+        const int mark = FocusMark();
         CardResult r = DrawCard(i, top, today, hint, sizeof hint);
         if (r.action != CARD_NONE) res = r, acted = i;
+        if (FocusSince(mark)) rv.chosen = i;
     }
     EndClip();
     DrawScrollThumb(Rect((int)(LIST.x + CARD_W) + THUMB_GAP, (int)LIST.y, THUMB_W, (int)LIST.height), rv.scroll,

@@ -448,7 +448,7 @@ static void DrawChainCreateModal(float dt) {
     DrawUiText(hint, 722 - MeasureUiText(hint, 12), 170, 12, C_MUTED);
 
     // Only one field takes keys: the chain name box while it is active, else the focused step
-    // field. Tab leaves the name box for the focused step field.
+    // field. Tab leaves the name box for the next field.
     bool nameActive = ccs.chainName.active;
     const QuestField fields[] = {
         {Rect(178, 200, 544, 32), "Step Name", ccs.name, (int)sizeof ccs.name, false},
@@ -457,7 +457,7 @@ static void DrawChainCreateModal(float dt) {
         {Rect(456, 346, 266, 32), "XP Reward", ccs.xp, (int)sizeof ccs.xp, true},
     };
     QuestFields(fields, 4, &ccs.focus, !nameActive);
-    if (nameActive && IsKeyPressed(KEY_TAB)) ccs.chainName.active = false;
+    if (nameActive && UiKeyPressed(KEY_TAB)) ccs.chainName.active = false;
 
     bool addStep = QButton(Rect(178, 394, 544, 32), "+ Add Step to Chain", C_OK_FILL, C_GREEN_L);
     char steps[24];

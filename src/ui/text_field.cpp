@@ -160,6 +160,7 @@ void TBoxField(TextBox *box, Rectangle r, const char *placeholder, int keep) {
     const FieldSpec spec = {.look = LOOK_BOX, .backspaceRepeats = false, .placeholder = placeholder};
     // A box the gate keeps from the pointer keeps the keys from it too.
     if (!UiLive()) box->active = false;
+    box->active = UiFocusField(r, box->active, UiPressedOver(r));
     // What was typed before a click in the same frame belongs to the box that had the keyboard then.
     if (box->active) TakeTyping(box->text, keep + 1, spec);
     if (UiLive() && UiPress()) box->active = UiHover(r);

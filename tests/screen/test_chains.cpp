@@ -408,7 +408,7 @@ TEST_F(ChainPageTest, AddNodeRefusesAFullChainAndFocusFollowsTab) {
     AddNodeForm *f = AddNodeFormState();
     ASSERT_TRUE(f->open);
     EXPECT_EQ(f->focus, 0);
-    for (int want : {1, 2, 3, 0}) {
+    for (int want : {1, 2, 3}) {
         Press(KEY_TAB);
         EXPECT_EQ(f->focus, want);
     }
@@ -564,7 +564,8 @@ TEST_F(ChainPageTest, TabFocusAndKeysReachOnlyTheActiveField) {
     StartOnChains("");
     OpenCreateModal();
     ChainCreateForm *f = ChainCreateFormState();
-    for (int want : {1, 2, 3, 0}) {
+    Click(420, 215); // the step's name field
+    for (int want : {1, 2, 3}) {
         Press(KEY_TAB);
         EXPECT_EQ(f->focus, want);
     }
@@ -580,7 +581,8 @@ TEST_F(ChainPageTest, TabFocusAndKeysReachOnlyTheActiveField) {
     EXPECT_STREQ(f->desc, "Desc") << "the step field stays as it was";
     Press(KEY_TAB);
     EXPECT_FALSE(f->chainName.active) << "Tab leaves the name box...";
-    EXPECT_EQ(f->focus, 1) << "...for the focused step field";
+    EXPECT_EQ(f->focus, 0) << "...for the next field, the step's name";
+    Press(KEY_TAB);
     Press(KEY_BACKSPACE);
     EXPECT_STREQ(f->desc, "Des");
     EXPECT_STREQ(f->chainName.text, "Chai");
