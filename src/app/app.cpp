@@ -591,6 +591,7 @@ void AppFrame(float dt) {
     const ScreenRow &tab = ShownTab();
     UiSetLevel(view || Is(tab.dialogOpen) ? UI_DISABLED : UI_LIVE);
     tab.draw(&f);
+    KeyModesChoose(&keys, tab.edits, TakeSheetRowPressed());
     UiSetLevel(UI_LIVE);
     DrawFooter();
     if (tab.drawDialogs) tab.drawDialogs(&f);

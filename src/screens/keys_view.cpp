@@ -18,6 +18,8 @@ constexpr int KEYS_X = (int)PANEL.x + 24, WORDS_X = (int)PANEL.x + 212;
 constexpr int WORDS_W = (int)(PANEL.x + PANEL.width) - 24 - WORDS_X;
 constexpr int TOP = (int)PANEL.y + 64;
 constexpr int KEY_SIZE = 14, WORD_SIZE = 13, LINE_PITCH = 17, ROW_GAP = 9;
+// The rows scroll in the panel above its last line (the wheel, the page keys).
+constexpr Rectangle LIST = {PANEL.x + 10, (float)TOP - 4, PANEL.width - 20, PANEL.y + PANEL.height - 40 - (TOP - 4)};
 
 // Lines of all the rows, wrapped: a row rarely needs more than three.
 constexpr int KEY_ROWS_MAX = 24, LINES_MAX = KEY_ROWS_MAX * 4, LINE_CAP = 160;
@@ -29,13 +31,14 @@ constexpr int KEY_ROWS_MAX = 24, LINES_MAX = KEY_ROWS_MAX * 4, LINE_CAP = 160;
 static struct {
     bool open;
     bool wrapped;
+    float scroll;
     int lineCount;
     char lines[LINES_MAX][LINE_CAP];
     int firstLine[KEY_ROWS_MAX + 1]; // row k's lines are firstLine[k] .. firstLine[k + 1] - 1
 } kv;
 
 void KeysViewReset(void) { kv.open = false; }
-void KeysViewOpen(void) { kv.open = true; }
+void KeysViewOpen(void) { kv.open = true, kv.scroll = 0.0f; }
 void KeysViewClose(void) { kv.open = false; }
 bool KeysViewIsOpen(void) { return kv.open; }
 
@@ -74,7 +77,10 @@ void DrawKeysView(void) {
                                      .titleY = (int)BAND.y + 13,
                                      .close = CLOSE});
     const int rows = KEY_LIST_COUNT < KEY_ROWS_MAX ? KEY_LIST_COUNT : KEY_ROWS_MAX;
-    int y = TOP;
+    const float content = (float)(kv.lineCount * LINE_PITCH + rows * ROW_GAP + 8);
+    kv.scroll = ScrollBy(kv.scroll, LIST, 3.0f * LINE_PITCH, content, LIST.height);
+    BeginClip((int)LIST.x, (int)LIST.y, (int)LIST.width, (int)LIST.height);
+    int y = TOP - (int)kv.scroll;
     for (int k = 0; k < rows; k++) {
         DrawFitText(KEY_LIST[k].keys, KEYS_X, y, KEY_SIZE, WORDS_X - KEYS_X - 12, C_GOLD_L);
         for (int l = kv.firstLine[k]; l < kv.firstLine[k + 1]; l++, y += LINE_PITCH)
@@ -82,6 +88,9 @@ void DrawKeysView(void) {
         if (kv.firstLine[k + 1] == kv.firstLine[k]) y += LINE_PITCH;
         y += ROW_GAP;
     }
+    EndClip();
+    DrawScrollThumb(Rect((int)(LIST.x + LIST.width) - THUMB_W, (int)LIST.y, THUMB_W, (int)LIST.height), kv.scroll,
+                    content, THUMB_MIN);
     DrawUiText("The same list: kestovar --help. F1 or Escape closes it.", KEYS_X, (int)(PANEL.y + PANEL.height) - 30,
                12, C_MUTED);
     if (closed) {
