@@ -693,6 +693,8 @@ void DrawRoutinesView(void) {
         DrawUiText(empty, (int)LIST.x + (int)(LIST.width - (float)MeasureUiText(empty, 14)) / 2, 260, 14, C_MUTED);
         DrawUiText(empty2, (int)LIST.x + (int)(LIST.width - (float)MeasureUiText(empty2, 14)) / 2, 282, 14, C_MUTED);
     }
+    // The card the focus is in is the one chosen, unless the keys chose one in this frame.
+    const bool keysChose = rv.ringToChosen;
     // Two pixels of margin: a card's rounded outline lies just outside its rectangle.
     BeginClip((int)LIST.x - 2, (int)LIST.y - 2, (int)LIST.width + 2, (int)LIST.height + 4);
     for (int i = 0; i < routineCount; i++) {
@@ -701,7 +703,7 @@ void DrawRoutinesView(void) {
         const int mark = FocusMark();
         CardResult r = DrawCard(i, top, today, hint, sizeof hint);
         if (r.action != CARD_NONE) res = r, acted = i;
-        if (FocusSince(mark)) rv.chosen = i;
+        if (!keysChose && FocusSince(mark)) rv.chosen = i;
     }
     EndClip();
     DrawScrollThumb(Rect((int)(LIST.x + CARD_W) + THUMB_GAP, (int)LIST.y, THUMB_W, (int)LIST.height), rv.scroll,

@@ -194,6 +194,10 @@ static NodeAction DrawNode(const ChainQuest *c, int i, int nx, int ny) {
         DrawUiText("Delete:", nx + 10, ny + 26, 11, C_RED_L);
         if (SmallBtn(Rect(nx + 8, ny + 40, 60, 20), "Node", C_RED, C_TEXT)) action = NODE_DELETE_ONE;
         if (SmallBtn(Rect(nx + 72, ny + 40, 70, 20), "Branch", C_RED, C_TEXT)) action = NODE_DELETE_BRANCH;
+        // Enter takes the smaller answer, the step alone; Escape keeps both.
+        const ConfirmAnswer key = UiConfirmKeys();
+        if (key == CONFIRM_YES) action = NODE_DELETE_ONE;
+        if (key == CONFIRM_NO) action = NODE_DELETE_ASK; // asked again: the question goes
     } else {
         char rewards[40];
         snprintf(rewards, sizeof rewards, "%d CP  %d XP", n->cp, n->xp);

@@ -30,17 +30,22 @@ static Rectangle focusWas = {};  // where it lay then: this frame knows it by th
 static int focusNow = -1;        // its index in this frame's list, once one registered just there
 static bool ringShown = false;   // a key has moved the focus
 static bool lostPending = false; // the focus went with its control: the nearest one takes it next frame
-static bool movedByKey = false;  // in this frame
-static bool activate = false;    // Enter or Space works the focused control in this frame
-static bool nextTakes = false;   // FocusNext: the next control to register takes the focus
-static int nextClaim = -1;       // ... and the one that did, in this frame
-static int fieldClaim = -1;      // the field that has the keyboard in this frame
-static int clickClaim = -1;      // the control a press landed on in this frame
-static int pageList = -1;        // the list the page keys go to in this frame
-static int pageKey = 0;          // ... and the key
-static bool keepUpDown[2];       // a screen keeps Up and Down (this frame's ask, last frame's)
-static bool confirmShown[2];     // a confirmation was drawn live (this frame, last frame)
-static int confirmAnswer = 0;    // this frame's Enter (1) or Escape (-1) for it
+// Where the focus lay each time it went with its control (a dialog opened over it), latest last: when
+// the dialog goes, the focus goes back to the control it came from.
+constexpr int CAME_FROM_CAP = 4;
+static Rectangle cameFrom[CAME_FROM_CAP];
+static int cameFromCount = 0;
+static bool movedByKey = false; // in this frame
+static bool activate = false;   // Enter or Space works the focused control in this frame
+static bool nextTakes = false;  // FocusNext: the next control to register takes the focus
+static int nextClaim = -1;      // ... and the one that did, in this frame
+static int fieldClaim = -1;     // the field that has the keyboard in this frame
+static int clickClaim = -1;     // the control a press landed on in this frame
+static int pageList = -1;       // the list the page keys go to in this frame
+static int pageKey = 0;         // ... and the key
+static bool keepUpDown[2];      // a screen keeps Up and Down (this frame's ask, last frame's)
+static bool confirmShown[2];    // a confirmation was drawn live (this frame, last frame)
+static int confirmAnswer = 0;   // this frame's Enter (1) or Escape (-1) for it
 
 // The keys the focus may take; a frame takes each at most once.
 static const int KEYS[] = {KEY_TAB,   KEY_ENTER,   KEY_KP_ENTER,  KEY_SPACE, KEY_UP,  KEY_DOWN,  KEY_LEFT,
@@ -166,9 +171,18 @@ void FocusBeginFrame(void) {
         // The list changed and no control lies where it lay: the focus went with its control.
         f = -1;
         lostPending = true;
+        if (cameFromCount == CAME_FROM_CAP) {
+            for (int k = 1; k < CAME_FROM_CAP; k++) cameFrom[k - 1] = cameFrom[k];
+            cameFromCount--;
+        }
+        cameFrom[cameFromCount++] = focusWas;
     } else if (!claimed && f < 0 && lostPending) {
-        // No field took the keyboard where the focus went: the control nearest to it takes it.
-        f = FocusNearest(drawn, n, focusWas);
+        // No field took the keyboard where the focus went: back to a control it came from, else the
+        // control nearest to where it was.
+        for (int k = cameFromCount - 1; k >= 0 && f < 0; k--)
+            for (int i = 0; i < n && f < 0; i++)
+                if (Same(drawn[i].r, cameFrom[k])) f = i, cameFromCount = k;
+        if (f < 0) f = FocusNearest(drawn, n, focusWas);
         lostPending = false;
     } else if (claimed) {
         lostPending = false;
@@ -254,6 +268,7 @@ bool FocusTook(int key) {
 void FocusReset(void) {
     focus = focusNow = fieldClaim = clickClaim = nextClaim = -1;
     ringShown = lostPending = movedByKey = activate = nextTakes = false;
+    cameFromCount = 0;
     pageList = -1, pageKey = 0;
     confirmAnswer = 0;
     itemCount[0] = itemCount[1] = listCount[0] = listCount[1] = 0;
