@@ -4,6 +4,7 @@
 #include "canvas_view.h"
 
 #include <cmath>
+#include <cstdio>
 
 // ---------------------------------------------------------------------------------------------
 // Constants and state
