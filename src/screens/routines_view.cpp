@@ -617,6 +617,14 @@ static void ChooseBy(int by) {
     rv.ringToChosen = true;
 }
 
+// The form opened by its letter: what was typed in this frame (the letter itself) came before the form
+// and is no one's.
+static void OpenFormByKey(int index) {
+    OpenForm(index);
+    while (UiTakeTyped() != 0) {
+    }
+}
+
 // The keys 1 to 7 name the last seven days, 7 today.
 static const int DAY_KEYS[7] = {KEY_ONE, KEY_TWO, KEY_THREE, KEY_FOUR, KEY_FIVE, KEY_SIX, KEY_SEVEN};
 
@@ -629,7 +637,7 @@ void RoutinesViewKeys(void) {
     }
     if (IsKeyPressed(KEY_N)) {
         if (routineCount >= MAX_ROUTINES) ShowOutcome(ActionRefusedF("At most %d routines.", MAX_ROUTINES));
-        else OpenForm(-1);
+        else OpenFormByKey(-1);
         return;
     }
     if (UiKeyPressed(KEY_UP)) ChooseBy(-1);
@@ -640,7 +648,7 @@ void RoutinesViewKeys(void) {
     if (UiKeyPressed(KEY_SPACE)) ActOnCard(i, {CARD_DAY, today}, today);
     for (int k = 0; k < 7; k++)
         if (IsKeyPressed(DAY_KEYS[k])) ActOnCard(i, {CARD_DAY, today - 6 + k}, today);
-    if (IsKeyPressed(KEY_E)) ActOnCard(i, {CARD_EDIT, 0}, today);
+    if (IsKeyPressed(KEY_E)) OpenFormByKey(i);
     if (IsKeyPressed(KEY_DELETE)) ActOnCard(i, {CARD_DELETE_ASK, 0}, today);
 }
 

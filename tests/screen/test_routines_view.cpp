@@ -460,10 +460,15 @@ TEST_F(RoutinesViewTest, TheViewByKeys) {
         {"Up chooses the first again", KEY_UP, [] { return true; }},
         {"6 is yesterday", KEY_SIX, [] { return MarkOf(0, "2026-12-13") == MARK_DONE; }},
         {"1 is six days ago: done becomes skipped", KEY_ONE, [] { return MarkOf(0, "2026-12-08") == MARK_SKIP; }},
-        {"E edits the chosen one", KEY_E, [] { return RoutinesFormOpen() && RoutinesFormState()->index == 0; }},
+        {"E edits the chosen one", KEY_E,
+         [] {
+             return RoutinesFormOpen() && RoutinesFormState()->index == 0 &&
+                    strcmp(RoutinesFormState()->name.text, "Run") == 0;
+         }},
         {"E in the form is the form's", KEY_E, [] { return RoutinesFormOpen(); }},
         {"Escape closes the form", OUT_OF_FORM, [] { return !RoutinesFormOpen() && RoutinesViewIsOpen(); }},
-        {"N: a new one", KEY_N, [] { return RoutinesFormOpen() && RoutinesFormState()->index == -1; }},
+        {"N: a new one, the letter in none of its boxes", KEY_N,
+         [] { return RoutinesFormOpen() && RoutinesFormState()->index == -1 && !RoutinesFormState()->name.text[0]; }},
         {"Escape closes the form", OUT_OF_FORM, [] { return !RoutinesFormOpen() && RoutinesViewIsOpen(); }},
         {"Delete asks", KEY_DELETE, [] { return routineCount == 2; }},
         {"Escape says no, and the view stays", KEY_ESCAPE, [] { return routineCount == 2 && RoutinesViewIsOpen(); }},
@@ -472,6 +477,8 @@ TEST_F(RoutinesViewTest, TheViewByKeys) {
         {"Enter says yes", KEY_ENTER, [] { return routineCount == 1 && strcmp(routines[0].name, "Read") == 0; }},
     };
     for (const auto &s : steps) {
+        // A letter comes as a key and as a typed character, as a keyboard gives them.
+        if (s.key == KEY_N || s.key == KEY_E) TypeChars(s.key == KEY_N ? "n" : "e");
         if (s.key != OUT_OF_FORM) Tap(s.key);
         // A text box with the keyboard lets it go at the first Escape, the form goes at the next.
         for (int i = 0; s.key == OUT_OF_FORM && i < 2 && RoutinesFormOpen(); i++) Tap(KEY_ESCAPE);
