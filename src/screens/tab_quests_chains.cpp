@@ -282,10 +282,12 @@ void DrawChainGraphView(int x, int y) {
     ChainLayout L;
     ChainComputeLayout(c, x, top, 0, &L);
     // Rows of up to four boxes fit the page; a wider one scrolls sideways with Shift and the wheel.
-    float wheel = UiWheel(Rect(x, top, PAGE_W, viewH)) * (float)GRAPH_WHEEL_STEP;
-    if (UiShiftDown()) page.graphScrollX -= wheel;
-    else page.graphScroll -= wheel;
-    page.graphScroll = ScrollClamp(page.graphScroll, (float)L.height, (float)viewH);
+    // Down and up also by the page keys, and to a step the keys focused.
+    const Rectangle view = Rect(x, top, PAGE_W, viewH);
+    const bool sideways = UiShiftDown();
+    if (sideways) page.graphScrollX -= UiWheel(view) * (float)GRAPH_WHEEL_STEP;
+    page.graphScroll =
+        ScrollBy(page.graphScroll, view, sideways ? 0.0f : (float)GRAPH_WHEEL_STEP, (float)L.height, (float)viewH);
     page.graphScrollX = ScrollClamp(page.graphScrollX, (float)L.width, (float)PAGE_W);
     for (int i = 0; i < c->nodeCount; i++) {
         L.y[i] -= (int)page.graphScroll;
