@@ -27,7 +27,7 @@ const KeyHelp KEY_LIST[] = {
      "boxes, rows, cards, days, text boxes), shown by a gold ring once a key has moved it; a click moves it too"},
     {"Enter, Space", "work the focused control as a click does"},
     {"arrows", "with the focus in a list or grid (quests, chains, guild cards, classes, routines' days): move it "
-               "within; elsewhere they do what this list says"},
+               "within; on the new class's level cap Left / Right change it; elsewhere they do what this list says"},
     {"Page Up / Page Down, Home / End",
      "scroll the list the focus is in (else the one under the pointer, else the screen's list), the History's changes "
      "too, by a page or to its start / end; not Home / End in a text box"},

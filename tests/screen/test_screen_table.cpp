@@ -6,6 +6,7 @@
 
 #include "app.h"
 #include "chains.h"
+#include "classes.h"
 #include "common.h"
 #include "focus.h"
 #include "guild_register.h"
@@ -358,6 +359,24 @@ TEST_F(FocusKeys, OnEveryScreenTheKeyWorksTheFocusedControl) {
          KEY_SPACE,
          [] { return RoutinesFormOpen(); }},
         {"a dialog's close box", [] { HistoryViewOpen(1); }, {0, 0}, KEY_ENTER, [] { return !HistoryViewIsOpen(); }},
+        {"the new class's level cap: Right raises it by one",
+         [] {
+             activeTab = TAB_CLASSES;
+             showModal = true;
+             clsModal.newCap = 10;
+         },
+         {450, 251},
+         KEY_RIGHT,
+         [] { return clsModal.newCap == 11; }},
+        {"... and Left lowers it",
+         [] {
+             activeTab = TAB_CLASSES;
+             showModal = true;
+             clsModal.newCap = CLASS_NEW_CAP_MIN + 1;
+         },
+         {450, 251},
+         KEY_LEFT,
+         [] { return clsModal.newCap == CLASS_NEW_CAP_MIN; }},
         {"Down on a sidebar row still steps the tab shown", [] {}, SidebarRow(TAB_SKILLS), KEY_DOWN,
          [] { return activeTab == TAB_ATTRIBUTES; }},
     };
