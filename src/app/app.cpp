@@ -9,6 +9,7 @@
 #include "common.h"
 #include "copy_merge.h"
 #include "device.h"
+#include "focus.h"
 #include "folder_lock.h"
 #include "find_bar.h"
 #include "folder_watch.h"
@@ -135,12 +136,12 @@ static KeyInput ReadKeys(void) {
     // O and P typed into a text field are letters.
     in.oPressed = IsKeyPressed(KEY_O) && !UiTextFocused();
     in.pPressed = IsKeyPressed(KEY_P) && !UiTextFocused();
-    in.upPressed = IsKeyPressed(KEY_UP);
-    in.downPressed = IsKeyPressed(KEY_DOWN);
-    // Left and Right move a text field's caret.
-    bool field = UiTextFocused();
-    in.leftPressed = IsKeyPressed(KEY_LEFT) && !field;
-    in.rightPressed = IsKeyPressed(KEY_RIGHT) && !field;
+    // Arrows that moved the focus within a list move nothing else; Left and Right move a text field's caret.
+    const bool field = UiTextFocused();
+    in.upPressed = UiKeyPressed(KEY_UP);
+    in.downPressed = UiKeyPressed(KEY_DOWN);
+    in.leftPressed = UiKeyPressed(KEY_LEFT) && !field;
+    in.rightPressed = UiKeyPressed(KEY_RIGHT) && !field;
     in.leftDown = IsKeyDown(KEY_LEFT) && !field;
     in.rightDown = IsKeyDown(KEY_RIGHT) && !field;
     in.shift = UiShiftDown();
@@ -153,7 +154,7 @@ static KeyInput ReadKeys(void) {
 // last frame's keys (the letter was typed then).
 static bool ViewKeys(const ScreenFrame &f) {
     if (const ScreenRow *view = OpenView()) {
-        if (IsKeyPressed(KEY_ESCAPE)) view->escape();
+        if (UiKeyPressed(KEY_ESCAPE)) view->escape();
         else if (view->ownKeys) view->ownKeys();
         return true;
     }
@@ -193,10 +194,12 @@ static void UndoKeys(const ScreenFrame &f) {
 
 // Returns whether the sidebar takes clicks in this frame.
 static bool KeyboardStep(const ScreenFrame &f) {
+    // The focus first: Tab, a confirmation's answer, and the arrows in a list while no edit mode has them.
+    FocusKeys(!keys.playerEdit && !keys.tabEdit, UiTextFocused());
     UndoKeys(f);
     if (FindKeys()) return false;
     if (ViewKeys(f)) return false;
-    if (RouteEscape(IsKeyPressed(KEY_ESCAPE))) return false;
+    if (RouteEscape(UiKeyPressed(KEY_ESCAPE))) return false;
     KeyInput in = ReadKeys();
     SheetStep step = ActSheetKeys(&keys, &in, f.dt, ShownTab().edits);
     ShowOutcome(step.outcome);
@@ -362,6 +365,7 @@ static void ReportFiles(const ActionOutcome &merged) {
 
 void AppResetScreens(void) {
     KeyModesReset(&keys);
+    FocusReset();
     activeTab = TAB_STATS;
     HideNotif();
     (void)PaymentsTakeRise();
@@ -601,10 +605,12 @@ void AppFrame(float dt) {
     const ScreenRow &tab = ShownTab();
     UiSetLevel(view || Is(tab.dialogOpen) ? UI_DISABLED : UI_LIVE);
     tab.draw(&f);
+    KeyModesChoose(&keys, tab.edits, TakeSheetRowPressed());
     UiSetLevel(UI_LIVE);
     DrawFooter();
     if (tab.drawDialogs) tab.drawDialogs(&f);
     if (view) view->draw(&f);
+    DrawFocusRing();
     // A failed save's own message goes first; the log's waits until it has been read.
     if (ActionsHistoryUntold() && !(NotifIsError() && NotifTimeLeft() > 0)) {
         ActionsHistoryTold();

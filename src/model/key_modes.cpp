@@ -118,6 +118,15 @@ static bool TabEditKeys(KeyModes *km, CharacterSheet *cs, const KeyInput *in, fl
 
 void KeyModesReset(KeyModes *km) { memset(km, 0, sizeof *km); }
 
+void KeyModesChoose(KeyModes *km, SheetPart part, int row) {
+    int *sel = part == PART_STATS ? &km->statSel : part == PART_ATTRIBUTES ? &km->attrSel : &km->skillSel;
+    const int count = part == PART_STATS ? STAT_COUNT : part == PART_ATTRIBUTES ? ATTRIBUTE_COUNT : SKILL_COUNT;
+    if (part == PART_NONE || row < 0 || row >= count) return;
+    *sel = row;
+    km->tabEdit = true;
+    km->playerEdit = false;
+}
+
 KeyStepResult KeyModesStep(KeyModes *km, CharacterSheet *cs, const KeyInput *in, float dt, SheetPart shown,
                            bool levelsFollowXp) {
     KeyStepResult r = {};

@@ -44,6 +44,9 @@ struct KeyStepResult {
 };
 
 void KeyModesReset(KeyModes *km);
+// A click on row `row` of the part a tab shows: tab-edit mode on (player-edit off) with that row
+// selected. Nothing for PART_NONE or a row outside the part.
+void KeyModesChoose(KeyModes *km, SheetPart part, int row);
 // The keyboard step after the Escape routing, for a frame in which the tab shown, which lets tab-edit
 // mode change `shown`, does not hold the keyboard: O and P (tab-edit mode only where there is a part
 // to change), then the keys of the mode that is on, or the tab moves. XP and CP stay within

@@ -6,7 +6,7 @@ const KeyHelp KEY_LIST[] = {
     {"O", "player edit: Up / Down choose level, XP or CP; Left / Right change it (hold to speed up; Shift steps "
           "100, Control 10000)"},
     {"P", "tab edit on Stats, Attributes and Skills: Up / Down choose a row; Left / Right change it (Shift steps "
-          "10; Control 100 on skills)"},
+          "10; Control 100 on skills); a click on a row turns it on with that row chosen"},
     {"H", "the History view (also the History button in the header): the net XP of each of the last 30 days, the "
           "level over them and the latest changes; not while a text box has the keyboard or a dialog is open"},
     {"Left / Right", "in the History view: the range before or after"},
@@ -37,5 +37,20 @@ const KeyHelp KEY_LIST[] = {
      "find in the list on screen (the quest lists, the chain list, the classes, the guilds to join, the "
      "routines, the History's changes): only what holds the text typed is shown, in any script and either "
      "case; Enter leaves the find standing, Escape clears it; not while another text box has the keyboard"},
+    {"Tab, Shift+Tab",
+     "moves the keyboard's focus to the next / previous control of the screen or dialog in reading order (buttons, "
+     "boxes, rows, cards, days, text boxes), shown by a gold ring once a key has moved it; a click moves it too"},
+    {"Enter, Space", "work the focused control as a click does"},
+    {"arrows", "with the focus in a list or grid (quests, chains, guild cards, classes, routines' days): move it "
+               "within; on the new class's level cap Left / Right change it; elsewhere they do what this list says"},
+    {"Page Up / Page Down, Home / End",
+     "scroll the list the focus is in (else the one under the pointer, else the screen's list), the History's changes "
+     "too, by a page or to its start / end; not Home / End in a text box"},
+    {"Enter, Escape on Delete?", "answer the question: yes / no"},
+    {"Routines: Up / Down", "choose a routine (the focus goes to its today box)"},
+    {"Routines: Space", "marks the chosen routine done today, again skipped, again open"},
+    {"Routines: 1 .. 7", "mark a day of the last week the same way: 1 six days ago, 7 today"},
+    {"Routines: N, E", "a new routine; edits the chosen one"},
+    {"Routines: Delete", "asks to delete the chosen routine (Enter deletes it, Escape keeps it)"},
 };
 const int KEY_LIST_COUNT = (int)(sizeof KEY_LIST / sizeof KEY_LIST[0]);

@@ -175,7 +175,7 @@ static void Import(void) {
 static float MaxScroll(void) { return ScrollClamp(1e9f, (float)(ROW_H * iv.rowCount), LIST.height); }
 
 void ImportViewKeys(void) {
-    if (IsKeyPressed(KEY_ENTER) || IsKeyPressed(KEY_KP_ENTER)) {
+    if (UiEnterPressed()) {
         if (iv.refused) ImportViewClose();
         else Import();
         return;
@@ -184,6 +184,8 @@ void ImportViewKeys(void) {
     float by = IsKeyPressed(KEY_DOWN) ? ROW_H : IsKeyPressed(KEY_UP) ? -ROW_H : 0.0f;
     if (IsKeyPressed(KEY_PAGE_DOWN)) by = page;
     if (IsKeyPressed(KEY_PAGE_UP)) by = -page;
+    if (IsKeyPressed(KEY_HOME)) by = -1e9f;
+    if (IsKeyPressed(KEY_END)) by = 1e9f;
     float s = iv.scroll + by;
     iv.scroll = s < 0.0f ? 0.0f : s > MaxScroll() ? MaxScroll() : s;
 }
@@ -196,7 +198,8 @@ static Color ToneColor(RowTone t) { return t == TONE_HEADING ? Q_GPALE : t == TO
 
 static void DrawRows(void) {
     float content = (float)(ROW_H * iv.rowCount);
-    iv.scroll = ScrollBy(iv.scroll, LIST, 3.0f * ROW_H, content, LIST.height);
+    // The wheel alone: the view's own keys page it (a row's height kept in sight).
+    iv.scroll = ScrollClamp(iv.scroll - 3.0f * ROW_H * UiWheel(LIST), content, LIST.height);
     BeginClip((int)LIST.x, (int)LIST.y, (int)LIST.width, (int)LIST.height);
     for (int i = (int)iv.scroll / ROW_H; i < iv.rowCount; i++) {
         int top = (int)LIST.y + ROW_H * i - (int)iv.scroll;

@@ -22,7 +22,7 @@ constexpr int KEY_SIZE = 14, WORD_SIZE = 13, LINE_PITCH = 17, ROW_GAP = 9;
 constexpr Rectangle LIST = {PANEL.x + 16, (float)TOP - 6, PANEL.width - 32, PANEL.y + PANEL.height - 42 - (TOP - 6)};
 
 // Lines of all the rows, wrapped: a row rarely needs more than three.
-constexpr int KEY_ROWS_MAX = 24, LINES_MAX = KEY_ROWS_MAX * 4, LINE_CAP = 160;
+constexpr int KEY_ROWS_MAX = 48, LINES_MAX = KEY_ROWS_MAX * 4, LINE_CAP = 160;
 
 // ---------------------------------------------------------------------------------------------
 // State
@@ -51,12 +51,8 @@ void KeysViewKeys(void) {
         KeysViewClose();
         return;
     }
-    const float page = LIST.height - LINE_PITCH;
-    float by = IsKeyPressed(KEY_DOWN) ? LINE_PITCH : IsKeyPressed(KEY_UP) ? -LINE_PITCH : 0.0f;
-    if (IsKeyPressed(KEY_PAGE_DOWN)) by = page;
-    if (IsKeyPressed(KEY_PAGE_UP)) by = -page;
-    if (IsKeyPressed(KEY_HOME)) by = -kv.content;
-    if (IsKeyPressed(KEY_END)) by = kv.content;
+    // Page Up / Page Down and Home / End reach the list through ScrollBy, as every list's do.
+    const float by = UiKeyPressed(KEY_DOWN) ? LINE_PITCH : UiKeyPressed(KEY_UP) ? -LINE_PITCH : 0.0f;
     kv.scroll = ScrollClamp(kv.scroll + by, kv.content, LIST.height);
 }
 

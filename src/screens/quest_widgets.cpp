@@ -28,7 +28,7 @@ void QuestFields(const QuestField *fields, int count, FormFocus *focus, bool key
                                 .label = fields[i].label};
         FormField(fields[i].r, fields[i].buffer, fields[i].capacity, spec, focus, (FormFocus)i, keys);
     }
-    if (keys && IsKeyPressed(KEY_TAB)) *focus = (FormFocus)((*focus + 1) % count);
+    if (keys && UiKeyPressed(KEY_TAB)) *focus = (FormFocus)((*focus + 1) % count);
 }
 
 float QuestCreateScale(float *mscale, float dt) {

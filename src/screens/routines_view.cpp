@@ -1,6 +1,8 @@
 // routines_view: the Routines modal's layout, drawing and input, and its form.
 #include "routines_view.h"
 
+#include "focus.h"
+
 #include "clock.h"
 #include "find_bar.h"
 #include "history.h"
@@ -77,6 +79,9 @@ static struct {
     float scroll;
     int confirmDelete; // the routine whose deletion is asked about, -1 for none
     int pageAsked;     // the routine whose page a click on its name asked for, -1 for none
+    int chosen;        // the routine the keys work on (the card the keyboard's focus is in), -1 for none
+    bool ringToChosen; // Up or Down chose it: the focus goes to its today box
+    int shown[MAX_ROUTINES], shownCount; // the routines the find lets through, in the list's order
     RoutineFormState form;
     // The streaks and grids, worked out again when the register or the day changes.
     unsigned version;
@@ -91,13 +96,12 @@ RoutineFormState *RoutinesFormState(void) { return &rv.form; }
 
 void RoutinesViewReset(void) {
     memset(&rv, 0, sizeof rv);
-    rv.confirmDelete = -1;
-    rv.pageAsked = -1;
+    rv.confirmDelete = rv.chosen = rv.pageAsked = -1;
 }
 
 void RoutinesViewOpen(void) {
     rv.open = true;
-    rv.confirmDelete = -1;
+    rv.confirmDelete = rv.chosen = -1;
     rv.form.open = false;
     rv.cached = false;
 }
@@ -125,12 +129,8 @@ void RoutinesViewEscape(void) {
     }
 }
 
-void RoutinesViewKeys(void) {
-    if (IsKeyPressed(KEY_R) && !UiTextFocused() && !RoutinesFormOpen()) RoutinesViewClose();
-}
-
 void RoutinesViewOnReload(void) {
-    rv.confirmDelete = -1;
+    rv.confirmDelete = rv.chosen = -1;
     if (rv.form.open && rv.form.index >= 0) rv.form.open = false;
     rv.cached = false;
 }
@@ -354,6 +354,7 @@ static CardResult DrawCard(int i, int top, long today, char *hint, size_t hintCa
     DayMark todayMark = RoutineMarkOf(r, today);
     bool begun = today >= r->start;
     Rectangle box = Rect(x + CHECK_X, top + 12, 22, 22);
+    if (rv.ringToChosen && rv.chosen == i) FocusNext(), rv.ringToChosen = false;
     DrawRectangleRec(box, C_FIELD_FILL);
     if (todayMark == MARK_DONE) {
         DrawRectangleRec(Rectangle{box.x + 3, box.y + 3, 16, 16}, C_GREEN);
@@ -368,7 +369,7 @@ static CardResult DrawCard(int i, int top, long today, char *hint, size_t hintCa
         static const char *const NEXT[] = {"mark it open", "mark it done", "mark it skipped"};
         snprintf(hint, hintCap, "%s today: %s. Click to %s.", r->name, NOW[todayMark], NEXT[NextMark(todayMark)]);
     }
-    if (begun && UiPressed(box)) res = {CARD_TODAY, today};
+    if (UiPressed(box) && begun) res = {CARD_TODAY, today};
 
     // The name opens the routine's page: lit under the pointer, and the hint says so.
     int nameW = MeasureUiText(r->name, 18);
@@ -442,7 +443,7 @@ static CardResult DrawCard(int i, int top, long today, char *hint, size_t hintCa
                 snprintf(hint, hintCap, "%s %s, %s: %s.", r->name, WeekdayName(Weekday(day)), date, state);
             }
         }
-        if (hot && UiPressed(hit)) res = {CARD_DAY, day};
+        if (markable && UiPressed(hit)) res = {CARD_DAY, day};
     }
     for (int k = 0; k < g.runCount; k++) DrawRunWords(g, g.runs[k], top);
 
@@ -601,7 +602,7 @@ static void DrawForm(void) {
 
     bool save = Btn(SAVE_BUTTON, f->index < 0 ? "Add Routine" : "Save", C_GOLD, C_INK);
     bool cancel = Btn(CANCEL_BUTTON, "Cancel", C_VIOLET, C_TEXT);
-    if (save || (IsKeyPressed(KEY_ENTER) && !f->note.active)) SaveForm();
+    if (save || (UiKeyPressed(KEY_ENTER) && !f->note.active)) SaveForm();
     else if (cancel || closed) f->open = false;
     if (closed || cancel) UiSwallowPress();
 }
@@ -640,6 +641,58 @@ static void ActOnCard(int i, CardResult res, long today) {
     }
 }
 
+// Where routine i stands in the list shown (the find may leave some out), or -1.
+static int ShownAt(int i) {
+    for (int pos = 0; pos < rv.shownCount; pos++)
+        if (rv.shown[pos] == i) return pos;
+    return -1;
+}
+
+// Up and Down step over the routines shown.
+static void ChooseBy(int by) {
+    const int n = rv.shownCount;
+    if (n == 0) return;
+    const int at = ShownAt(rv.chosen);
+    int to = at < 0 ? (by > 0 ? 0 : n - 1) : at + by;
+    rv.chosen = rv.shown[to < 0 ? 0 : to >= n ? n - 1 : to];
+    rv.ringToChosen = true;
+}
+
+// The form opened by its letter: what was typed in this frame (the letter itself) came before the form
+// and is no one's.
+static void OpenFormByKey(int index) {
+    OpenForm(index);
+    while (UiTakeTyped() != 0) {
+    }
+}
+
+// The keys 1 to 7 name the last seven days, 7 today.
+static const int DAY_KEYS[7] = {KEY_ONE, KEY_TWO, KEY_THREE, KEY_FOUR, KEY_FIVE, KEY_SIX, KEY_SEVEN};
+
+void RoutinesViewKeys(void) {
+    // Letters and digits typed into a field are its own; the form's keys are the form's.
+    if (UiTextFocused() || RoutinesFormOpen()) return;
+    if (IsKeyPressed(KEY_R)) {
+        RoutinesViewClose();
+        return;
+    }
+    if (IsKeyPressed(KEY_N)) {
+        if (routineCount >= MAX_ROUTINES) ShowOutcome(ActionRefusedF("At most %d routines.", MAX_ROUTINES));
+        else OpenFormByKey(-1);
+        return;
+    }
+    if (UiKeyPressed(KEY_UP)) ChooseBy(-1);
+    if (UiKeyPressed(KEY_DOWN)) ChooseBy(1);
+    const int i = rv.chosen;
+    if (i < 0 || i >= routineCount) return;
+    const long today = LocalDay(ClockWall());
+    if (UiKeyPressed(KEY_SPACE)) ActOnCard(i, {CARD_DAY, today}, today);
+    for (int k = 0; k < 7; k++)
+        if (IsKeyPressed(DAY_KEYS[k])) ActOnCard(i, {CARD_DAY, today - 6 + k}, today);
+    if (IsKeyPressed(KEY_E)) OpenFormByKey(i);
+    if (IsKeyPressed(KEY_DELETE)) ActOnCard(i, {CARD_DELETE_ASK, 0}, today);
+}
+
 void DrawRoutinesView(void) {
     if (!rv.open) return;
     const long today = LocalDay(ClockWall());
@@ -672,12 +725,22 @@ void DrawRoutinesView(void) {
 
     // The routines the find lets through, by name or note.
     const char *find = FindBar(FIND_ROUTINES, Rectangle{500, 30, 290, 32});
-    int shown[MAX_ROUTINES], n = 0;
+    int *shown = rv.shown, n = 0;
     for (int i = 0; i < routineCount; i++) {
         const char *texts[] = {routines[i].name, routines[i].note};
         if (FindHolds(find, texts, 2)) shown[n++] = i;
     }
+    rv.shownCount = n;
     float content = (float)(ROUTINE_CARD_PITCH * n);
+    // Up and Down choose a routine here; the one chosen by them comes into sight.
+    FocusKeepUpDown();
+    if (rv.chosen >= routineCount) rv.chosen = -1;
+    const int chosenAt = ShownAt(rv.chosen);
+    if (rv.ringToChosen && chosenAt >= 0) {
+        const float top = (float)(ROUTINE_CARD_PITCH * chosenAt);
+        if (top < rv.scroll) rv.scroll = top;
+        if (top + CARD_H > rv.scroll + LIST.height) rv.scroll = top + CARD_H - LIST.height;
+    }
     rv.scroll = ScrollBy(rv.scroll, LIST, 52.0f, content, LIST.height);
     char hint[192] = "Click a day of the last seven to mark it done, skipped or open again.";
     int acted = -1;
@@ -689,13 +752,17 @@ void DrawRoutinesView(void) {
         DrawUiText(empty2, (int)LIST.x + (int)(LIST.width - (float)MeasureUiText(empty2, 14)) / 2, 282, 14, C_MUTED);
     }
     if (routineCount > 0 && n == 0) DrawUiText("No routine matches the find.", (int)LIST.x + 16, 260, 14, C_MUTED);
+    // The card the focus is in is the one chosen, unless the keys chose one in this frame.
+    const bool keysChose = rv.ringToChosen;
     // Two pixels of margin: a card's rounded outline lies just outside its rectangle.
     BeginClip((int)LIST.x - 2, (int)LIST.y - 2, (int)LIST.width + 2, (int)LIST.height + 4);
     for (int pos = 0; pos < n; pos++) {
         int i = shown[pos], top = RoutineCardTop(pos);
         if (top + CARD_H < LIST.y || top > LIST.y + LIST.height) continue;
+        const int mark = FocusMark();
         CardResult r = DrawCard(i, top, today, hint, sizeof hint);
         if (r.action != CARD_NONE) res = r, acted = i;
+        if (!keysChose && FocusSince(mark)) rv.chosen = i;
     }
     EndClip();
     DrawScrollThumb(Rect((int)(LIST.x + CARD_W) + THUMB_GAP, (int)LIST.y, THUMB_W, (int)LIST.height), rv.scroll,

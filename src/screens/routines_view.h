@@ -49,8 +49,10 @@ bool RoutinesFormOpen(void);
 // Escape: a text box of the form lets go first, then the form, then a deletion's question, then the
 // view.
 void RoutinesViewEscape(void);
-// While open, the keys besides Escape: R closes the view again, unless a text box or the form takes
-// the letter.
+// While open, the keys besides Escape, unless a text box or the form takes them: R closes the view
+// again; N opens a new routine's form; Up and Down choose a routine (the focus goes to its today
+// box); for the one chosen, Space marks today (done, skipped, open in turn), 1 to 7 a day of the
+// last week (7 today), E opens its form and Delete asks whether to delete it.
 void RoutinesViewKeys(void);
 // The routines file was read again or rewritten by an undo: a question or a form about a routine by
 // its index is let go.

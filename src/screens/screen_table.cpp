@@ -29,14 +29,23 @@ int activeTab = TAB_STATS;
 // Adapters
 // ---------------------------------------------------------------------------------------------
 
+// The row of the sheet's part pressed in this frame, for the shell to select.
+static int sheetRowPressed = -1;
 static void DrawStats(const ScreenFrame *f) {
-    DrawTabStats(f->x, f->y, f->sheet->stats, f->sheet->gearStats, f->keys->statSel, f->keys->tabEdit);
+    sheetRowPressed =
+        DrawTabStats(f->x, f->y, f->sheet->stats, f->sheet->gearStats, f->keys->statSel, f->keys->tabEdit);
 }
 static void DrawAttributes(const ScreenFrame *f) {
-    DrawTabAttributes(f->x, f->y, f->sheet->attributes, f->keys->attrSel, f->keys->tabEdit);
+    sheetRowPressed = DrawTabAttributes(f->x, f->y, f->sheet->attributes, f->keys->attrSel, f->keys->tabEdit);
 }
 static void DrawSkills(const ScreenFrame *f) {
-    DrawTabSkills(f->x, f->y, f->sheet->skills, f->keys->skillSel, f->keys->tabEdit);
+    sheetRowPressed = DrawTabSkills(f->x, f->y, f->sheet->skills, f->keys->skillSel, f->keys->tabEdit);
+}
+
+int TakeSheetRowPressed(void) {
+    const int row = sheetRowPressed;
+    sheetRowPressed = -1;
+    return row;
 }
 static void DrawRegister(const ScreenFrame *f) { DrawTabRegister(f->x, f->y, f->sheet->skills); }
 static void DrawAchievements(const ScreenFrame *f) { DrawTabAchievements(f->x, f->y, f->sheet); }

@@ -31,3 +31,5 @@ extern const int SCREEN_COUNT;
 extern int activeTab;
 // Shows tab i: every other tab lets go of what must not stay open behind it.
 void ShowTab(int tab);
+// The row of the shown tab's sheet part (its `edits`) pressed in this frame, -1 for none; taken once.
+int TakeSheetRowPressed(void);

@@ -70,7 +70,7 @@ static bool Choice(Rectangle r, const char *label, bool chosen) {
 static void NameBox(TextBox *box, Rectangle r, const char *placeholder, bool handle) {
     bool was = box->active;
     TBoxField(box, r, placeholder, SETTINGS_NAME_CAP - 1);
-    if (box->active && IsKeyPressed(KEY_ENTER)) box->active = false;
+    if (box->active && UiKeyPressed(KEY_ENTER)) box->active = false;
     if (!was || box->active) return;
     ShowOutcome(handle ? ActSetCharacterHandle(box->text) : ActSetCharacterName(box->text));
     safe_strncpy(box->text, handle ? settings.handle : settings.name, sizeof box->text);

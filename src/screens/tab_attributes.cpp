@@ -6,13 +6,15 @@
 
 #include <cstdio>
 
-void DrawTabAttributes(int x, int y, const int *attributes, int selected, bool editing) {
+int DrawTabAttributes(int x, int y, const int *attributes, int selected, bool editing) {
     DrawUiText("ATTRIBUTES", x, y, 22, C_GOLD_L);
     HDivider(x, y + 28, 640);
 
     char buf[16];
+    int pressed = -1;
     for (int i = 0; i < ATTRIBUTE_COUNT; i++) {
         int ry = y + 40 + 48 * i;
+        if (UiPressed(Rectangle{(float)x, (float)ry, 460.0f, 40.0f})) pressed = i;
         bool marked = editing && i == selected;
         Panel(Rectangle{(float)x, (float)ry, 460.0f, 40.0f}, marked ? C_VIOLET : C_LIFT, marked ? C_GOLD : C_BORDER);
         if (marked) DrawRectangle(x, ry, 4, 40, C_GOLD);
@@ -24,4 +26,5 @@ void DrawTabAttributes(int x, int y, const int *attributes, int selected, bool e
 
         ProgBar(Rectangle{(float)(x + 480), (float)(ry + 12), 140.0f, 8.0f}, (float)v / 100.0f, C_GOLD);
     }
+    return pressed;
 }

@@ -4,4 +4,5 @@
 // char_sheet (the attributes' names).
 #pragma once
 
-void DrawTabAttributes(int x, int y, const int *attributes, int selected, bool editing);
+// Returns the row pressed in this frame (a click selects it for tab-edit), -1 for none.
+int DrawTabAttributes(int x, int y, const int *attributes, int selected, bool editing);

@@ -1,6 +1,8 @@
 // tab_classes: the Classes tab (lifetime XP, class list, class detail) and the add-class modal.
 #include "tab_classes.h"
 
+#include "focus.h"
+
 #include "class_actions.h"
 #include "find_bar.h"
 #include "classes.h"
@@ -288,6 +290,18 @@ void DrawClassModal(void) {
     DrawLineEx(Vector2{230, 134}, Vector2{670, 134}, 1.0f, C_BORDER);
     DrawUiText("Class Name", 232, 146, 13, C_MUTED);
     TBoxField(&clsModal.tbNewName, Rect(232, 164, 436, 40), "e.g.  Warrior,  Mage,  Ranger ...", CLASS_NAME_CAP - 1);
+
+    // The slider is one of the controls the keyboard reaches (a held button moves it above): with the
+    // focus on it, Left and Right move the cap by one.
+    const int mark = FocusMark();
+    (void)UiPressed(Rect(220, 234, 461, 41));
+    if (FocusRingShown() && FocusSince(mark)) {
+        const int by = UiKeyPressed(KEY_RIGHT) - UiKeyPressed(KEY_LEFT);
+        const int cap = clsModal.newCap + by;
+        clsModal.newCap = cap < CLASS_NEW_CAP_MIN   ? CLASS_NEW_CAP_MIN
+                          : cap > CLASS_NEW_CAP_MAX ? CLASS_NEW_CAP_MAX
+                                                    : cap;
+    }
 
     char buf[40];
     snprintf(buf, sizeof buf, "Level Cap  \u2014  %d", clsModal.newCap);

@@ -356,7 +356,7 @@ void DrawQuestCreateModal(int type, float dt) {
         return;
     }
     // Enter in the description does nothing: it stays one line.
-    if (create || (IsKeyPressed(KEY_ENTER) && qc.focus != FOCUS_DESC)) CreateStoryQuest(type);
+    if (create || (UiKeyPressed(KEY_ENTER) && qc.focus != FOCUS_DESC)) CreateStoryQuest(type);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -204,6 +204,10 @@ static NodeAction DrawNode(const ChainQuest *c, int i, int nx, int ny) {
         DrawUiText("Delete:", nx + 10, ny + 26, 11, C_RED_L);
         if (SmallBtn(Rect(nx + 8, ny + 40, 60, 20), "Node", C_RED, C_TEXT)) action = NODE_DELETE_ONE;
         if (SmallBtn(Rect(nx + 72, ny + 40, 70, 20), "Branch", C_RED, C_TEXT)) action = NODE_DELETE_BRANCH;
+        // Enter takes the smaller answer, the step alone; Escape keeps both.
+        const ConfirmAnswer key = UiConfirmKeys();
+        if (key == CONFIRM_YES) action = NODE_DELETE_ONE;
+        if (key == CONFIRM_NO) action = NODE_DELETE_ASK; // asked again: the question goes
     } else {
         char rewards[40];
         snprintf(rewards, sizeof rewards, "%d CP  %d XP", n->cp, n->xp);
@@ -288,10 +292,12 @@ void DrawChainGraphView(int x, int y) {
     ChainLayout L;
     ChainComputeLayout(c, x, top, 0, &L);
     // Rows of up to four boxes fit the page; a wider one scrolls sideways with Shift and the wheel.
-    float wheel = UiWheel(Rect(x, top, PAGE_W, viewH)) * (float)GRAPH_WHEEL_STEP;
-    if (UiShiftDown()) page.graphScrollX -= wheel;
-    else page.graphScroll -= wheel;
-    page.graphScroll = ScrollClamp(page.graphScroll, (float)L.height, (float)viewH);
+    // Down and up also by the page keys, and to a step the keys focused.
+    const Rectangle view = Rect(x, top, PAGE_W, viewH);
+    const bool sideways = UiShiftDown();
+    if (sideways) page.graphScrollX -= UiWheel(view) * (float)GRAPH_WHEEL_STEP;
+    page.graphScroll =
+        ScrollBy(page.graphScroll, view, sideways ? 0.0f : (float)GRAPH_WHEEL_STEP, (float)L.height, (float)viewH);
     page.graphScrollX = ScrollClamp(page.graphScrollX, (float)L.width, (float)PAGE_W);
     for (int i = 0; i < c->nodeCount; i++) {
         L.y[i] -= (int)page.graphScroll;
@@ -459,7 +465,7 @@ static void DrawChainCreateModal(float dt) {
     DrawUiText(hint, 722 - MeasureUiText(hint, 12), 170, 12, C_MUTED);
 
     // Only one field takes keys: the chain name box while it is active, else the focused step
-    // field. Tab leaves the name box for the focused step field.
+    // field. Tab leaves the name box for the next field.
     bool nameActive = ccs.chainName.active;
     const QuestField fields[] = {
         {Rect(178, 200, 544, 32), "Step Name", ccs.name, (int)sizeof ccs.name, false},
@@ -468,7 +474,7 @@ static void DrawChainCreateModal(float dt) {
         {Rect(456, 346, 266, 32), "XP Reward", ccs.xp, (int)sizeof ccs.xp, true},
     };
     QuestFields(fields, 4, &ccs.focus, !nameActive);
-    if (nameActive && IsKeyPressed(KEY_TAB)) ccs.chainName.active = false;
+    if (nameActive && UiKeyPressed(KEY_TAB)) ccs.chainName.active = false;
 
     bool addStep = QButton(Rect(178, 394, 544, 32), "+ Add Step to Chain", C_OK_FILL, C_GREEN_L);
     char steps[24];

@@ -166,7 +166,7 @@ void DrawRewardForm(void) {
 
     bool save = Btn(SAVE_BUTTON, f->index < 0 ? "Add Reward" : "Save", C_GOLD, C_INK);
     bool cancel = Btn(CANCEL_BUTTON, "Cancel", C_VIOLET, C_TEXT);
-    if (save || (IsKeyPressed(KEY_ENTER) && !f->note.active)) SaveForm();
+    if (save || (UiKeyPressed(KEY_ENTER) && !f->note.active)) SaveForm();
     else if (cancel || closed) f->open = false;
     if (closed || cancel) UiSwallowPress();
 }

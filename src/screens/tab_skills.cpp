@@ -8,11 +8,12 @@
 
 constexpr int SKILL_ROWS = 11; // per column
 
-void DrawTabSkills(int x, int y, const int *skills, int selected, bool editing) {
+int DrawTabSkills(int x, int y, const int *skills, int selected, bool editing) {
     DrawUiText("SKILLS", x, y, 22, C_GOLD_L);
     HDivider(x, y + 28, 640);
 
     char buf[16];
+    int pressed = -1;
     for (int i = 0; i < SKILL_COUNT; i++) {
         int c = i < SKILL_ROWS ? 0 : 1;
         int r = i % SKILL_ROWS;
@@ -20,6 +21,7 @@ void DrawTabSkills(int x, int y, const int *skills, int selected, bool editing) 
         int ry = y + 38 + 28 * r;
         Rectangle row = {(float)cx, (float)ry, 310.0f, 24.0f};
         DrawRectangleRec(row, r % 2 == 0 ? C_LIFT : C_PANEL);
+        if (UiPressed(row)) pressed = i;
         bool marked = editing && i == selected;
         if (marked) {
             DrawRectangleRoundedLinesEx(row, 0.1f, 8, 1.5f, C_GOLD);
@@ -30,4 +32,5 @@ void DrawTabSkills(int x, int y, const int *skills, int selected, bool editing) 
         snprintf(buf, sizeof buf, "%d", skills[i]);
         DrawUiText(buf, cx + 302 - MeasureUiText(buf, 14), ry + 4, 14, SignColor(skills[i]));
     }
+    return pressed;
 }

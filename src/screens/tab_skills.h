@@ -4,4 +4,5 @@
 // char_sheet (the skills' names).
 #pragma once
 
-void DrawTabSkills(int x, int y, const int *skills, int selected, bool editing);
+// Returns the row pressed in this frame (a click selects it for tab-edit), -1 for none.
+int DrawTabSkills(int x, int y, const int *skills, int selected, bool editing);

@@ -4,4 +4,5 @@
 // char_sheet (the stats' names).
 #pragma once
 
-void DrawTabStats(int x, int y, const int *stats, const int *gearStats, int selected, bool editing);
+// Returns the row pressed in this frame (a click selects it for tab-edit), -1 for none.
+int DrawTabStats(int x, int y, const int *stats, const int *gearStats, int selected, bool editing);

@@ -3,6 +3,7 @@
 
 #include "clock.h"
 #include "canvas_view.h"
+#include "focus.h"
 #include "text.h"
 
 #include "rlgl.h"
@@ -50,6 +51,11 @@ constexpr int CLIP_DEPTH = 4;
 static Rectangle clipStack[CLIP_DEPTH]; // BeginClip's open clips, innermost last
 static int clipDepth = 0;
 static int clipsPastDepth = 0; // clips opened beyond CLIP_DEPTH: each keeps the innermost kept one
+// The list or grid the controls drawn now belong to, for the arrows: one a screen names
+// (UiBeginGroup), else the clip they are drawn in (a scrolled list), else none.
+static int clipSerial = 0, clipGroup = 0; // every clip of a frame has a number of its own
+static int clipGroups[CLIP_DEPTH];
+static int groupNamed = 0, groupsNamed = 0;
 
 // ---------------------------------------------------------------------------------------------
 // Input gate
@@ -80,7 +86,9 @@ void UiBeginFrame(void) {
     uiLevel = UI_LIVE;
     uiClipped = false;
     clipDepth = clipsPastDepth = 0;
+    clipSerial = clipGroup = groupNamed = groupsNamed = 0;
     if (!IsMouseButtonDown(MOUSE_BUTTON_LEFT)) uiSwallowed = false;
+    FocusBeginFrame();
 }
 
 UiLevel UiSetLevel(UiLevel level) {
@@ -115,7 +123,30 @@ bool UiHover(Rectangle r) { return uiLevel != UI_DISABLED && UiOver(r); }
 
 bool UiPress(void) { return uiLevel == UI_LIVE && !uiSwallowed && IsMouseButtonPressed(MOUSE_BUTTON_LEFT); }
 
-bool UiPressed(Rectangle r) { return UiPress() && UiOver(r); }
+static Rectangle Shifted(Rectangle r) { return Rectangle{r.x + uiOffset.x, r.y + uiOffset.y, r.width, r.height}; }
+
+static int Group(void) { return groupNamed ? groupNamed : uiClipped ? -clipGroup : 0; }
+
+// Every control that takes a press is one the keyboard reaches: it registers with the focus here.
+bool UiPressed(Rectangle r) {
+    if (uiLevel != UI_LIVE) return false;
+    const bool pressed = !uiSwallowed && IsMouseButtonPressed(MOUSE_BUTTON_LEFT) && UiOver(r);
+    const bool key = FocusControl(Shifted(r), pressed, uiClipped, Shifted(uiClip), Group());
+    return pressed || key;
+}
+
+bool UiPressedOver(Rectangle r) { return UiPress() && UiOver(r); }
+
+bool UiFocusField(Rectangle r, bool wants, bool pressed) {
+    if (uiLevel != UI_LIVE) return wants;
+    return FocusField(Shifted(r), wants, pressed, uiClipped, Shifted(uiClip), Group());
+}
+
+void UiBeginGroup(void) { groupNamed = ++groupsNamed; }
+void UiEndGroup(void) { groupNamed = 0; }
+
+bool UiKeyPressed(int key) { return IsKeyPressed(key) && !FocusTook(key); }
+bool UiEnterPressed(void) { return UiKeyPressed(KEY_ENTER) || UiKeyPressed(KEY_KP_ENTER); }
 
 bool UiHeld(void) { return uiLevel == UI_LIVE && !uiSwallowed && IsMouseButtonDown(MOUSE_BUTTON_LEFT); }
 
@@ -144,6 +175,7 @@ void UiEndOffset(void) {
 }
 
 void UiNarrowClip(Rectangle r) {
+    if (!uiClipped) clipGroup = ++clipSerial;
     uiClip = uiClipped ? Intersect(uiClip, r) : r;
     uiClipped = true;
     if (clipDepth > 0) clipStack[clipDepth - 1] = uiClip;
@@ -225,11 +257,18 @@ bool QButton(Rectangle r, const char *label, Color fill, Color accent) {
     return UiPressed(r);
 }
 
+ConfirmAnswer UiConfirmKeys(void) {
+    if (uiLevel != UI_LIVE) return CONFIRM_WAITING;
+    const int a = FocusConfirmKeys();
+    return a > 0 ? CONFIRM_YES : a < 0 ? CONFIRM_NO : CONFIRM_WAITING;
+}
+
 ConfirmAnswer DeleteConfirm(int right, int top) {
     DrawUiText("Delete?", right - 68 - MeasureUiText("Delete?", 12), top + 3, 12, C_RED_L);
     bool yes = SmallBtn(Rectangle{(float)(right - 60), (float)top, 28, 22}, "Yes", C_RED, C_TEXT);
     bool no = SmallBtn(Rectangle{(float)(right - 28), (float)top, 28, 22}, "No", C_VIOLET, C_TEXT);
-    return yes ? CONFIRM_YES : no ? CONFIRM_NO : CONFIRM_WAITING;
+    const ConfirmAnswer key = UiConfirmKeys();
+    return yes ? CONFIRM_YES : no ? CONFIRM_NO : key;
 }
 
 float ProgBarFillWidth(float width, float t) { return t > 0.001f ? width * fminf(t, 1.0f) : 0.0f; }
@@ -266,6 +305,7 @@ void BeginClip(int x, int y, int w, int h) {
         clipsPastDepth++;
         return;
     }
+    clipGroups[clipDepth] = clipGroup = ++clipSerial;
     clipStack[clipDepth++] = r;
     uiClip = r;
     uiClipped = true;
@@ -280,6 +320,7 @@ void EndClip(void) {
     if (clipDepth > 0) clipDepth--;
     if (clipDepth > 0) {
         uiClip = clipStack[clipDepth - 1];
+        clipGroup = clipGroups[clipDepth - 1];
         Scissor(uiClip);
         return;
     }
@@ -318,7 +359,24 @@ float ScrollClamp(float scroll, float content, float view) {
 }
 
 float ScrollBy(float scroll, Rectangle area, float step, float content, float view, bool strictlyInside) {
-    return ScrollClamp(scroll - step * UiWheel(area, strictlyInside), content, view);
+    scroll = ScrollClamp(scroll - step * UiWheel(area, strictlyInside), content, view);
+    if (uiLevel != UI_LIVE) return scroll;
+    const Rectangle at = Shifted(area);
+    switch (FocusListKeys(at, content > view, UiOver(area))) {
+    case KEY_PAGE_UP: scroll -= view; break;
+    case KEY_PAGE_DOWN: scroll += view; break;
+    case KEY_HOME: scroll = 0.0f; break;
+    case KEY_END: scroll = content; break;
+    default: break;
+    }
+    // A control the keys moved to comes into sight, whole where it fits.
+    Rectangle r;
+    if (FocusMovedInto(at, &r)) {
+        const float top = r.y - at.y, bottom = top + r.height;
+        if (top < 0.0f) scroll += top;
+        else if (bottom > view) scroll += fminf(bottom - view, top);
+    }
+    return ScrollClamp(scroll, content, view);
 }
 
 void DrawScrollThumb(Rectangle track, float scroll, float content, float minLen) {

@@ -89,8 +89,25 @@ bool UiLive(void);
 void UiSwallowPress(void);
 // The pointer is over r, inside the clip set by BeginClip, and the controls are not disabled.
 bool UiHover(Rectangle r);
-// UiHover, live, and the left button went down this frame (a press nothing swallowed).
+// UiHover, live, and the left button went down this frame (a press nothing swallowed); or Enter or
+// Space on it while it has the keyboard's focus. Every live control that asks registers with the
+// focus (focus.h) in the order drawn, so Tab reaches it: ask every frame it is shown, whatever else
+// holds (never only while hovered).
 bool UiPressed(Rectangle r);
+// A press over r that UiPressed would take, for a control that registers otherwise (a text field).
+bool UiPressedOver(Rectangle r);
+// A text field registers with the focus: whether it has the keyboard (FocusField); what its form
+// wants when the controls are not live.
+bool UiFocusField(Rectangle r, bool wants, bool pressed);
+// The controls drawn between these two are one list or grid for the arrows (a scrolled list's clip
+// makes one by itself).
+void UiBeginGroup(void);
+void UiEndGroup(void);
+// A key pressed in this frame that the focus did not take (Tab, Enter, Space, the arrows in a list,
+// the page keys, a confirmation's Enter and Escape): read Enter, Escape and the page keys only so.
+// UiEnterPressed is either Enter key.
+bool UiKeyPressed(int key);
+bool UiEnterPressed(void);
 // A press this frame that a live control may still take, wherever the pointer is.
 bool UiPress(void);
 // The left button is held, live, by a press nothing swallowed.
@@ -154,9 +171,13 @@ bool QButton(Rectangle r, const char *label, Color fill, Color accent);
 // QButton's fill: a hot button is lifted by (20, 15, 30).
 Color QButtonFill(Color fill, bool hot);
 
-// The confirmation of a deletion: "Delete?" with Yes and No, 22 high from `top`, ending at `right`.
+// The confirmation of a deletion: "Delete?" with Yes and No, 22 high from `top`, ending at `right`;
+// Enter answers yes and Escape no (UiConfirmKeys).
 enum ConfirmAnswer { CONFIRM_WAITING, CONFIRM_YES, CONFIRM_NO };
 ConfirmAnswer DeleteConfirm(int right, int top);
+// A confirmation drawn live in this frame: the answer Enter (yes) or Escape (no) gave it, which it
+// asks for each frame it shows; those keys then go to nothing else.
+ConfirmAnswer UiConfirmKeys(void);
 void ProgBar(Rectangle r, float t, Color fill);
 // The width of ProgBar's fill: none at all for t of 0.001 or less, capped at the full width.
 float ProgBarFillWidth(float width, float t);
@@ -181,7 +202,9 @@ int DrawFitText(const char *text, int x, int y, int size, int maxWidth, Color co
 
 // The scroll offset kept within 0 .. content - view (0 when everything fits).
 float ScrollClamp(float scroll, float content, float view);
-// A list's offset after this frame's wheel over area (UiWheel), `step` units a notch, then clamped.
+// A list's offset after this frame's wheel over area (UiWheel), `step` units a notch, and the page keys
+// when they are its (FocusListKeys: Page Up and Page Down a view's height, Home and End to the ends),
+// moved so that a control the keys focused in it is in sight, then clamped.
 float ScrollBy(float scroll, Rectangle area, float step, float content, float view, bool strictlyInside = false);
 // A list's scroll thumb in Q_BORDER2, along the track's long side (the view) and as thick as its
 // short one, at least minLen long; nothing when the content fits the view. No track is drawn.

@@ -42,7 +42,8 @@ void FieldBackspace(char *text, float *timer, bool pressed, bool down, float dt,
     if (repeats ? KeyRepeatStep(timer, pressed, down, dt) : pressed) RemoveLast(text);
 }
 
-bool FieldEnterPressed(void) { return IsKeyPressed(KEY_ENTER) || IsKeyPressed(KEY_KP_ENTER); }
+// Not when the focus ring took it to work a control (a focused Cancel must not submit too).
+bool FieldEnterPressed(void) { return UiEnterPressed(); }
 
 void FieldUseClipboard(const char *(*get)(void), void (*set)(const char *)) {
     clipGet = get;
@@ -256,6 +257,7 @@ void TBoxField(TextBox *box, Rectangle r, const char *placeholder, int keep) {
     const FieldSpec spec = {.look = LOOK_BOX, .backspaceRepeats = false, .placeholder = placeholder};
     // A box the gate keeps from the pointer keeps the keys from it too.
     if (!UiLive()) box->active = false;
+    box->active = UiFocusField(r, box->active, UiPressedOver(r));
     // What was typed before a click in the same frame belongs to the box that had the keyboard then.
     bool typing = box->active;
     if (typing) TakeTyping(box->text, keep + 1, spec);

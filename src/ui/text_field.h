@@ -48,13 +48,15 @@ void TextField(Rectangle r, char *text, int capacity, const FieldSpec &spec, boo
 // focus to a click takes what was typed before the click only where it had the keyboard then.
 void TextFieldAs(Rectangle r, char *text, int capacity, const FieldSpec &spec, bool typing, bool focused);
 
-// A field of a form that keeps its focus in one variable: a press on the field moves the focus to id
-// before it is drawn; it has the keyboard while the focus is id and the form gives it the keys.
+// A field of a form that keeps its focus in one variable: a press on the field, or the keyboard's
+// focus (Tab), moves the focus to id before it is drawn; it has the keyboard while the focus is id,
+// the form gives it the keys and the keyboard's focus is on no other control.
 template <typename Focus>
 void FormField(Rectangle r, char *text, int capacity, const FieldSpec &spec, Focus *focus, Focus id, bool keys = true) {
-    bool had = keys && *focus == id;
-    if (UiPressed(r)) *focus = id;
-    TextFieldAs(r, text, capacity, spec, had, keys && *focus == id);
+    const bool pressed = UiPressedOver(r);
+    const bool had = UiFocusField(r, keys && *focus == id, pressed);
+    if (pressed || had) *focus = id;
+    TextFieldAs(r, text, capacity, spec, keys && had, keys && *focus == id && (had || pressed));
 }
 
 // Enter or the keypad's Enter went down this frame: what submits a form.
@@ -80,5 +82,6 @@ struct TextBox {
 // TEXTBOX_CAP - 1.
 bool TBoxTypeChar(TextBox *box, int codepoint, int keep = TEXTBOX_CAP - 1);
 // The box in r, in LOOK_BOX, with no Backspace repeat: a press focuses it when over it and lets it go
-// otherwise, and Escape lets it go; a box the gate keeps from the pointer loses its focus.
+// otherwise, and Escape lets it go; the keyboard's focus (Tab) takes it there and away; a box the gate
+// keeps from the pointer loses its focus.
 void TBoxField(TextBox *box, Rectangle r, const char *placeholder, int keep = TEXTBOX_CAP - 1);

@@ -66,6 +66,27 @@ class RoutinesTest(E2ETest):
         kinds = [line.split("\t")[1] for line in k.read_log().splitlines()]
         self.assertEqual(kinds, ["routine_created", "routine_done", "undo", "redo"])
 
+    def test_made_marked_and_undone_with_the_keys_alone(self):
+        k = self.k
+        k.write(PLAYER, "3 100 20")
+        today = datetime.date.today().isoformat()
+        k.start()
+        k.key("r")
+        k.key("n")  # the form opens with its name box taking the keys
+        k.type("Walk")
+        k.key("Return")
+        self.assertIn("name=Walk\n", k.wait_for_file(ROUTINES, lambda t: "name=Walk\n" in t) or "")
+        k.key("Down")  # the routine chosen, the focus on its today box
+        k.key("space")
+        self.assertEqual(k.wait_for_file(PLAYER, "3 110 20"), "3 110 20", "done today, and the reward")
+        self.assertIn(f"done={today}\n", k.read(ROUTINES))
+        k.key("z", mods=("ctrl",))
+        self.assertEqual(k.wait_for_file(PLAYER, "3 100 20"), "3 100 20", "undone")
+        self.assertNotIn("done=", k.read(ROUTINES))
+        self.assertEqual(k.close(), 0)
+        kinds = [line.split("\t")[1] for line in k.read("saves/history.txt").splitlines()]
+        self.assertEqual(kinds, ["routine_created", "routine_done", "undo"])
+
 
 if __name__ == "__main__":
     unittest.main()

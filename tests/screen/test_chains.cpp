@@ -343,6 +343,26 @@ TEST_F(ChainPageTest, DeleteConfirmationAndDeletingOneNode) {
     EXPECT_EQ(ReadFile(PATH_CHAINS), HEADER + Chain("Three", Node("Step 0", "") + Node("Step 2", "")));
 }
 
+TEST_F(ChainPageTest, TheDeleteQuestionAnswersEnterWithTheStepAloneAndEscapeWithNothing) {
+    const struct {
+        int key;
+        int nodesAfter;
+    } cases[] = {{KEY_ESCAPE, 3}, {KEY_ENTER, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        StartOnChains(HEADER + Line("Three", 3), 0);
+        Click(LINE_X + 138, RowY(1) + 12);
+        MoveMouse(5, 595);
+        Frames(1);
+        ASSERT_EQ(ChainPage()->deleteConfirmNode, 1);
+        Press(c.key);
+        EXPECT_EQ(chains[0].nodeCount, c.nodesAfter);
+        EXPECT_EQ(ChainPage()->deleteConfirmNode, -1) << "answered";
+        EXPECT_EQ(chainView, 0) << "the chain stays open";
+        Stop();
+    }
+}
+
 TEST_F(ChainPageTest, DeletingTheFirstNodesBranchRemovesTheChain) {
     // Not the last chain: the one after it takes its place, but the page goes back to the list.
     StartOnChains(HEADER + Line("Keep", 1) + Line("Gone", 3) + Line("After", 1), 1);
@@ -408,7 +428,7 @@ TEST_F(ChainPageTest, AddNodeRefusesAFullChainAndFocusFollowsTab) {
     AddNodeForm *f = AddNodeFormState();
     ASSERT_TRUE(f->open);
     EXPECT_EQ(f->focus, 0);
-    for (int want : {1, 2, 3, 0}) {
+    for (int want : {1, 2, 3}) {
         Press(KEY_TAB);
         EXPECT_EQ(f->focus, want);
     }
@@ -568,7 +588,7 @@ TEST_F(ChainPageTest, TabFocusAndKeysReachOnlyTheActiveField) {
     Press(KEY_TAB);
     EXPECT_FALSE(f->chainName.active);
     EXPECT_EQ(f->focus, 0);
-    for (int want : {1, 2, 3, 0}) {
+    for (int want : {1, 2, 3}) { // then the form's buttons
         Press(KEY_TAB);
         EXPECT_EQ(f->focus, want);
     }
@@ -584,7 +604,8 @@ TEST_F(ChainPageTest, TabFocusAndKeysReachOnlyTheActiveField) {
     EXPECT_STREQ(f->desc, "Desc") << "the step field stays as it was";
     Press(KEY_TAB);
     EXPECT_FALSE(f->chainName.active) << "Tab leaves the name box...";
-    EXPECT_EQ(f->focus, 1) << "...for the focused step field";
+    EXPECT_EQ(f->focus, 0) << "...for the next field, the step's name";
+    Press(KEY_TAB);
     Press(KEY_BACKSPACE);
     EXPECT_STREQ(f->desc, "Des");
     EXPECT_STREQ(f->chainName.text, "Chai");

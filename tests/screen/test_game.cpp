@@ -184,6 +184,25 @@ TEST_F(Game, ARewardIsDeletedOnlyAfterAskingAndTheFormTakesEscapeInTurn) {
     EXPECT_FALSE(RewardsFormOpen());
 }
 
+TEST_F(Game, TheDeleteQuestionAnswersEnterAndEscape) {
+    const struct {
+        int key;
+        int rewardsAfter;
+    } cases[] = {{KEY_ESCAPE, 2}, {KEY_KP_ENTER, 1}, {KEY_ENTER, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        StartWith(EARNED, TWO_REWARDS);
+        ShowGear();
+        ClickAt(CardButton(0, REWARD_DELETE_X));
+        ASSERT_EQ(rewardCount, 2) << "asked first";
+        Tap(c.key);
+        EXPECT_EQ(rewardCount, c.rewardsAfter);
+        Tap(KEY_ENTER);
+        EXPECT_EQ(rewardCount, c.rewardsAfter) << "answered: the next Enter asks nothing";
+        Stop();
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The level's rise
 // ---------------------------------------------------------------------------------------------

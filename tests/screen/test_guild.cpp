@@ -169,6 +169,26 @@ TEST_F(GuildTab, DisbandAsksFirstAndKeepsThePlayerInTheirGuild) {
     EXPECT_EQ(ReadFile(PATH_GUILDS), Register(1, {Guild("B", -1, {}, 0), Guild("C", -1, {}, 0)}));
 }
 
+TEST_F(GuildTab, TheDisbandQuestionAnswersEnterAndEscape) {
+    const struct {
+        int key;
+        int guildsAfter;
+    } cases[] = {{KEY_ESCAPE, 2}, {KEY_ENTER, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        Open(Register(-1, {Guild("A", -1, {}, 0), Guild("B", -1, {}, 0)}), GUILD_JOIN);
+        Click(855, CardTop(0) + 17);
+        MoveMouse(5, 595);
+        Frames(1);
+        ASSERT_EQ(GuildScreenState()->deleteConfirmGuild, 0);
+        Tap(c.key);
+        EXPECT_EQ(guildCount, c.guildsAfter);
+        EXPECT_EQ(GuildScreenState()->deleteConfirmGuild, -1) << "answered";
+        EXPECT_EQ(guild_view, GUILD_JOIN) << "Escape answers the question, not the page";
+        Stop();
+    }
+}
+
 // A card scrolled up under the page's title must not take the clicks meant for "< Back".
 TEST_F(GuildTab, HiddenPartOfACardDoesNotCatchClicks) {
     OpenFiveScrolledTwoNotches({});

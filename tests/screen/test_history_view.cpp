@@ -402,4 +402,22 @@ TEST_F(HistoryViewTest, StepsGoARangeAtATimeWithinTheLog) {
     EXPECT_EQ(s->lastDay, today) << "it opens on the latest 30 days";
 }
 
+// The page keys, with the pointer anywhere: a page down and up, then the ends.
+TEST_F(HistoryViewTest, ThePageKeysScrollTheList) {
+    std::string log;
+    for (int i = 0; i < 30; i++) log += Line(DaysAgo(5), "quest_created", {{"name", "Q" + std::to_string(i)}});
+    StartWith(log);
+    Tap(KEY_H);
+    const float last = 30.0f * ROW_H - 176.0f;
+    const struct {
+        int key;
+        float scroll;
+    } steps[] = {
+        {KEY_PAGE_DOWN, 176.0f}, {KEY_PAGE_UP, 0.0f}, {KEY_END, last}, {KEY_PAGE_DOWN, last}, {KEY_HOME, 0.0f}};
+    for (const auto &s : steps) {
+        Tap(s.key);
+        EXPECT_FLOAT_EQ(HistoryViewState()->scroll, s.scroll) << s.key;
+    }
+}
+
 } // namespace

@@ -346,11 +346,16 @@ TEST_F(QuestsTab, NewStoryQuestClearsTheFormAndTabCyclesTheFocus) {
     EXPECT_STREQ(f->name, "");
     EXPECT_EQ(f->focus, 0);
     Frames(10);
-    for (int want : {1, 2, 3, 0}) {
+    for (int want : {1, 2, 3}) {
         Tap(KEY_TAB);
         EXPECT_EQ(f->focus, want);
         Frames(1); // lets the key's release be seen before the next press
     }
+    // On over the form's buttons, and round to the name field again.
+    int presses = 0;
+    for (; presses < 20 && !(f->focus == 0 && UiTextFocused()); presses++) Tap(KEY_TAB), Frames(1);
+    EXPECT_EQ(f->focus, 0);
+    EXPECT_GT(presses, 1) << "the buttons lie between the last field and the first";
     Click(300, 330);
     EXPECT_EQ(f->focus, 2) << "a click focuses the CP field";
 }

@@ -7,13 +7,16 @@
 #include "app.h"
 #include "clock.h"
 #include "common.h"
+#include "focus.h"
 #include "history_view.h"
 #include "remind_actions.h"
 #include "routines.h"
 #include "routines_view.h"
 #include "text.h"
 
+#include <cstring>
 #include <ctime>
+#include <functional>
 #include <string>
 
 namespace {
@@ -424,3 +427,63 @@ TEST_F(RoutinesViewTest, TheFormsFirstDayLetsANewRoutineTakeLastWeek) {
 }
 
 } // namespace
+
+namespace {
+
+// Run as in FILE_TEXT, and Read, begun a week ago with nothing marked.
+const std::string TWO_ROUTINES =
+    std::string(FILE_TEXT) + "ROUTINE\nname=Read\nnote=\nrule=every day\nxp=1\ncp=0\nstart=2026-12-07\n---\n";
+
+DayMark MarkOf(int i, const char *date) { return RoutineMarkOf(&routines[i], Day(date)); }
+
+} // namespace
+
+// The view by keys alone, step by step: each key and what it leaves.
+TEST_F(RoutinesViewTest, TheViewByKeys) {
+    constexpr int OUT_OF_FORM = -1;
+    StartWith(TWO_ROUTINES.c_str());
+    OpenView();
+    const struct {
+        const char *what;
+        int key;
+        std::function<bool()> after;
+    } steps[] = {
+        {"Space with nothing chosen marks nothing", KEY_SPACE, [] { return MarkOf(0, "2026-12-14") == MARK_NONE; }},
+        {"Down chooses the first, its today box focused", KEY_DOWN, [] { return FocusRingShown(); }},
+        {"Space: done today", KEY_SPACE, [] { return MarkOf(0, "2026-12-14") == MARK_DONE; }},
+        {"Space again: skipped", KEY_SPACE, [] { return MarkOf(0, "2026-12-14") == MARK_SKIP; }},
+        {"Space again: open", KEY_SPACE, [] { return MarkOf(0, "2026-12-14") == MARK_NONE; }},
+        {"Down chooses the second", KEY_DOWN, [] { return true; }},
+        {"Down at the last stays", KEY_DOWN, [] { return true; }},
+        {"7 is today, of the one chosen", KEY_SEVEN,
+         [] { return MarkOf(1, "2026-12-14") == MARK_DONE && MarkOf(0, "2026-12-14") == MARK_NONE; }},
+        {"Up chooses the first again", KEY_UP, [] { return true; }},
+        {"6 is yesterday", KEY_SIX, [] { return MarkOf(0, "2026-12-13") == MARK_DONE; }},
+        {"1 is six days ago: done becomes skipped", KEY_ONE, [] { return MarkOf(0, "2026-12-08") == MARK_SKIP; }},
+        {"E edits the chosen one", KEY_E,
+         [] {
+             return RoutinesFormOpen() && RoutinesFormState()->index == 0 &&
+                    strcmp(RoutinesFormState()->name.text, "Run") == 0;
+         }},
+        {"E in the form is the form's", KEY_E, [] { return RoutinesFormOpen(); }},
+        {"Escape closes the form", OUT_OF_FORM, [] { return !RoutinesFormOpen() && RoutinesViewIsOpen(); }},
+        {"N: a new one, the letter in none of its boxes", KEY_N,
+         [] { return RoutinesFormOpen() && RoutinesFormState()->index == -1 && !RoutinesFormState()->name.text[0]; }},
+        {"Escape closes the form", OUT_OF_FORM, [] { return !RoutinesFormOpen() && RoutinesViewIsOpen(); }},
+        {"Delete asks", KEY_DELETE, [] { return routineCount == 2; }},
+        {"Escape says no, and the view stays", KEY_ESCAPE, [] { return routineCount == 2 && RoutinesViewIsOpen(); }},
+        {"Enter after the answer deletes nothing", KEY_ENTER, [] { return routineCount == 2; }},
+        {"Delete asks again", KEY_DELETE, [] { return routineCount == 2; }},
+        {"Enter says yes", KEY_ENTER, [] { return routineCount == 1 && strcmp(routines[0].name, "Read") == 0; }},
+    };
+    for (const auto &s : steps) {
+        // A letter comes as a key and as a typed character, as a keyboard gives them.
+        if (s.key == KEY_N || s.key == KEY_E) TypeChars(s.key == KEY_N ? "n" : "e");
+        if (s.key != OUT_OF_FORM) Tap(s.key);
+        // A text box with the keyboard lets it go at the first Escape, the form goes at the next.
+        for (int i = 0; s.key == OUT_OF_FORM && i < 2 && RoutinesFormOpen(); i++) Tap(KEY_ESCAPE);
+        EXPECT_TRUE(s.after()) << s.what;
+    }
+    EXPECT_NE(ReadFile(PATH_ROUTINES).find("name=Read"), std::string::npos);
+    EXPECT_EQ(ReadFile(PATH_ROUTINES).find("name=Run"), std::string::npos) << "saved";
+}

@@ -1,12 +1,14 @@
 // Every row of the screen table, through the real frame: one Escape closes the innermost thing open,
 // and the next the one around it, until nothing is; a reset leaves nothing open anywhere; a form open
-// keeps undo waiting with the row's words. A row without a case here fails, so a new view brings its
-// own.
+// keeps undo waiting with the row's words; Tab reaches every control that registered, and the ring
+// shows only once a key moved it. A row without a case here fails, so a new view brings its own.
 #include "harness.h"
 
 #include "app.h"
 #include "chains.h"
+#include "classes.h"
 #include "common.h"
+#include "focus.h"
 #include "guild_register.h"
 #include "history_view.h"
 #include "import_view.h"
@@ -30,6 +32,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -250,6 +253,159 @@ TEST_F(ScreenTable, AnOpenFormKeepsUndoWaitingWithItsRowsWords) {
             EXPECT_STREQ(NotifText(), row.undoWaits);
             EXPECT_EQ(questCount, before) << "nothing undone";
         }
+    }
+}
+
+// Tab, pressed as often as the screen has controls, reaches each of them once and comes round to
+// where it began; Shift+Tab goes back one. The controls are those the screen registered as drawn.
+TEST_F(ScreenTable, TabReachesEveryControlOfEveryScreen) {
+    for (const RowCase &c : CASES) {
+        SCOPED_TRACE(c.row);
+        Open(c);
+        Frames(20); // a dialog that grows as it opens has its controls once grown
+        const int n = FocusCount();
+        ASSERT_GT(n, 0);
+        std::set<int> reached;
+        int first = -1;
+        for (int t = 0; t < n; t++) {
+            Tap(KEY_TAB);
+            ASSERT_EQ(FocusCount(), n) << "Tab alone changes no screen";
+            const int f = FocusCurrent();
+            ASSERT_GE(f, 0);
+            if (t == 0) first = f;
+            reached.insert(f);
+        }
+        EXPECT_EQ((int)reached.size(), n) << "every control, once";
+        Tap(KEY_TAB);
+        EXPECT_EQ(FocusCurrent(), first) << "round again";
+        KeyDown(KEY_LEFT_SHIFT);
+        Tap(KEY_TAB);
+        KeyUp(KEY_LEFT_SHIFT);
+        EXPECT_EQ(FocusCurrent(), (first + n - 1) % n) << "Shift+Tab goes back";
+    }
+}
+
+// With no key pressed the ring is not drawn at all; the first Tab draws it round the control it
+// reaches and changes no pixel elsewhere, whatever the background.
+TEST_F(ScreenTable, TheRingShowsOnlyOnceAKeyMovedTheFocus) {
+    for (const RowCase &c : CASES) {
+        SCOPED_TRACE(c.row);
+        Open(c);
+        Frames(20);
+        if (UiTextFocused()) continue; // a field's caret blinks and its outline goes with the focus
+        EXPECT_FALSE(FocusRingShown());
+        const std::vector<Color> before = Pixels();
+        Frames(1);
+        ASSERT_EQ(DiffersOutside(before, Pixels(), {}), 0) << "a still screen";
+        Tap(KEY_TAB);
+        ASSERT_TRUE(FocusRingShown());
+        const FocusItem &it = FocusItems()[FocusCurrent()];
+        if (it.kind == FOCUS_FIELD) continue;
+        const Rectangle ring = {it.r.x - 6, it.r.y - 6, it.r.width + 12, it.r.height + 12}; // its blended edge too
+        const std::vector<Color> after = Pixels();
+        EXPECT_EQ(DiffersOutside(before, after, {ring}), 0) << "only the ring's own pixels change";
+        EXPECT_GT(DiffersOutside(before, after, {}), 0) << "the ring is seen";
+    }
+}
+
+// One key on the control that Tab reached: what it does, on every kind of screen.
+class FocusKeys : public ScreenTable {
+  protected:
+    // Tabs until the focus is on the control drawn over p (at most as many Tabs as there are controls).
+    bool TabTo(Vector2 p) {
+        for (int t = 0, n = FocusCount(); t <= n; t++) {
+            const int f = FocusCurrent();
+            if (f >= 0 && FocusRingShown() && CheckCollisionPointRec(p, FocusItems()[f].r)) return true;
+            Tap(KEY_TAB);
+        }
+        return false;
+    }
+};
+
+TEST_F(FocusKeys, OnEveryScreenTheKeyWorksTheFocusedControl) {
+    const KeyModes *km = AppKeys();
+    const struct {
+        const char *what;
+        std::function<void()> open;
+        Vector2 at; // a point of the control the focus goes to
+        int key;
+        std::function<bool()> done;
+    } cases[] = {
+        {"a Stats row: tab edit, that row",
+         [] {},
+         {300, 122 + 43 + 30 * 2},
+         KEY_ENTER,
+         [km] { return km->tabEdit && km->statSel == 2; }},
+        {"an Attributes row",
+         [] { activeTab = TAB_ATTRIBUTES; },
+         {300, 122 + 40 + 48 * 3 + 20},
+         KEY_SPACE,
+         [km] { return km->tabEdit && km->attrSel == 3; }},
+        {"a Skills row of the second column",
+         [] { activeTab = TAB_SKILLS; },
+         {600, 122 + 38 + 28 * 1 + 12},
+         KEY_ENTER,
+         [km] { return km->tabEdit && km->skillSel == 12; }},
+        {"a sidebar row", [] {}, SidebarRow(TAB_GUILD), KEY_SPACE, [] { return activeTab == TAB_GUILD; }},
+        {"the header's History button", [] {}, {825, 32}, KEY_ENTER, [] { return HistoryViewIsOpen(); }},
+        {"the class list's add button",
+         [] { activeTab = TAB_CLASSES; },
+         {286, 274},
+         KEY_ENTER,
+         [] { return ClassModalOpen(); }},
+        {"a Quests sub-tab", [] { activeTab = TAB_QUESTS; }, SubTab(SUBTAB_CHAINS), KEY_ENTER,
+         [] { return quest_tab == SUBTAB_CHAINS; }},
+        {"the guild menu's Browse",
+         [] { activeTab = TAB_GUILD; },
+         {536, 363},
+         KEY_KP_ENTER,
+         [] { return guild_view == GUILD_JOIN; }},
+        {"the rewards' New",
+         [] { settings.present = true, activeTab = TAB_GEAR; },
+         {REWARDS_NEW_BUTTON.x + 20, REWARDS_NEW_BUTTON.y + 10},
+         KEY_ENTER,
+         [] { return RewardsFormOpen(); }},
+        {"the Routines view's New",
+         [] { RoutinesViewOpen(); },
+         {754, 89},
+         KEY_SPACE,
+         [] { return RoutinesFormOpen(); }},
+        {"a dialog's close box", [] { HistoryViewOpen(1); }, {0, 0}, KEY_ENTER, [] { return !HistoryViewIsOpen(); }},
+        {"the new class's level cap: Right raises it by one",
+         [] {
+             activeTab = TAB_CLASSES;
+             showModal = true;
+             clsModal.newCap = 10;
+         },
+         {450, 251},
+         KEY_RIGHT,
+         [] { return clsModal.newCap == 11; }},
+        {"... and Left lowers it",
+         [] {
+             activeTab = TAB_CLASSES;
+             showModal = true;
+             clsModal.newCap = CLASS_NEW_CAP_MIN + 1;
+         },
+         {450, 251},
+         KEY_LEFT,
+         [] { return clsModal.newCap == CLASS_NEW_CAP_MIN; }},
+        {"Down on a sidebar row still steps the tab shown", [] {}, SidebarRow(TAB_SKILLS), KEY_DOWN,
+         [] { return activeTab == TAB_ATTRIBUTES; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        AppResetScreens();
+        settings.present = false;
+        c.open();
+        Frames(2);
+        if (c.at.x == 0) { // the first control of an open view: its close box
+            Tap(KEY_TAB);
+        } else {
+            ASSERT_TRUE(TabTo(c.at));
+        }
+        EXPECT_FALSE(c.done()) << "Tab alone works nothing";
+        Tap(c.key);
+        EXPECT_TRUE(c.done());
     }
 }
 
