@@ -294,6 +294,7 @@ static void DrawSidebar(void) {
             if (editing) DrawRectangle(188, top, 4, 38, C_GOLD);
             DrawUiText(SCREENS[i].name, 18, ly, 18, C_GOLD_L);
             if (keys.tabEdit) Badge(26 + MeasureUiText(SCREENS[i].name, 18), ly - 1, "EDIT", C_GOLD_D, C_GOLD_L);
+            (void)UiPressed(row); // a control too: the focus a click or Enter gave it stays on it
             continue;
         }
         DrawRectangleRec(row, UiHover(row) ? C_LIFT : C_PANEL);

@@ -308,6 +308,19 @@ TEST_F(ScreenTable, TheRingShowsOnlyOnceAKeyMovedTheFocus) {
     }
 }
 
+// A click moves the focus to what it clicked, the sidebar's tab too, which is then the tab shown.
+TEST_F(ScreenTable, ASidebarClickTakesTheFocusWithIt) {
+    Tap(KEY_TAB);
+    ASSERT_TRUE(FocusRingShown());
+    const Vector2 quests = {60, 118 + 46 * TAB_QUESTS + 19};
+    Click(quests);
+    Frames(2);
+    ASSERT_EQ(activeTab, TAB_QUESTS);
+    const int f = FocusCurrent();
+    ASSERT_GE(f, 0);
+    EXPECT_TRUE(CheckCollisionPointRec(quests, FocusItems()[f].r)) << "on the tab clicked, not the one beside it";
+}
+
 // One key on the control that Tab reached: what it does, on every kind of screen.
 class FocusKeys : public ScreenTable {
   protected:
