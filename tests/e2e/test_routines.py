@@ -84,7 +84,7 @@ class RoutinesTest(E2ETest):
         self.assertEqual(k.wait_for_file(PLAYER, "3 100 20"), "3 100 20", "undone")
         self.assertNotIn("done=", k.read(ROUTINES))
         self.assertEqual(k.close(), 0)
-        kinds = [line.split("\t")[1] for line in k.read("saves/history.txt").splitlines()]
+        kinds = [line.split("\t")[1] for line in k.read_log().splitlines()]
         self.assertEqual(kinds, ["routine_created", "routine_done", "undo"])
 
 
