@@ -162,7 +162,7 @@ static bool ViewKeys(const ScreenFrame &f) {
     for (int i = TAB_COUNT; i < SCREEN_COUNT; i++) {
         const bool byKey = SCREENS[i].key && IsKeyPressed(SCREENS[i].key);
         if (!byKey && !(SCREENS[i].typed && UiTyped(SCREENS[i].typed))) continue;
-        SCREENS[i].open(&f);
+        SCREENS[i].show(&f);
         return true;
     }
     return false;
@@ -272,7 +272,7 @@ static const ScreenRow *DrawHeaderButtons(const ScreenFrame &f, const ScreenRow 
         if (!SCREENS[i].headerButton) continue;
         const Rectangle r = HEADER_BUTTONS[slot++];
         if (!SCREENS[i].headerButton(r)) continue;
-        SCREENS[i].open(&f);
+        SCREENS[i].show(&f);
         UiSwallowPress();
         view = &SCREENS[i];
     }

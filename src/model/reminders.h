@@ -20,8 +20,8 @@ int LocalMinute(time_t t);
 time_t LocalTimeAt(time_t t, int minute);
 
 // Whether today's reminder of r is wanted at `minute` of `today`: it has a time, that time has come,
-// and the routine is due today and still open (neither done nor skipped; for N times a week, the
-// week not met yet).
+// and the routine is due today and still to do: neither done nor skipped, and for N times a week the
+// week not met yet.
 bool RoutineRemindWanted(const Routine *r, long today, int minute);
 // How many routines are due today and still open.
 int RoutinesOpenToday(long today);

@@ -22,10 +22,10 @@ enum FindList {
 
 // The frame's find keys, before the other keys act: true when they were the find's (its Escape).
 bool FindKeys(void);
-// The list's find field in r, while its find is open (a list drawn under a dialog keeps its find
-// but types nothing); the text its rows must hold, "" for none.
+// The list's find field in r while its find is shown; a list drawn under a dialog keeps its find
+// but types nothing. Returns the text its rows must hold, "" for none.
 const char *FindBar(FindList list, Rectangle r);
-// Whether the list's find is open (its field shown).
+// Whether the list's find field is shown.
 bool FindShown(FindList list);
 // Whether any of count texts holds the find (always, for an empty one).
 bool FindHolds(const char *find, const char *const *texts, int count);

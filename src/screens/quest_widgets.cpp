@@ -23,10 +23,10 @@ Color DifficultyColor(int diff) {
 
 void QuestFields(const QuestField *fields, int count, FormFocus *focus, bool keys) {
     for (int i = 0; i < count; i++) {
-        const FieldSpec spec = {.look = LOOK_LABELLED,
-                                .filter = fields[i].digitsOnly ? FILTER_DIGITS : FILTER_TEXT,
-                                .label = fields[i].label};
-        FormField(fields[i].r, fields[i].buffer, fields[i].capacity, spec, focus, (FormFocus)i, keys);
+        const FieldStyle style = {.look = LOOK_LABELLED,
+                                  .filter = fields[i].digitsOnly ? FILTER_DIGITS : FILTER_TEXT,
+                                  .label = fields[i].label};
+        FormField(fields[i].r, fields[i].buffer, fields[i].capacity, style, focus, (FormFocus)i, keys);
     }
     if (keys && UiKeyPressed(KEY_TAB)) *focus = (FormFocus)((*focus + 1) % count);
 }

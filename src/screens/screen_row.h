@@ -61,7 +61,7 @@ struct ScreenRow {
     int typed = 0;                               // a character typed that opens it too, whatever the layout
     bool (*headerButton)(Rectangle r) = nullptr; // its button on the header's right: true when pressed; null: none
     bool (*isOpen)(void) = nullptr;
-    void (*open)(const ScreenFrame *f) = nullptr;      // by its letter or button (a view opened by another has none)
+    void (*show)(const ScreenFrame *f) = nullptr;      // by its letter or button (a view opened by another has none)
     void (*ownKeys)(void) = nullptr;                   // its keys other than Escape while open
     void (*afterUndo)(const ScreenFrame *f) = nullptr; // while open, after an undo or redo
     double (*nextChangeIn)(void) = nullptr; // while open: seconds until it changes by itself; negative: never

@@ -153,13 +153,13 @@ constexpr ScreenRow SCREENS[] = {
     {.kind = SCREEN_TAB, .name = "Register", .draw = DrawRegister},
     {.kind = SCREEN_VIEW, .name = "History", .draw = DrawHistory,
      .escape = HistoryViewClose, .reset = HistoryViewReset,
-     .key = KEY_H, .headerButton = DrawHistoryButton, .isOpen = HistoryViewIsOpen, .open = OpenHistory,
+     .key = KEY_H, .headerButton = DrawHistoryButton, .isOpen = HistoryViewIsOpen, .show = OpenHistory,
      .ownKeys = HistoryViewKeys, .afterUndo = HistoryAfterUndo},
     {.kind = SCREEN_VIEW, .name = "Routines", .draw = DrawRoutines,
      .formOpen = RoutinesFormOpen, .undoWaits = UNDO_WAITS_FOR_FORM,
      .escape = RoutinesViewEscape, .reset = RoutinesViewReset,
      .rereadFiles = FileBit(TF_ROUTINES), .afterReread = RoutinesReread,
-     .key = KEY_R, .headerButton = DrawRoutinesButton, .isOpen = RoutinesViewIsOpen, .open = OpenRoutines,
+     .key = KEY_R, .headerButton = DrawRoutinesButton, .isOpen = RoutinesViewIsOpen, .show = OpenRoutines,
      .ownKeys = RoutinesViewKeys, .nextChangeIn = RoutinesViewNextDayIn},
     // Opened from a card of the Routines view: no letter, no button of its own.
     {.kind = SCREEN_VIEW, .name = "Routine", .draw = DrawPage,
@@ -169,7 +169,7 @@ constexpr ScreenRow SCREENS[] = {
     {.kind = SCREEN_VIEW, .name = "Settings", .draw = DrawSettings,
      .escape = SettingsViewEscape, .reset = SettingsViewReset,
      .rereadFiles = FileBit(TF_SETTINGS), .afterReread = SettingsReread,
-     .key = KEY_S, .headerButton = DrawSettingsButton, .isOpen = SettingsViewIsOpen, .open = OpenSettings,
+     .key = KEY_S, .headerButton = DrawSettingsButton, .isOpen = SettingsViewIsOpen, .show = OpenSettings,
      .ownKeys = SettingsViewKeys},
     // Opened by a file dropped onto the window: no letter, no header button.
     {.kind = SCREEN_VIEW, .name = "Import", .draw = DrawImport,
@@ -178,7 +178,7 @@ constexpr ScreenRow SCREENS[] = {
      .isOpen = ImportViewIsOpen, .ownKeys = ImportViewKeys, .afterUndo = ImportAfterUndo},
     {.kind = SCREEN_VIEW, .name = "Keys", .draw = DrawKeys,
      .escape = KeysViewClose, .reset = KeysViewReset,
-     .key = KEY_F1, .typed = '?', .isOpen = KeysViewIsOpen, .open = OpenKeys, .ownKeys = KeysViewKeys},
+     .key = KEY_F1, .typed = '?', .isOpen = KeysViewIsOpen, .show = OpenKeys, .ownKeys = KeysViewKeys},
 };
 // clang-format on
 const int SCREEN_COUNT = (int)(sizeof SCREENS / sizeof SCREENS[0]);

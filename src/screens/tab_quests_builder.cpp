@@ -53,8 +53,8 @@ static QuestBuilder qb;
 // ---------------------------------------------------------------------------------------------
 
 // A field of the builder or its picker: a click focuses it, and the focused one takes the typing.
-static void Field(Rectangle r, char *buffer, int capacity, const FieldSpec &spec, QBFocus focus) {
-    FormField(r, buffer, capacity, spec, &qb.focus, focus);
+static void Field(Rectangle r, char *buffer, int capacity, const FieldStyle &style, QBFocus focus) {
+    FormField(r, buffer, capacity, style, &qb.focus, focus);
 }
 
 // The builder's own fields, with their label above.
@@ -64,7 +64,7 @@ static void InputField(Rectangle r, const char *label, char *buffer, int capacit
 }
 
 // The flat fields of the target row and the picker, with the text where the row puts it.
-static FieldSpec Flat(int textX, int textY, const char *placeholder, FieldFilter filter = FILTER_TEXT) {
+static FieldStyle Flat(int textX, int textY, const char *placeholder, FieldFilter filter = FILTER_TEXT) {
     return {.look = LOOK_FLAT, .filter = filter, .placeholder = placeholder, .textX = textX, .textY = textY};
 }
 

@@ -30,7 +30,7 @@ int FaceFor(int codepoint);
 float FaceAdvance(int face, int codepoint, int size);
 // Rasterises the character at g screen pixels to a pixel-font pixel. False when it cannot.
 bool FaceRender(int face, int codepoint, float g, GlyphBitmap *out);
-// The faces open (the built-in one included).
+// The faces loaded, the built-in one included.
 int FacesOpen(void);
 // Everything let go: faces, mappings, fontconfig's configuration, what was remembered.
 void FacesStop(void);

@@ -73,7 +73,7 @@ static bool KeyActs(int key, bool repeats) {
     return KeyRepeatStep(&heldTimer, false, true, ClockFrameDelta());
 }
 
-static void ClipboardKeys(char *text, int capacity, const FieldSpec &spec, bool shift) {
+static void ClipboardKeys(char *text, int capacity, const FieldStyle &style, bool shift) {
     if (IsKeyPressed(KEY_A)) EditSelectAll(&edit, text);
     if (IsKeyPressed(KEY_C) || IsKeyPressed(KEY_X)) {
         char copied[EDIT_TEXT_MAX];
@@ -84,7 +84,7 @@ static void ClipboardKeys(char *text, int capacity, const FieldSpec &spec, bool 
     }
     if (IsKeyPressed(KEY_V)) {
         const char *refused =
-            PasteRefusal(EditPaste(&edit, text, capacity, spec.filter, clipGet ? clipGet() : GetClipboardText()));
+            PasteRefusal(EditPaste(&edit, text, capacity, style.filter, clipGet ? clipGet() : GetClipboardText()));
         if (refused) ShowError(refused);
     }
     bool undo = IsKeyPressed(KEY_Z) && !shift, redo = (IsKeyPressed(KEY_Z) && shift) || IsKeyPressed(KEY_Y);
@@ -92,21 +92,21 @@ static void ClipboardKeys(char *text, int capacity, const FieldSpec &spec, bool 
         ShowError(NOTHING_TO_UNDO);
 }
 
-static void TakeTyping(char *text, int capacity, const FieldSpec &spec) {
+static void TakeTyping(char *text, int capacity, const FieldStyle &style) {
     UiTakeTextFocus();
     // Continues the editing of the field that had the keyboard in the last frame; any other starts afresh.
     EditAttach(&edit, text, text, !UiTextFocused());
     bool ctrl = UiCtrlDown(), shift = UiShiftDown();
     // A character that comes with Control held is a shortcut's, not typing.
     for (int c = UiTakeTyped(); c != 0; c = UiTakeTyped())
-        if (!ctrl) EditType(&edit, text, capacity, spec.filter, c);
+        if (!ctrl) EditType(&edit, text, capacity, style.filter, c);
     if (KeyActs(KEY_LEFT, true)) EditMoveCaret(&edit, text, ctrl ? MOVE_WORD_LEFT : MOVE_LEFT, shift);
     if (KeyActs(KEY_RIGHT, true)) EditMoveCaret(&edit, text, ctrl ? MOVE_WORD_RIGHT : MOVE_RIGHT, shift);
     if (IsKeyPressed(KEY_HOME)) EditMoveCaret(&edit, text, MOVE_HOME, shift);
     if (IsKeyPressed(KEY_END)) EditMoveCaret(&edit, text, MOVE_END, shift);
-    if (KeyActs(KEY_BACKSPACE, spec.backspaceRepeats)) EditDelete(&edit, text, false, ctrl);
-    if (KeyActs(KEY_DELETE, spec.backspaceRepeats)) EditDelete(&edit, text, true, ctrl);
-    if (ctrl) ClipboardKeys(text, capacity, spec, shift);
+    if (KeyActs(KEY_BACKSPACE, style.backspaceRepeats)) EditDelete(&edit, text, false, ctrl);
+    if (KeyActs(KEY_DELETE, style.backspaceRepeats)) EditDelete(&edit, text, true, ctrl);
+    if (ctrl) ClipboardKeys(text, capacity, style, shift);
     EditSeen(&edit, text);
 }
 
@@ -147,13 +147,13 @@ static CaretLook CaretOf(const char *text, const TextEdit *e, int size, int widt
     return c;
 }
 
-static void DrawBox(Rectangle r, const char *text, const FieldSpec &spec, bool focused, const TextEdit *e) {
+static void DrawBox(Rectangle r, const char *text, const FieldStyle &style, bool focused, const TextEdit *e) {
     DrawRectangleRounded(r, 0.12f, 8, BOX_FILL);
     DrawRectangleRoundedLinesEx(r, 0.12f, 8, 1.5f, focused ? BOX_FOCUS : C_BORDER);
     int tx = (int)r.x + 10;
     int ty = (int)(r.y + (r.height - 18.0f) * 0.5f);
     if (text[0] == 0) {
-        DrawUiText(spec.placeholder ? spec.placeholder : "", tx, ty, 18, C_MUTED);
+        DrawUiText(style.placeholder ? style.placeholder : "", tx, ty, 18, C_MUTED);
         return;
     }
     int width = MeasureUiText(text, 18), room = (int)r.width - 22;
@@ -167,8 +167,8 @@ static void DrawBox(Rectangle r, const char *text, const FieldSpec &spec, bool f
     EndClip();
 }
 
-static void DrawLabelled(Rectangle r, const char *text, const FieldSpec &spec, bool focused, const TextEdit *e) {
-    DrawUiText(spec.label ? spec.label : "", (int)r.x, (int)r.y - 16, 12, Q_TDIM);
+static void DrawLabelled(Rectangle r, const char *text, const FieldStyle &style, bool focused, const TextEdit *e) {
+    DrawUiText(style.label ? style.label : "", (int)r.x, (int)r.y - 16, 12, Q_TDIM);
     DrawRectangleRec(r, C_FIELD_FILL);
     if (focused) {
         DrawRectangleLinesEx(r, 1.5f, C_GOLD);
@@ -208,43 +208,44 @@ static void DrawLabelled(Rectangle r, const char *text, const FieldSpec &spec, b
     }
 }
 
-static void DrawFlat(Rectangle r, const char *text, const FieldSpec &spec, bool focused, const TextEdit *e) {
+static void DrawFlat(Rectangle r, const char *text, const FieldStyle &style, bool focused, const TextEdit *e) {
     DrawRectangleRec(r, C_FIELD_FILL);
     DrawRectangleLinesEx(r, 1.5f, focused ? C_GOLD : C_BORDER);
-    int textX = spec.textX, room = (int)(r.x + r.width) - 8 - textX, width = MeasureUiText(text, 14);
+    int textX = style.textX, room = (int)(r.x + r.width) - 8 - textX, width = MeasureUiText(text, 14);
     CaretLook c = CaretOf(text, e, 14, width);
     if (focused && c.caret > room) textX -= c.caret - room;
     BeginClip((int)r.x, (int)r.y, (int)r.width, (int)r.height);
-    if (c.selTo > c.selFrom) DrawRectangle(textX + c.selFrom, spec.textY - 2, c.selTo - c.selFrom, 18, FIELD_SELECTION);
-    if (text[0] || !spec.placeholder) DrawUiText(text, textX, spec.textY, 14, C_TEXT);
-    else DrawUiText(spec.placeholder, textX, spec.textY, 14, C_MUTED);
+    if (c.selTo > c.selFrom)
+        DrawRectangle(textX + c.selFrom, style.textY - 2, c.selTo - c.selFrom, 18, FIELD_SELECTION);
+    if (text[0] || !style.placeholder) DrawUiText(text, textX, style.textY, 14, C_TEXT);
+    else DrawUiText(style.placeholder, textX, style.textY, 14, C_MUTED);
     // This look has no caret at the end; one moved into the text shows where it is.
-    if (focused && c.moved && CaretOn()) DrawRectangle(textX + c.caret, spec.textY - 1, 1, 16, C_TEXT);
+    if (focused && c.moved && CaretOn()) DrawRectangle(textX + c.caret, style.textY - 1, 1, 16, C_TEXT);
     EndClip();
 }
 
 // By FieldLook.
-static void (*const DRAW_LOOK[])(Rectangle, const char *, const FieldSpec &, bool,
+static void (*const DRAW_LOOK[])(Rectangle, const char *, const FieldStyle &, bool,
                                  const TextEdit *) = {DrawBox, DrawLabelled, DrawFlat};
 static_assert(sizeof DRAW_LOOK / sizeof DRAW_LOOK[0] == LOOK_FLAT + 1, "a drawing for every look");
 
 // e: the edit of a field typed into in this frame, else nullptr.
-static void DrawField(Rectangle r, const char *text, const FieldSpec &spec, bool focused, const TextEdit *e) {
-    DRAW_LOOK[spec.look](r, text, spec, focused, focused ? e : nullptr);
+static void DrawField(Rectangle r, const char *text, const FieldStyle &style, bool focused, const TextEdit *e) {
+    DRAW_LOOK[style.look](r, text, style, focused, focused ? e : nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Public
 // ---------------------------------------------------------------------------------------------
 
-void TextFieldAs(Rectangle r, char *text, int capacity, const FieldSpec &spec, bool typing, bool focused) {
-    if (typing) TakeTyping(text, capacity, spec);
+void TextFieldAs(Rectangle r, char *text, int capacity, const FieldStyle &style, bool typing, bool focused) {
+    if (typing) TakeTyping(text, capacity, style);
     if (focused) UiTakeTextFocus();
-    DrawField(r, text, spec, focused, typing ? &edit : nullptr);
+    DrawField(r, text, style, focused, typing ? &edit : nullptr);
 }
 
-void TextField(Rectangle r, char *text, int capacity, const FieldSpec &spec, bool focused) {
-    TextFieldAs(r, text, capacity, spec, focused, focused);
+void TextField(Rectangle r, char *text, int capacity, const FieldStyle &style, bool focused) {
+    TextFieldAs(r, text, capacity, style, focused, focused);
 }
 
 bool TBoxTypeChar(TextBox *box, int codepoint, int keep) {
@@ -254,16 +255,16 @@ bool TBoxTypeChar(TextBox *box, int codepoint, int keep) {
 
 void TBoxField(TextBox *box, Rectangle r, const char *placeholder, int keep) {
     if (keep > TEXTBOX_CAP - 1) keep = TEXTBOX_CAP - 1;
-    const FieldSpec spec = {.look = LOOK_BOX, .backspaceRepeats = false, .placeholder = placeholder};
+    const FieldStyle style = {.look = LOOK_BOX, .backspaceRepeats = false, .placeholder = placeholder};
     // A box the gate keeps from the pointer keeps the keys from it too.
     if (!UiLive()) box->active = false;
     box->active = UiFocusField(r, box->active, UiPressedOver(r));
     // What was typed before a click in the same frame belongs to the box that had the keyboard then.
     bool typing = box->active;
-    if (typing) TakeTyping(box->text, keep + 1, spec);
+    if (typing) TakeTyping(box->text, keep + 1, style);
     if (UiLive() && UiPress()) box->active = UiHover(r);
     if (box->active) UiTakeTextFocus();
     // Escape lets the box go in the frame it is pressed, and the frame shows it let go.
     if (box->active && IsKeyPressed(KEY_ESCAPE)) box->active = false;
-    DrawField(r, box->text, spec, box->active, typing ? &edit : nullptr);
+    DrawField(r, box->text, style, box->active, typing ? &edit : nullptr);
 }

@@ -22,7 +22,7 @@ enum FieldLook {
                    // placeholder while empty, no caret; the text slides left inside the field
 };
 
-struct FieldSpec {
+struct FieldStyle {
     FieldLook look = LOOK_BOX;
     FieldFilter filter = FILTER_TEXT;
     bool backspaceRepeats = true;      // held Backspace repeats after half a second, then every 0.08 s
@@ -43,20 +43,21 @@ void FieldBackspace(char *text, float *timer, bool pressed, bool down, float dt,
 // (Left, Right, Home, End, Backspace, Delete, with Ctrl by word and Shift selecting; Ctrl+A, C, X, V,
 // Z, Y), and says that a field has the keyboard (UiTakeTextFocus); then it is drawn. Tab, Enter and
 // Escape are left to the form. A paste the field cannot take whole is refused with a toast.
-void TextField(Rectangle r, char *text, int capacity, const FieldSpec &spec, bool focused);
+void TextField(Rectangle r, char *text, int capacity, const FieldStyle &style, bool focused);
 // TextField whose typing and look may differ for a frame: a field that has just lost or won the
 // focus to a click takes what was typed before the click only where it had the keyboard then.
-void TextFieldAs(Rectangle r, char *text, int capacity, const FieldSpec &spec, bool typing, bool focused);
+void TextFieldAs(Rectangle r, char *text, int capacity, const FieldStyle &style, bool typing, bool focused);
 
 // A field of a form that keeps its focus in one variable: a press on the field, or the keyboard's
 // focus (Tab), moves the focus to id before it is drawn; it has the keyboard while the focus is id,
 // the form gives it the keys and the keyboard's focus is on no other control.
 template <typename Focus>
-void FormField(Rectangle r, char *text, int capacity, const FieldSpec &spec, Focus *focus, Focus id, bool keys = true) {
+void FormField(Rectangle r, char *text, int capacity, const FieldStyle &style, Focus *focus, Focus id,
+               bool keys = true) {
     const bool pressed = UiPressedOver(r);
     const bool had = UiFocusField(r, keys && *focus == id, pressed);
     if (pressed || had) *focus = id;
-    TextFieldAs(r, text, capacity, spec, keys && had, keys && *focus == id && (had || pressed));
+    TextFieldAs(r, text, capacity, style, keys && had, keys && *focus == id && (had || pressed));
 }
 
 // Enter or the keypad's Enter went down this frame: what submits a form.

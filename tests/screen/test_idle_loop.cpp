@@ -299,7 +299,7 @@ TEST_F(IdleLoop, AFocusedFieldWantsTheFrameOfItsNextBlink) {
     Rectangle r = {100, 100, 300, 40};
     TextBox box = {"W", true};
     char w[4] = "W";
-    const FieldSpec labelled = {.look = LOOK_LABELLED, .label = "Name"};
+    const FieldStyle labelled = {.look = LOOK_LABELLED, .label = "Name"};
     // The caret turns on the frame clock's half seconds; the wake is asked in the loop's clock.
     static const ClockSource fixed = {[] { return 100.0; }, nullptr};
     ClockSetTest(&fixed);

@@ -180,3 +180,11 @@ long D(const char *date) {
     EXPECT_TRUE(ParseDay(date, &day, nullptr)) << date;
     return day;
 }
+
+Routine RoutineOf(const char *rule, const char *start) {
+    Routine r;
+    memset(&r, 0, sizeof r);
+    EXPECT_TRUE(RoutineParseRule(rule, &r)) << rule;
+    r.start = D(start);
+    return r;
+}

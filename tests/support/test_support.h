@@ -25,6 +25,9 @@ class TempDir {
 std::string TestName(const char *words);
 // The day number of a "YYYY-MM-DD" date; the test fails on anything else.
 long D(const char *date);
+// A routine of the rule (which must read) from the first day start, "YYYY-MM-DD", with no marks.
+struct Routine;
+Routine RoutineOf(const char *rule, const char *start);
 
 std::string ReadFile(const std::string &path);
 void WriteFile(const std::string &path, const std::string &content);

@@ -10,14 +10,6 @@
 
 namespace {
 
-Routine Make(const char *rule, const char *start) {
-    Routine r;
-    memset(&r, 0, sizeof r);
-    EXPECT_TRUE(RoutineParseRule(rule, &r)) << rule;
-    r.start = D(start);
-    return r;
-}
-
 // Marks from a string, one letter a day from `from`: d done, s skipped, . nothing.
 void Mark(Routine *r, const char *from, const std::string &days) {
     long d = D(from);
@@ -52,14 +44,14 @@ TEST(RoutineStrength, MatchesWorkedValues) {
         {"nothing before the first day", "every day", "", 0, 0.0},
     };
     for (const auto &c : cases) {
-        Routine r = Make(c.rule, "2026-12-14");
+        Routine r = RoutineOf(c.rule, "2026-12-14");
         Mark(&r, "2026-12-14", c.marks);
         EXPECT_NEAR(RoutineStrength(&r, r.start + c.after), c.want, 5e-7) << c.what;
     }
 }
 
 TEST(RoutineStrength, DaysOffNeverLowerIt) {
-    Routine r = Make("every day", "2026-01-01");
+    Routine r = RoutineOf("every day", "2026-01-01");
     Mark(&r, "2026-01-01", std::string(20, 'd') + std::string(200, 's'));
     EXPECT_GT(RoutineStrength(&r, D("2026-01-21")), 0.6);
     EXPECT_EQ(RoutineStrength(&r, D("2026-01-21")), RoutineStrength(&r, D("2026-08-09")));
@@ -85,7 +77,7 @@ TEST(RoutineYear, HasAColumnForEveryWeekTheYearTouches) {
         {2012, 54, "2011-12-26"}, // a leap year begun on a Sunday ends on a Monday
         {2040, 54, "2039-12-26"},
     };
-    Routine r = Make("every day", "2000-01-01");
+    Routine r = RoutineOf("every day", "2000-01-01");
     for (const auto &c : cases) {
         RoutineYear y;
         RoutineYearGrid(&r, c.year, D("2100-01-01"), &y);
@@ -103,7 +95,7 @@ TEST(RoutineYear, HasAColumnForEveryWeekTheYearTouches) {
 TEST(RoutineYear, AWeekAcrossTheNewYearBelongsToBothGridsAndCountsOnce) {
     // Three times a week, the week from Monday 2026-12-28 to Sunday 2027-01-03 done on its Monday,
     // Wednesday and Saturday: its quota is met with a day of the new year.
-    Routine r = Make("3 times a week", "2026-12-14");
+    Routine r = RoutineOf("3 times a week", "2026-12-14");
     Mark(&r, "2026-12-14", "ddd....");
     Mark(&r, "2026-12-28", "d.d..d.");
     long today = D("2027-01-12");
@@ -138,7 +130,7 @@ TEST(RoutineYear, AWeekAcrossTheNewYearBelongsToBothGridsAndCountsOnce) {
 }
 
 TEST(RoutineYear, TwentyNinthFebruaryIsADayOfItsOwn) {
-    Routine r = Make("every day", "2028-02-27");
+    Routine r = RoutineOf("every day", "2028-02-27");
     Mark(&r, "2028-02-27", "d.ds"); // 27 done, 28 missed, 29 done, 1 March skipped
     RoutinePage p;
     RoutinePageBuild(&r, 2028, D("2028-03-03"), &p);
@@ -168,7 +160,7 @@ TEST(RoutineYear, TwentyNinthFebruaryIsADayOfItsOwn) {
 TEST(RoutinePage, WeekdayRatesCountDueDaysOverOnly) {
     // Mon Wed Fri over two weeks from Monday 2026-11-30: the first week all done, the second Monday
     // done and Wednesday missed; Friday is today, open; marks on days not due count for nothing.
-    Routine r = Make("Mon Wed Fri", "2026-11-30");
+    Routine r = RoutineOf("Mon Wed Fri", "2026-11-30");
     Mark(&r, "2026-11-30", "ddd.d..d");
     RoutinePage p;
     RoutinePageBuild(&r, 2026, D("2026-12-11"), &p);

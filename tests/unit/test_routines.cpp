@@ -14,14 +14,6 @@
 
 namespace {
 
-Routine Make(const char *rule, const char *start) {
-    Routine r;
-    memset(&r, 0, sizeof r);
-    EXPECT_TRUE(RoutineParseRule(rule, &r)) << rule;
-    r.start = D(start);
-    return r;
-}
-
 // Marks from a string, one letter a day from `from`: d done, s skipped, . nothing.
 void Mark(Routine *r, const char *from, const char *days) {
     long d = D(from);
@@ -60,7 +52,7 @@ TEST(Routines, EachRuleIsDueOnItsDays) {
         {"once a week", "2026-12-14", "2026-12-13", false},
     };
     for (const auto &c : cases) {
-        Routine r = Make(c.rule, c.start);
+        Routine r = RoutineOf(c.rule, c.start);
         EXPECT_EQ(RoutineDue(&r, D(c.day)), c.due) << c.rule << " from " << c.start << " on " << c.day;
     }
 }
@@ -146,7 +138,7 @@ TEST(Routines, StreaksFollowOneRulePerKind) {
         {"sixty days away", "every day", "2026-09-01", "dddddddddd", "2026-12-15", 0, 10},
     };
     for (const auto &c : cases) {
-        Routine r = Make(c.rule, c.start);
+        Routine r = RoutineOf(c.rule, c.start);
         Mark(&r, c.start, c.marks);
         RoutineStreak s = RoutineStreaks(&r, D(c.today));
         EXPECT_EQ(s.current, c.current) << c.what;
@@ -156,7 +148,7 @@ TEST(Routines, StreaksFollowOneRulePerKind) {
 
 // The grid's states; missed days long past stay missed, and nothing is made for them.
 TEST(Routines, EachDayShowsWhatBecameOfIt) {
-    Routine daily = Make("every day", "2026-12-10");
+    Routine daily = RoutineOf("every day", "2026-12-10");
     Mark(&daily, "2026-12-10", "ds.");
     const long today = D("2026-12-14");
     const struct {
@@ -169,12 +161,12 @@ TEST(Routines, EachDayShowsWhatBecameOfIt) {
     };
     for (const auto &c : cases) EXPECT_EQ(RoutineDayState(c.r, D(c.day), today), c.state) << c.day;
 
-    Routine weekly = Make("twice a week", "2026-12-07");
+    Routine weekly = RoutineOf("twice a week", "2026-12-07");
     Mark(&weekly, "2026-12-07", "d......dd.");
     const long wed = D("2026-12-16");
     EXPECT_EQ(RoutineDayState(&weekly, D("2026-12-08"), wed), DAY_MISSED) << "a week that fell short";
     EXPECT_EQ(RoutineDayState(&weekly, D("2026-12-16"), wed), DAY_NOT_DUE) << "this week's two are done";
-    Routine open = Make("twice a week", "2026-12-14");
+    Routine open = RoutineOf("twice a week", "2026-12-14");
     EXPECT_EQ(RoutineDayState(&open, D("2026-12-15"), wed), DAY_NOT_DUE) << "no day of this week is missed yet";
     EXPECT_EQ(RoutineDayState(&open, wed, wed), DAY_OPEN);
     EXPECT_EQ(RoutineDayState(&open, D("2026-12-17"), wed), DAY_TO_COME);
@@ -183,7 +175,7 @@ TEST(Routines, EachDayShowsWhatBecameOfIt) {
 // A clock set back shows an earlier today: the marks after it are kept and counted again once the
 // clock is right; marking today again does not double anything.
 TEST(Routines, AClockSetBackNeitherDoublesNorErasesAMark) {
-    Routine r = Make("every day", "2026-12-01");
+    Routine r = RoutineOf("every day", "2026-12-01");
     Mark(&r, "2026-12-01", "dddddd");
     RoutineStreak back = RoutineStreaks(&r, D("2026-12-03"));
     EXPECT_EQ(back.current, 3);
